@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs every Debian 12 package needed to build, test, benchmark and fuzz ZIVO.
+# Idempotent: packages already present are left alone; the package lists are refreshed once.
+set -euo pipefail
+
+packages=(
+  # toolchain
+  build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev git
+  # libraries the code links against
+  libpugixml-dev librapidxml-dev rapidjson-dev libboost-regex-dev zlib1g-dev libxml2-dev
+  libplist-dev libutf8proc-dev uuid-dev libsystemd-dev
+  libgtk-4-dev libwebkitgtk-6.0-dev libsoup-3.0-dev
+  # tests and benchmarks
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  xvfb xauth tinyproxy
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "install-deps: all packages present"
+  exit 0
+fi
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "install-deps: missing packages (${missing[*]}); run this script as root" >&2
+  exit 1
+fi
+
+echo "install-deps: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends "${missing[@]}"
