@@ -25,3 +25,15 @@ endif()
 if(ZIVO_BUILD_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+
+# gmodule asks every program that links it to export all its symbols; programs that also load
+# libzivo.so would then interpose their own copies of its symbols, so drop that request.
+foreach(target PkgConfig::GTK4 PkgConfig::WEBKIT PkgConfig::SOUP)
+  foreach(property INTERFACE_LINK_OPTIONS INTERFACE_LINK_LIBRARIES)
+    get_target_property(values ${target} ${property})
+    if(values)
+      list(FILTER values EXCLUDE REGEX "export-dynamic")
+      set_target_properties(${target} PROPERTIES ${property} "${values}")
+    endif()
+  endforeach()
+endforeach()

@@ -1,2 +1,106 @@
 #!/bin/sh
-exit 0
+# zivo-host end to end: the shipped example plays against the built library, and each way of
+# failing (no library, no scenario file, a scenario that is not XML) ends with a message and a
+# non-zero status.
+# Usage: check_zivo_host.sh ZIVO_HOST_BINARY LIBZIVO_PATH EXAMPLES_DIR
+set -u
+
+if [ "$#" -ne 3 ]; then
+    echo "usage: $0 ZIVO_HOST_BINARY LIBZIVO_PATH EXAMPLES_DIR" >&2
+    exit 2
+fi
+host=$1
+library=$2
+examples=$3
+
+work=$(mktemp -d) || exit 1
+trap 'rm -rf "$work"' EXIT INT TERM
+failures=0
+
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+# run NAME ARGS...: runs the host, keeps stdout and stderr in $work/NAME.out / .err and the status in $status.
+run() {
+    name=$1
+    shift
+    "$host" "$@" >"$work/$name.out" 2>"$work/$name.err" </dev/null
+    status=$?
+}
+
+expect_status_zero() {
+    [ "$status" -eq 0 ] || fail "$1: exit status $status, expected 0; stderr: $(cat "$work/$1.err")"
+}
+
+expect_status_nonzero() {
+    [ "$status" -ne 0 ] || fail "$1: exit status 0, expected a failure"
+}
+
+# expect_line NAME STREAM TEXT: some line of the stream holds TEXT verbatim.
+expect_line() {
+    grep -F -e "$3" "$work/$1.$2" >/dev/null || {
+        fail "$1: no line with '$3' on std$2; it was:"
+        sed 's/^/    /' "$work/$1.$2" >&2
+    }
+}
+
+# The example: an unknown message for a view that does not exist comes back allocated and is
+# freed; one addressed to no applet comes back empty and is logged.
+run example --library "$library" "$examples/hello.scenario.xml"
+expect_status_zero example
+expect_line example out 'initialize returned true'
+expect_line example out '> command 1 (line '
+expect_line example out 'message="HelloZivo"'
+expect_line example out '< reply 1: "View_Does_Not_Exist" (freed)'
+expect_line example out 'message="HelloAgain"'
+expect_line example out 'log [20] ZIVO/ProcessMessageManager: WARN: HelloAgain message is not defined'
+expect_line example out '< reply 2: "" (no free function)'
+expect_line example out 'finalize returned'
+
+# A scenario from standard input, without commands: nothing to send is not a fault.
+echo '<scenario><reply name="GetAppletRelation"/></scenario>' >"$work/empty.xml"
+"$host" --library "$library" - <"$work/empty.xml" >"$work/stdin.out" 2>"$work/stdin.err"
+status=$?
+expect_status_zero stdin
+expect_line stdin out 'host reply to "GetAppletRelation": ""'
+
+# A library that does not load: the loader's own reason is shown.
+run nolibrary --library "$work/no-such-libzivo.so" "$examples/hello.scenario.xml"
+expect_status_nonzero nolibrary
+expect_line nolibrary err "cannot load library '$work/no-such-libzivo.so'"
+expect_line nolibrary err 'No such file or directory'
+
+# A scenario file that does not exist.
+run nofile --library "$library" "$work/no-such.scenario.xml"
+expect_status_nonzero nofile
+expect_line nofile err "cannot read scenario '$work/no-such.scenario.xml': No such file or directory"
+
+# A scenario that is not XML: the parser's description and where it stopped.
+printf '<scenario>\n  <command><message>x</message>\n</scenario>\n' >"$work/broken.xml"
+run notxml --library "$library" "$work/broken.xml"
+expect_status_nonzero notxml
+expect_line notxml err "scenario '$work/broken.xml': not XML: Start-end tags mismatch at line 3"
+
+# A well-formed scenario with a misspelt element is refused before anything is sent.
+printf '<scenario>\n  <command><mesage>x</mesage></command>\n</scenario>\n' >"$work/misspelt.xml"
+run misspelt --library "$library" "$work/misspelt.xml"
+expect_status_nonzero misspelt
+expect_line misspelt err 'unknown element <mesage> in <command> at line 2'
+[ ! -s "$work/misspelt.out" ] || fail "misspelt: the library was driven although the scenario was refused"
+
+# Usage faults.
+run badoption --no-such-option "$examples/hello.scenario.xml"
+expect_status_nonzero badoption
+expect_line badoption err "unknown option '--no-such-option'"
+
+run help --help
+expect_status_zero help
+expect_line help out 'Usage: zivo-host [options] SCENARIO|-'
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures check(s) failed" >&2
+    exit 1
+fi
+echo "zivo-host checks passed"

@@ -1,0 +1,108 @@
+// The scenario is read and checked in full before the library is loaded, so a bad file never
+// leaves the library half driven.
+#include "ScenarioRun.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+#include "EventPrinter.h"
+#include "core/HostSession.h"
+#include "core/ScenarioDocument.h"
+#include "core/ZivoLibrary.h"
+
+namespace zivo::host {
+
+namespace {
+
+// The whole file, or nullopt with `error` set. Plain POSIX reads, so a folder or an unreadable
+// file is reported with the system's own reason.
+std::optional<std::string> readSource(const std::string& path, std::string& error) {
+    const bool fromStdin = path == "-";
+    const int fd = fromStdin ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return std::nullopt;
+    }
+    std::string content;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) {
+            error = std::strerror(errno);
+            if (!fromStdin) ::close(fd);
+            return std::nullopt;
+        }
+        if (count == 0) break;
+        content.append(buffer, static_cast<std::size_t>(count));
+    }
+    if (!fromStdin) ::close(fd);
+    return content;
+}
+
+}  // namespace
+
+int runScenario(const HostOptions& options, const std::string& program, std::ostream& out, std::ostream& err) {
+    if (options.positionals.size() != 1) {
+        err << program << ": " << (options.positionals.empty() ? "no scenario given" : "more than one scenario given")
+            << " (see --help)\n";
+        return 2;
+    }
+    const std::string& scenarioPath = options.positionals.front();
+    const std::string scenarioName = scenarioPath == "-" ? "standard input" : "'" + scenarioPath + "'";
+
+    std::string error;
+    const std::optional<std::string> source = readSource(scenarioPath, error);
+    if (!source) {
+        err << program << ": cannot read scenario " << scenarioName << ": " << error << "\n";
+        return 1;
+    }
+    const ScenarioParseResult scenario = parseScenario(*source);
+    if (!scenario.ok) {
+        err << program << ": scenario " << scenarioName << ": " << scenario.error << "\n";
+        return 1;
+    }
+
+    const std::shared_ptr<ZivoLibrary> library = ZivoLibrary::open(options.libraryPath, error);
+    if (!library) {
+        err << program << ": " << error << "\n";
+        return 1;
+    }
+
+    EventPrinter printer(out);
+    HostSession session(library);
+    session.setKeepRecords(false);
+    session.setObserver(&printer);
+
+    const std::string commandLine = buildCommandLine(options.identity);
+    printer.printLine("initialize " + quoted(commandLine));
+    if (!session.initialize(commandLine)) {
+        session.setObserver(nullptr);
+        err << program << ": the library's initialize returned false\n";
+        return 1;
+    }
+    printer.printLine("initialize returned true");
+
+    std::size_t commandNumber = 0;
+    for (const ScenarioStep& step : scenario.steps) {
+        if (step.kind == ScenarioStep::Kind::Reply) {
+            session.setReply(step.replyName, step.reply);
+            printer.printReplySet(step);
+            continue;
+        }
+        ++commandNumber;
+        printer.printCommand(commandNumber, step);
+        printer.printReply(commandNumber, session.send(step.command));
+    }
+
+    const bool finalized = session.finalize("");
+    printer.printLine(std::string("finalize returned ") + (finalized ? "true" : "false"));
+    session.setObserver(nullptr);
+    return 0;
+}
+
+}  // namespace zivo::host

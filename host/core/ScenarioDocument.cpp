@@ -1,0 +1,113 @@
+// The scenario reader checks the whole document before anything runs, so a fault near the end
+// does not leave a half-played scenario behind.
+#include "core/ScenarioDocument.h"
+
+#include <cstring>
+#include <exception>
+
+#include <pugixml.hpp>
+
+#include "core/CommandDocument.h"
+#include "core/XmlErrors.h"
+
+namespace zivo::host {
+
+namespace {
+
+std::size_t lineOf(const std::string& source, std::ptrdiff_t offset) {
+    std::size_t line = 1;
+    for (std::ptrdiff_t i = 0; i < offset && static_cast<std::size_t>(i) < source.size(); ++i) {
+        if (source[static_cast<std::size_t>(i)] == '\n') ++line;
+    }
+    return line;
+}
+
+bool readSwitch(const pugi::xml_attribute& attribute, bool& value, std::string& error) {
+    const std::string text = attribute.value();
+    if (text == "true" || text == "1") {
+        value = true;
+    } else if (text == "false" || text == "0") {
+        value = false;
+    } else {
+        error = "<reply " + std::string(attribute.name()) + "> must be true or false, not '" + text + "'";
+        return false;
+    }
+    return true;
+}
+
+bool readReply(const pugi::xml_node& element, ScenarioStep& step, std::string& error) {
+    step.kind = ScenarioStep::Kind::Reply;
+    bool hasName = false;
+    bool answerNull = false;
+    for (const pugi::xml_attribute& attribute : element.attributes()) {
+        const char* name = attribute.name();
+        if (std::strcmp(name, "name") == 0) {
+            hasName = true;
+            step.replyName = attribute.value();
+        } else if (std::strcmp(name, "free") == 0) {
+            if (!readSwitch(attribute, step.reply.handFreeFunction, error)) return false;
+        } else if (std::strcmp(name, "null") == 0) {
+            if (!readSwitch(attribute, answerNull, error)) return false;
+        } else {
+            error = "unknown attribute '" + std::string(name) + "' of <reply>";
+            return false;
+        }
+    }
+    if (!hasName) {
+        error = "<reply> needs a name attribute";
+        return false;
+    }
+    if (!answerNull) step.reply.text = payloadOf(element);
+    return true;
+}
+
+}  // namespace
+
+ScenarioParseResult parseScenario(const std::string& source) {
+    ScenarioParseResult result;
+    try {
+        pugi::xml_document document;
+        const pugi::xml_parse_result parsed = document.load_buffer(source.data(), source.size());
+        if (!parsed) {
+            result.error = "not XML: " + describeParseError(source, parsed);
+            return result;
+        }
+        const pugi::xml_node root = document.document_element();
+        if (std::strcmp(root.name(), "scenario") != 0) {
+            result.error = "the root element is <" + std::string(root.name()) + ">, not <scenario>";
+            return result;
+        }
+        for (const pugi::xml_node& element : root.children()) {
+            if (element.type() != pugi::node_element) continue;
+            ScenarioStep step;
+            step.line = lineOf(source, element.offset_debug());
+            std::string error;
+            std::ptrdiff_t errorOffset = element.offset_debug();
+            bool read = false;
+            if (std::strcmp(element.name(), "reply") == 0) {
+                read = readReply(element, step, error);
+            } else if (std::strcmp(element.name(), "command") == 0) {
+                CommandParseResult command = parseCommandNode(element);
+                read = command.ok;
+                error = std::move(command.error);
+                if (command.errorOffset >= 0) errorOffset = command.errorOffset;
+                step.kind = ScenarioStep::Kind::Command;
+                step.command = std::move(command.fields);
+            } else {
+                error = "unknown element <" + std::string(element.name()) + "> in <scenario>";
+            }
+            if (!read) {
+                result.error = error + " at " + describePosition(source, errorOffset);
+                return result;
+            }
+            result.steps.push_back(std::move(step));
+        }
+        result.ok = true;
+    } catch (const std::exception& e) {
+        result.steps.clear();
+        result.error = std::string("cannot read the scenario: ") + e.what();
+    }
+    return result;
+}
+
+}  // namespace zivo::host

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds ZIVO and runs its whole test suite.
+# Usage: scripts/test.sh [default|asan]   (the preset; default is an optimised build with debug info)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+preset="${1:-default}"
+
+bash scripts/install-deps.sh
+cmake --preset "$preset"
+cmake --build --preset "$preset"
+
+# The web-view tests need a display; give them a virtual one when there is none.
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset "$preset"
+fi
+exec ctest --preset "$preset"

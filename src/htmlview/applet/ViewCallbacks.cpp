@@ -1,0 +1,152 @@
+// The views' callbacks: page messages relayed to the host, load results turned into <loadDetails/>
+// notifications for the applet that owns the view.
+#include "frame/FrameLog.h"
+#include "frame/TargetTypes.h"
+#include "htmlview/applet/PageMessageLimits.h"
+#include "htmlview/applet/ZIVOMessageProcessor.h"
+#include "utils/strings/StringUtils.h"
+#include "utils/xml/XMLParser2.h"
+
+using NorvUtils::AutoAcquireCriticalSection;
+using NorvUtils::XMLNodePtr;
+using NorvUtils::XMLParser2;
+using NorvUtils::UIUtils::HtmlLoadErrorType;
+
+namespace {
+
+struct LoadDetailsField {
+    const char* name;
+    std::string value;
+};
+
+std::string buildLoadDetails(const std::vector<LoadDetailsField>& fields) {
+    XMLParser2 parser;
+    XMLNodePtr root = nullptr;
+    parser.initWithXMLString("<loadDetails/>");
+    parser.getRootNode(root);
+    for (const LoadDetailsField& field : fields) parser.addChildToNode(field.name, field.value, root);
+    std::string text;
+    parser.getXMLString(text);
+    return text;
+}
+
+// Copies what a notification needs from a record still in the registry; false when it is gone.
+bool addressNotification(ZIVOMessageProcessor& processor, void* context, MessageObject& notification,
+                         std::string& instanceID, std::string& initURL) {
+    AutoAcquireCriticalSection guard(processor.mBrowserInstancesLock);
+    auto* details = static_cast<browserDetails*>(context);
+    if (!processor.isBrowserDetailsValid(details)) return false;
+    notification.targetType = TargetType::kApplet;
+    notification.targetID = details->sourceID;
+    notification.targetVersion = details->sourceVersion;
+    notification.targetInstanceID = details->sourceInstanceID;
+    notification.message = details->callbackMessageName;
+    notification.isAsync = true;
+    instanceID = details->instanceID;
+    initURL = details->initURL;
+    return true;
+}
+
+const char* errorTypeText(HtmlLoadErrorType type) {
+    switch (type) {
+        case NorvUtils::UIUtils::ProxyError:
+            return "proxyError";
+        case NorvUtils::UIUtils::NetworkError:
+            return "networkError";
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool ZIVOMessageProcessor::htmlMessageCallbackFn(const std::string&, const std::string& second, void* context) {
+    if (!context) return true;
+    try {
+        if (PageMessageTooDeep(second)) {
+            ZIVO_LOG(NorvUtils::kLogWarning, "ProcessMessageManager",
+                     "Page message dropped: nested deeper than %d levels", kMaxPageMessageDepth);
+            return true;
+        }
+        ZIVOMessageProcessor& processor = *GetInstance();
+        // A view that has left the registry speaks for nobody any more.
+        if (!processor.isBrowserDetailsValid(static_cast<browserDetails*>(context))) return true;
+        MessageObject message(second);
+        if (message.message == "ACTION_DOM_READY") return true;
+        if (message.message == "RegisterApplet") {
+            XMLParser2 payload;
+            XMLNodePtr root = nullptr;
+            if (payload.initWithXMLString(message.xmlData) && payload.getRootNode(root)) {
+                if (!payload.getNodeForXQuery("//instanceID", root)) {
+                    AutoAcquireCriticalSection guard(processor.mBrowserInstancesLock);
+                    auto* details = static_cast<browserDetails*>(context);
+                    if (processor.isBrowserDetailsValid(details)) {
+                        payload.addChildToNode("instanceID", details->instanceID, root);
+                    }
+                }
+                payload.addChildToNode("uiEngineAppletID", processor.mAppletID, root);
+                payload.addChildToNode("uiEngineAppletVersion", processor.mAppletVersion, root);
+                payload.addChildToNode("uiEngineAppletInstanceID", processor.mAppletInstanceID, root);
+                payload.getXMLString(message.xmlData);
+            }
+            message.isAsync = false;
+        }
+        processor.getExternalGateway()->sendMessage(message);
+    } catch (...) {
+        ZIVO_LOG(NorvUtils::kLogError, "ProcessMessageManager", "Relaying a page message failed");
+    }
+    return true;
+}
+
+bool ZIVOMessageProcessor::htmlLoadCompleteCallbackFnPtr(const std::string& url, void* context) {
+    if (!context) return true;
+    try {
+        ZIVOMessageProcessor& processor = *GetInstance();
+        MessageObject notification;
+        std::string instanceID, initURL;
+        if (!addressNotification(processor, context, notification, instanceID, initURL)) return true;
+        notification.xmlData = buildLoadDetails(
+            {{"status", "success"}, {"browserInstanceID", instanceID}, {"initURL", initURL}, {"urlLoaded", url}});
+        processor.sendMessage(notification);
+    } catch (...) {
+        ZIVO_LOG(NorvUtils::kLogError, "ProcessMessageManager", "Sending a load notification failed");
+    }
+    return true;
+}
+
+void ZIVOMessageProcessor::sendLoadFailure(const char* status, HtmlLoadErrorType type, const std::string& url,
+                                           int32_t code, void* context) {
+    MessageObject notification;
+    std::string instanceID, initURL;
+    if (!addressNotification(*this, context, notification, instanceID, initURL)) return;
+    notification.sourceID = "ZIVO_UIX";
+    notification.sourceInstanceID = instanceID;
+    std::vector<LoadDetailsField> fields{{"status", status}, {"errorCode", StringUtils::IntToNativeString(code)}};
+    if (const char* typeText = errorTypeText(type)) fields.push_back({"errorType", typeText});
+    fields.push_back({"browserInstanceID", instanceID});
+    fields.push_back({"initURL", initURL});
+    fields.push_back({"errorURL", url});
+    notification.xmlData = buildLoadDetails(fields);
+    sendMessage(notification);
+}
+
+bool ZIVOMessageProcessor::htmlLoadErrorCallbackFnPtr(HtmlLoadErrorType type, const std::string& url, int32_t code,
+                                                      void* context) {
+    if (!context) return true;
+    try {
+        GetInstance()->sendLoadFailure("error", type, url, code, context);
+    } catch (...) {
+        ZIVO_LOG(NorvUtils::kLogError, "ProcessMessageManager", "Sending a load notification failed");
+    }
+    return true;
+}
+
+bool ZIVOMessageProcessor::htmlLoadWarningCallbackFnPtr(HtmlLoadErrorType type, const std::string&,
+                                                        const std::string& failingUrl, int32_t code, void* context) {
+    if (!context) return true;
+    try {
+        GetInstance()->sendLoadFailure("warning", type, failingUrl, code, context);
+    } catch (...) {
+        ZIVO_LOG(NorvUtils::kLogError, "ProcessMessageManager", "Sending a load notification failed");
+    }
+    return true;
+}

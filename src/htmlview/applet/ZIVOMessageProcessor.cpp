@@ -1,0 +1,81 @@
+#include "htmlview/applet/ZIVOMessageProcessor.h"
+
+#include <vector>
+
+#include "frame/EntryPoints.h"
+#include "frame/FrameLog.h"
+#include "frame/TargetTypes.h"
+
+using NorvUtils::AutoAcquireCriticalSection;
+
+ZIVOMessageProcessor::ZIVOMessageProcessor() = default;
+
+ZIVOMessageProcessor::~ZIVOMessageProcessor() = default;
+
+ZIVOMessageProcessor* ZIVOMessageProcessor::GetInstance() {
+    static ZIVOMessageProcessor processor;
+    return &processor;
+}
+
+AppletMessageManager* GetMessageManager() {
+    try {
+        return ZIVOMessageProcessor::GetInstance();
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+bool ZIVOMessageProcessor::initialize(const char* commandLine, InitializationStructure* init) {
+    if (!AppletMessageManager::initialize(commandLine, init)) return false;
+    NorvUtils::UIUtils::EnableCookies();
+
+    using Payload = AppletMessageOutput (AppletMessageManager::*)(const std::string&);
+    using Whole = AppletMessageOutput (AppletMessageManager::*)(const MessageObject&);
+    mFunctionMapper.registerFunction("SetProxyCredentials", static_cast<Payload>(&ZIVOMessageProcessor::SetProxyCredentials));
+    mFunctionMapper.registerFunction("UserContextData", static_cast<Payload>(&ZIVOMessageProcessor::UserContextData));
+    mFunctionMessageObjectMapper.registerFunction("ChangeURL", static_cast<Whole>(&ZIVOMessageProcessor::ChangeURL));
+    mFunctionMessageObjectMapper.registerFunction("CreateView", static_cast<Whole>(&ZIVOMessageProcessor::CreateView));
+    mFunctionMessageObjectMapper.registerFunction("ShowView", static_cast<Whole>(&ZIVOMessageProcessor::ShowView));
+    mFunctionMessageObjectMapper.registerFunction("HideView", static_cast<Whole>(&ZIVOMessageProcessor::HideView));
+    mFunctionMessageObjectMapper.registerFunction("DeleteView", static_cast<Whole>(&ZIVOMessageProcessor::DeleteView));
+    return true;
+}
+
+bool ZIVOMessageProcessor::processMessage(const std::string& name, const std::string& payload,
+                                          AppletMessageOutput& output, const MessageObject& message) {
+    if (mFunctionMapper.CallFunction(name, payload, output, *this)) return true;
+    if (mFunctionMapper.CallFunction(name, payload, output)) return true;
+    if (mFunctionMessageObjectMapper.CallFunction(name, message, output, *this)) return true;
+    if (message.targetType == TargetType::kApplet) {
+        output = AppletMessageOutput(SendMessageToApplet(message));
+        return false;
+    }
+    ZIVO_LOG(NorvUtils::kLogDebug, "ProcessMessageManager", "WARN: %s message is not defined", name.c_str());
+    return false;
+}
+
+bool ZIVOMessageProcessor::finalize(const char*) {
+    // The registry is emptied under the lock and the views are destroyed after it is released, so a
+    // handler still using one of them keeps it alive until it is done.
+    std::map<std::string, browserDetails> released;
+    {
+        AutoAcquireCriticalSection guard(mBrowserInstancesLock);
+        released.swap(mBrowserInstances);
+    }
+    for (auto& [id, details] : released) details.htmlView.reset();
+    return true;
+}
+
+browserDetails* ZIVOMessageProcessor::getBrowserDetailsForInstanceID(const std::string& instanceID) {
+    AutoAcquireCriticalSection guard(mBrowserInstancesLock);
+    auto it = mBrowserInstances.find(instanceID);
+    return it == mBrowserInstances.end() ? nullptr : &it->second;
+}
+
+bool ZIVOMessageProcessor::isBrowserDetailsValid(const browserDetails* details) {
+    AutoAcquireCriticalSection guard(mBrowserInstancesLock);
+    for (const auto& [id, entry] : mBrowserInstances) {
+        if (&entry == details) return true;
+    }
+    return false;
+}

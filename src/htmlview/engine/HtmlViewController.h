@@ -1,0 +1,41 @@
+// What HtmlView asks of the platform: one controller per view. HtmlView decides which thread each
+// call runs on; a controller only does the platform work.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "ZivoExport.h"
+#include "htmlview/engine/HtmlViewTypes.h"
+
+namespace NorvUtils::UIUtils {
+
+class ZIVO_EXPORT HtmlViewController {
+public:
+    virtual ~HtmlViewController();
+
+    // On the calling thread. The controller keeps its own copy of the record.
+    virtual bool createWebView(const HtmlViewInitData& data) = 0;
+    virtual void deleteWebView() = 0;
+    virtual double parentHeight() const = 0;
+    virtual void setFrame(const HtmlViewFrame& frame) = 0;
+    // Makes the pair the process-wide proxy credentials and registers the web view for them.
+    virtual void setAuthProxy(const std::string& userName, const std::string& password) = 0;
+    virtual void removeWebViewReference() = 0;
+
+    // On the main thread.
+    virtual void loadUrl(const std::string& url) = 0;
+    virtual void sendMessageToPage(const std::string& functionName, const std::string& name,
+                                   const std::string& data) = 0;
+    virtual std::string executeScript(const std::string& script, bool inFirstChildFrame) = 0;
+    virtual void setVisible(bool visible) = 0;
+};
+
+using HtmlViewControllerFactory = std::function<std::shared_ptr<HtmlViewController>()>;
+
+// The factory behind every new HtmlView; an empty factory makes createHtmlView fail.
+ZIVO_EXPORT void SetHtmlViewControllerFactory(HtmlViewControllerFactory factory);
+ZIVO_EXPORT std::shared_ptr<HtmlViewController> MakeHtmlViewController();
+
+}  // namespace NorvUtils::UIUtils

@@ -1,0 +1,51 @@
+// The creation record, failure kinds and callback signatures shared by the applet and the view engine.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace NorvUtils::UIUtils {
+
+enum HtmlLoadErrorType : int {
+    ProxyError = 1,    // the connection to the server failed (-1004)
+    NetworkError = 2,  // every other load failure, and HTTP statuses from 401 on
+};
+
+// All callbacks run on the main thread; their results are ignored.
+using HtmlMessageCallbackFn = bool (*)(const std::string& first, const std::string& second, void* context);
+using HtmlLoadCompleteCallbackFn = bool (*)(const std::string& url, void* context);
+using HtmlLoadErrorCallbackFn = bool (*)(HtmlLoadErrorType type, const std::string& failingUrl, int32_t code,
+                                         void* context);
+using HtmlLoadWarningCallbackFn = bool (*)(HtmlLoadErrorType type, const std::string& documentUrl,
+                                           const std::string& failingUrl, int32_t code, void* context);
+
+struct HtmlViewInitData {
+    void* parentViewPtr = nullptr;
+    std::string initUrl;
+    bool showOnInit = true;
+    bool enablePrivateBrowsing = true;
+    bool enableUIDelegate = true;
+    void* callbackContext = nullptr;
+    HtmlMessageCallbackFn messageCallbackFnPtr = nullptr;
+    HtmlLoadCompleteCallbackFn loadCompleteCallbackFnPtr = nullptr;
+    HtmlLoadErrorCallbackFn loadErrorCallbackFnPtr = nullptr;
+    HtmlLoadWarningCallbackFn loadWarningCallbackFnPtr = nullptr;
+    std::string jsObjectName = "JSObject";
+    std::string messageFromHtmlFnName = "messageFromHtml";
+    std::string messageFromNativeFnName = "messageFromNative";
+    std::string proxyUserName;
+    std::string proxyPassword;
+    std::string originForFileSystem;
+    std::string headerForServerAuthDialog = "Connecting to {0}";
+    std::string titleForServerAuthDialog = "Kestro Installer";
+};
+
+// A rectangle in the parent's coordinates with a bottom-left origin.
+struct HtmlViewFrame {
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+};
+
+}  // namespace NorvUtils::UIUtils

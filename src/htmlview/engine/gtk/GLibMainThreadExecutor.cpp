@@ -1,0 +1,113 @@
+// Main-thread dispatch over GLib's default main context. The owning thread, or any thread while no
+// thread owns the context, runs work at once; other threads queue it and, when asked to, wait.
+// A waiter that finds the context free again runs the queue itself, and one whose work never
+// started within the wait limit withdraws it, so a caller never waits for ever.
+#include <glib.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+#include "htmlview/engine/MainThread.h"
+#include "utils/log/UtilsLog.h"
+
+namespace NorvUtils::UIUtils {
+
+namespace {
+
+constexpr auto kPollInterval = std::chrono::milliseconds(20);
+constexpr auto kWaitLimit = std::chrono::seconds(30);
+
+struct WaitedWork {
+    enum class State { Pending, Running, Done, Withdrawn };
+    const std::function<void()>* work = nullptr;
+    std::mutex mutex;
+    std::condition_variable changed;
+    State state = State::Pending;
+};
+
+void runGuarded(const std::function<void()>& work) noexcept {
+    try {
+        work();
+    } catch (...) {
+        NORV_UTILS_LOG(nullptr, kLogError, "MainThread", "Work on the main thread failed with an exception");
+    }
+}
+
+gboolean runWaited(gpointer data) {
+    auto& job = **static_cast<std::shared_ptr<WaitedWork>*>(data);
+    {
+        std::lock_guard<std::mutex> lock(job.mutex);
+        if (job.state != WaitedWork::State::Pending) return G_SOURCE_REMOVE;
+        job.state = WaitedWork::State::Running;
+    }
+    runGuarded(*job.work);
+    {
+        std::lock_guard<std::mutex> lock(job.mutex);
+        job.state = WaitedWork::State::Done;
+    }
+    job.changed.notify_all();
+    return G_SOURCE_REMOVE;
+}
+
+void releaseWaited(gpointer data) { delete static_cast<std::shared_ptr<WaitedWork>*>(data); }
+
+gboolean runPosted(gpointer data) {
+    runGuarded(*static_cast<std::function<void()>*>(data));
+    return G_SOURCE_REMOVE;
+}
+
+void releasePosted(gpointer data) { delete static_cast<std::function<void()>*>(data); }
+
+class GLibMainThreadExecutor final : public MainThreadExecutor {
+public:
+    void runAndWait(const std::function<void()>& work) override {
+        GMainContext* context = g_main_context_default();
+        if (g_main_context_acquire(context)) {
+            runGuarded(work);
+            g_main_context_release(context);
+            return;
+        }
+        auto job = std::make_shared<WaitedWork>();
+        job->work = &work;
+        g_main_context_invoke_full(context, G_PRIORITY_DEFAULT, runWaited, new std::shared_ptr<WaitedWork>(job),
+                                   releaseWaited);
+        const auto deadline = std::chrono::steady_clock::now() + kWaitLimit;
+        std::unique_lock<std::mutex> lock(job->mutex);
+        while (true) {
+            if (job->changed.wait_for(lock, kPollInterval, [&] { return job->state == WaitedWork::State::Done; })) {
+                return;
+            }
+            if (job->state == WaitedWork::State::Running) continue;
+            lock.unlock();
+            // Nobody iterates the context any more: become its owner until the work has run.
+            if (g_main_context_acquire(context)) {
+                while (g_main_context_iteration(context, FALSE)) {
+                }
+                g_main_context_release(context);
+            }
+            lock.lock();
+            if (job->state == WaitedWork::State::Pending && std::chrono::steady_clock::now() >= deadline) {
+                job->state = WaitedWork::State::Withdrawn;
+                NORV_UTILS_LOG(nullptr, kLogError, "MainThread",
+                               "The main thread did not run queued work within %d seconds; the work was withdrawn",
+                               static_cast<int>(kWaitLimit.count()));
+                return;
+            }
+        }
+    }
+
+    void post(std::function<void()> work) override {
+        auto* held = new std::function<void()>(std::move(work));
+        g_main_context_invoke_full(g_main_context_default(), G_PRIORITY_DEFAULT, runPosted, held, releasePosted);
+    }
+};
+
+}  // namespace
+
+std::shared_ptr<MainThreadExecutor> MakePlatformMainThreadExecutor() {
+    return std::make_shared<GLibMainThreadExecutor>();
+}
+
+}  // namespace NorvUtils::UIUtils

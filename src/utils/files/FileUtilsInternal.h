@@ -1,0 +1,38 @@
+// Helpers shared by the FileUtils units; not part of the exported interface.
+#pragma once
+
+#include <dirent.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace NorvUtils::FileUtils::detail {
+
+// Runs body and turns any exception into the given failure value, so none leaves a public operation.
+template <typename Result, typename Body>
+Result Guarded(Result failure, Body&& body) noexcept {
+    try {
+        return std::forward<Body>(body)();
+    } catch (...) {
+        return failure;
+    }
+}
+
+struct DirCloser {
+    void operator()(DIR* dir) const noexcept { closedir(dir); }
+};
+// An open directory stream, closed when it goes out of scope.
+using DirHandle = std::unique_ptr<DIR, DirCloser>;
+
+// The home folder of the effective user: $HOME when set and absolute, else the password database.
+std::string HomeFolder();
+
+// The home folder of the named user; "" when there is no such user.
+std::string HomeFolderOfUser(const std::string& user);
+
+// Absolute form of an existing item without resolving a link in its last component: the parent is made
+// canonical and the name kept. "" when the parent cannot be resolved.
+std::string AbsolutePathKeepingName(const std::string& path);
+
+}  // namespace NorvUtils::FileUtils::detail

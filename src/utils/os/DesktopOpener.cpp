@@ -1,0 +1,23 @@
+// The process-wide choice of desktop opener.
+#include "utils/os/DesktopOpener.h"
+
+#include <atomic>
+
+#include "utils/os/DesktopOpenerPlatform.h"
+
+namespace NorvUtils {
+
+namespace {
+std::atomic<DesktopOpener*> gInstalledOpener{nullptr};
+}  // namespace
+
+DesktopOpener::~DesktopOpener() = default;
+
+DesktopOpener& GetDesktopOpener() noexcept {
+    DesktopOpener* installed = gInstalledOpener.load();
+    return installed != nullptr ? *installed : detail::PlatformDesktopOpener();
+}
+
+DesktopOpener* SetDesktopOpener(DesktopOpener* opener) noexcept { return gInstalledOpener.exchange(opener); }
+
+}  // namespace NorvUtils

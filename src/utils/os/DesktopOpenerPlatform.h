@@ -1,0 +1,10 @@
+// The desktop's own opener, provided by the platform unit; not part of the exported interface.
+#pragma once
+
+#include "utils/os/DesktopOpener.h"
+
+namespace NorvUtils::detail {
+
+DesktopOpener& PlatformDesktopOpener() noexcept;
+
+}  // namespace NorvUtils::detail

@@ -1,0 +1,328 @@
+// XMLParser2 over pugixml. Every operation catches what pugixml may throw (a malformed XPath
+// expression, an allocation failure) and answers as if nothing was selected or built.
+#include "utils/xml/XMLParser2.h"
+
+#include <pugixml.hpp>
+
+#include <utility>
+
+namespace NorvUtils {
+
+namespace {
+
+constexpr unsigned kParseOptions = pugi::parse_default;
+constexpr unsigned kWriteOptions = pugi::format_raw;
+
+pugi::xml_node toNode(XMLNodePtr ptr) { return pugi::xml_node(static_cast<pugi::xml_node_struct*>(ptr)); }
+
+XMLNodePtr toPtr(pugi::xml_node node) { return node.internal_object(); }
+
+// An element reads as its first text or CDATA child; anything else that is not an attribute reads as "".
+std::string nodeValue(pugi::xml_node node) {
+    if (node.type() != pugi::node_element) return "";
+    return node.text().get();
+}
+
+std::string matchValue(const pugi::xpath_node& match) {
+    if (match.attribute()) return match.attribute().value();
+    return nodeValue(match.node());
+}
+
+// Appends serialised output straight into a string, avoiding a stream.
+class StringWriter : public pugi::xml_writer {
+public:
+    explicit StringWriter(std::string& target) : mTarget(target) {}
+    void write(const void* data, size_t size) override { mTarget.append(static_cast<const char*>(data), size); }
+
+private:
+    std::string& mTarget;
+};
+
+std::string printNode(pugi::xml_node node) {
+    std::string text;
+    StringWriter writer(text);
+    node.print(writer, "", kWriteOptions, pugi::encoding_auto);
+    return text;
+}
+
+// Evaluates an expression against the document or a context node; a malformed one selects nothing.
+pugi::xpath_node_set selectAll(const pugi::xml_document& doc, const std::string& query, XMLNodePtr context) {
+    try {
+        pugi::xml_node base = context ? toNode(context) : pugi::xml_node(doc);
+        pugi::xpath_node_set set = base.select_nodes(query.c_str());
+        set.sort();
+        return set;
+    } catch (...) {
+        return {};
+    }
+}
+
+pugi::xpath_node selectFirst(const pugi::xml_document& doc, const std::string& query, XMLNodePtr context) {
+    try {
+        pugi::xml_node base = context ? toNode(context) : pugi::xml_node(doc);
+        return base.select_node(query.c_str());
+    } catch (...) {
+        return {};
+    }
+}
+
+}  // namespace
+
+XMLParser2::XMLParser2() : mDocument(new pugi::xml_document) {}
+
+XMLParser2::XMLParser2(void*) : XMLParser2() {}
+
+XMLParser2::~XMLParser2() {
+    delete mScratch;
+    delete mDocument;
+}
+
+bool XMLParser2::initWithXMLString(const std::string& text) {
+    try {
+        pugi::xml_parse_result result = mDocument->load_buffer(text.data(), text.size(), kParseOptions,
+                                                                pugi::encoding_utf8);
+        if (result) return true;
+    } catch (...) {
+    }
+    mDocument->reset();
+    return false;
+}
+
+bool XMLParser2::initWithXMLPath(const std::string& path) {
+    try {
+        pugi::xml_parse_result result = mDocument->load_file(path.c_str(), kParseOptions, pugi::encoding_auto);
+        if (result) return true;
+    } catch (...) {
+    }
+    mDocument->reset();
+    return false;
+}
+
+bool XMLParser2::getXMLString(std::string& out) const {
+    try {
+        std::string text;
+        StringWriter writer(text);
+        mDocument->save(writer, "", kWriteOptions, pugi::encoding_auto);
+        out = std::move(text);
+    } catch (...) {
+        out.clear();
+    }
+    return true;
+}
+
+bool XMLParser2::getXMLStringOfNode(XMLNodePtr node, std::string& out) const {
+    if (!node) return false;
+    try {
+        out = printNode(toNode(node));
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool XMLParser2::getNodeXMLString(XMLNodePtr node, std::string& out) const {
+    if (!node) return false;
+    pugi::xml_node child = toNode(node).first_child();
+    if (!child) return false;
+    try {
+        out = printNode(child);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool XMLParser2::getNodeFirstChildString(XMLNodePtr node, std::string& out) const {
+    return getNodeXMLString(node, out);
+}
+
+bool XMLParser2::getRootNode(XMLNodePtr& out) const {
+    pugi::xml_node root = mDocument->first_child();
+    out = toPtr(root);
+    return out != nullptr;
+}
+
+XMLNodePtr XMLParser2::getNodeForXQuery(const std::string& query, XMLNodePtr context) const {
+    pugi::xpath_node match = selectFirst(*mDocument, query, context);
+    if (!match || match.attribute()) return nullptr;
+    return toPtr(match.node());
+}
+
+bool XMLParser2::nodeExistsXQuery(const std::string& query, XMLNodePtr context) const {
+    return getNodeForXQuery(query, context) != nullptr;
+}
+
+bool XMLParser2::stringValueForXQuery(const std::string& query, std::string& out, XMLNodePtr context) const {
+    pugi::xpath_node match = selectFirst(*mDocument, query, context);
+    if (!match) return false;
+    try {
+        out = matchValue(match);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool XMLParser2::stringValueListForXQuery(const std::string& query, std::vector<std::string>& out, int* count,
+                                          XMLNodePtr context) const {
+    if (!count) return false;
+    pugi::xpath_node_set set = selectAll(*mDocument, query, context);
+    try {
+        for (const pugi::xpath_node& match : set) out.push_back(matchValue(match));
+    } catch (...) {
+    }
+    *count = static_cast<int>(set.size());
+    return true;
+}
+
+XMLNodeList XMLParser2::getNodeListForXQuery(const std::string& query, int* count, XMLNodePtr context) const {
+    XMLNodeList list;
+    if (!count) return list;
+    pugi::xpath_node_set set = selectAll(*mDocument, query, context);
+    try {
+        list.reserve(set.size());
+        for (const pugi::xpath_node& match : set) list.push_back(match.attribute() ? nullptr : toPtr(match.node()));
+    } catch (...) {
+        list.clear();
+    }
+    *count = static_cast<int>(list.size());
+    return list;
+}
+
+XMLNodePtr XMLParser2::getNodeAtIndexFromNodeList(const XMLNodeList& list, int index) const {
+    if (index < 0 || static_cast<size_t>(index) >= list.size()) return nullptr;
+    return list[static_cast<size_t>(index)];
+}
+
+bool XMLParser2::getNodeValueAtIndexFromNodeList(const XMLNodeList& list, int index, std::string& out) const {
+    XMLNodePtr node = getNodeAtIndexFromNodeList(list, index);
+    if (!node) return false;
+    out = nodeValue(toNode(node));
+    return true;
+}
+
+bool XMLParser2::getNodeTag(XMLNodePtr node, std::string& out) const {
+    if (!node) return false;
+    out = toNode(node).name();
+    return true;
+}
+
+XMLNodeList XMLParser2::getChildrenNodeList(XMLNodePtr node, int* count) const {
+    XMLNodeList list;
+    if (!node || !count) return list;
+    try {
+        for (pugi::xml_node child : toNode(node).children()) list.push_back(toPtr(child));
+    } catch (...) {
+        list.clear();
+    }
+    *count = static_cast<int>(list.size());
+    return list;
+}
+
+XMLStringMap XMLParser2::getAttrsMapOfNode(XMLNodePtr node) const {
+    XMLStringMap map;
+    if (!node) return map;
+    try {
+        for (pugi::xml_attribute attr : toNode(node).attributes()) map.emplace(attr.name(), attr.value());
+    } catch (...) {
+        map.clear();
+    }
+    return map;
+}
+
+XMLStringMap XMLParser2::getMapFromNode(XMLNodePtr node) const {
+    XMLStringMap map;
+    if (!node) return map;
+    try {
+        for (pugi::xml_node child : toNode(node).children()) {
+            const bool isText = child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata;
+            map.emplace(child.name(), isText ? std::string(child.value()) : nodeValue(child));
+        }
+    } catch (...) {
+        map.clear();
+    }
+    return map;
+}
+
+XMLStringMap XMLParser2::getMapOfNode(XMLNodePtr node) const {
+    XMLStringMap map;
+    if (!node) return map;
+    try {
+        pugi::xml_node n = toNode(node);
+        map.emplace(n.name(), nodeValue(n));
+    } catch (...) {
+        map.clear();
+    }
+    return map;
+}
+
+bool XMLParser2::setValueForXQuery(const std::string& query, const std::string& value) {
+    pugi::xpath_node match = selectFirst(*mDocument, query, nullptr);
+    if (!match) return false;
+    if (match.attribute()) return match.attribute().set_value(value.c_str());
+    pugi::xml_node node = match.node();
+    if (node.type() == pugi::node_element) return node.text().set(value.c_str());
+    return node.set_value(value.c_str());
+}
+
+bool XMLParser2::createNodeWithNameAndValue(const std::string& name, const std::string& value, XMLNodePtr& out) {
+    out = nullptr;
+    try {
+        if (!mScratch) mScratch = new pugi::xml_document;
+        pugi::xml_node node = mScratch->append_child(name.c_str());
+        if (!node) return false;
+        node.text().set(value.c_str());
+        out = toPtr(node);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool XMLParser2::addChildToNode(const std::string& name, const std::string& value, XMLNodePtr parent,
+                                XMLNodePtr& child) {
+    child = nullptr;
+    if (!parent) return false;
+    pugi::xml_node node = toNode(parent).append_child(name.c_str());
+    if (!node) return false;
+    node.append_child(pugi::node_pcdata).set_value(value.c_str());
+    child = toPtr(node);
+    return true;
+}
+
+bool XMLParser2::addChildToNode(const std::string& name, const std::string& value, XMLNodePtr parent) {
+    XMLNodePtr child = nullptr;
+    return addChildToNode(name, value, parent, child);
+}
+
+bool XMLParser2::addChildToNode(XMLNodePtr& child, XMLNodePtr parent) {
+    if (!child || !parent) return false;
+    pugi::xml_node copy = toNode(parent).append_copy(toNode(child));
+    if (!copy) return false;
+    child = toPtr(copy);
+    return true;
+}
+
+bool XMLParser2::addAttributeToNode(XMLNodePtr node, const std::string& name, const std::string& value) {
+    if (!node) return false;
+    pugi::xml_attribute attr = toNode(node).append_attribute(name.c_str());
+    if (!attr) return false;
+    return attr.set_value(value.c_str());
+}
+
+bool XMLParser2::addMapToNode(XMLNodePtr parent, const XMLStringMap& map) {
+    if (!parent) return false;
+    bool allAdded = true;
+    for (const auto& [key, value] : map) allAdded = addChildToNode(key, value, parent) && allAdded;
+    return allAdded;
+}
+
+bool XMLParser2::deleteNode(XMLNodePtr node) {
+    if (!node) return false;
+    pugi::xml_node n = toNode(node);
+    pugi::xml_node parent = n.parent();
+    if (!parent) return false;
+    return parent.remove_child(n);
+}
+
+}  // namespace NorvUtils

@@ -1,0 +1,71 @@
+// The XML document class through which the library reads and builds XML: one document in memory,
+// XPath queries, element building, and text forms of the document or any node.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ZivoExport.h"
+
+namespace pugi {
+class xml_document;
+}
+
+namespace NorvUtils {
+
+// Opaque handle of a node inside a document owned by an XMLParser2; null means "no node".
+using XMLNodePtr = void*;
+using XMLNodeList = std::vector<XMLNodePtr>;
+using XMLStringMap = std::map<std::string, std::string>;
+
+class ZIVO_EXPORT XMLParser2 {
+public:
+    XMLParser2();
+    explicit XMLParser2(void* logger);  // the logger is not used: this class never logs
+    ~XMLParser2();
+    XMLParser2(const XMLParser2&) = delete;
+    XMLParser2& operator=(const XMLParser2&) = delete;
+
+    // Loading and saving
+    bool initWithXMLString(const std::string& text);
+    bool initWithXMLPath(const std::string& path);
+    bool isInitialized() const { return true; }
+    void setLogger(void*) {}
+    bool getXMLString(std::string& out) const;
+    bool getXMLStringOfNode(XMLNodePtr node, std::string& out) const;
+    bool getNodeXMLString(XMLNodePtr node, std::string& out) const;
+    bool getNodeFirstChildString(XMLNodePtr node, std::string& out) const;
+
+    // Queries; a non-null context evaluates the expression relative to that node.
+    bool getRootNode(XMLNodePtr& out) const;
+    XMLNodePtr getNodeForXQuery(const std::string& query, XMLNodePtr context = nullptr) const;
+    bool nodeExistsXQuery(const std::string& query, XMLNodePtr context = nullptr) const;
+    bool stringValueForXQuery(const std::string& query, std::string& out, XMLNodePtr context = nullptr) const;
+    bool stringValueListForXQuery(const std::string& query, std::vector<std::string>& out, int* count,
+                                  XMLNodePtr context = nullptr) const;
+    XMLNodeList getNodeListForXQuery(const std::string& query, int* count, XMLNodePtr context = nullptr) const;
+    XMLNodePtr getNodeAtIndexFromNodeList(const XMLNodeList& list, int index) const;
+    bool getNodeValueAtIndexFromNodeList(const XMLNodeList& list, int index, std::string& out) const;
+    bool getNodeTag(XMLNodePtr node, std::string& out) const;
+    XMLNodeList getChildrenNodeList(XMLNodePtr node, int* count) const;
+    XMLStringMap getAttrsMapOfNode(XMLNodePtr node) const;
+    XMLStringMap getMapFromNode(XMLNodePtr node) const;
+    XMLStringMap getMapOfNode(XMLNodePtr node) const;
+
+    // Building and editing
+    bool setValueForXQuery(const std::string& query, const std::string& value);
+    bool createNodeWithNameAndValue(const std::string& name, const std::string& value, XMLNodePtr& out);
+    bool addChildToNode(const std::string& name, const std::string& value, XMLNodePtr parent, XMLNodePtr& child);
+    bool addChildToNode(const std::string& name, const std::string& value, XMLNodePtr parent);
+    bool addChildToNode(XMLNodePtr& child, XMLNodePtr parent);
+    bool addAttributeToNode(XMLNodePtr node, const std::string& name, const std::string& value);
+    bool addMapToNode(XMLNodePtr parent, const XMLStringMap& map);
+    bool deleteNode(XMLNodePtr node);
+
+private:
+    pugi::xml_document* mDocument;
+    pugi::xml_document* mScratch = nullptr;
+};
+
+}  // namespace NorvUtils

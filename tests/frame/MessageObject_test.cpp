@@ -1,0 +1,173 @@
+#include "frame/MessageObject.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+const char kDefaultDocument[] =
+    "<?xml version=\"1.0\"?><command><requestID></requestID><targetType>Invalid</targetType><targetID></targetID>"
+    "<targetVersion></targetVersion><targetInstanceID></targetInstanceID><sourceID></sourceID>"
+    "<sourceVersion></sourceVersion><sourceInstanceID></sourceInstanceID><message></message>"
+    "<isAsync>false</isAsync><enableLog>true</enableLog><mainThread>false</mainThread>"
+    "<isMsgExternal>false</isMsgExternal><isInterProcessMsg>false</isInterProcessMsg>"
+    "<isInterCoreMsg>false</isInterCoreMsg><xmlData></xmlData></command>";
+
+void expectSameMembers(const MessageObject& a, const MessageObject& b) {
+    EXPECT_EQ(a.targetType, b.targetType);
+    EXPECT_EQ(a.targetID, b.targetID);
+    EXPECT_EQ(a.targetVersion, b.targetVersion);
+    EXPECT_EQ(a.targetInstanceID, b.targetInstanceID);
+    EXPECT_EQ(a.sourceID, b.sourceID);
+    EXPECT_EQ(a.sourceVersion, b.sourceVersion);
+    EXPECT_EQ(a.sourceInstanceID, b.sourceInstanceID);
+    EXPECT_EQ(a.requestID, b.requestID);
+    EXPECT_EQ(a.message, b.message);
+    EXPECT_EQ(a.xmlData, b.xmlData);
+    EXPECT_EQ(a.isAsync, b.isAsync);
+    EXPECT_EQ(a.enableLog, b.enableLog);
+    EXPECT_EQ(a.mainThread, b.mainThread);
+    EXPECT_EQ(a.isMsgExternal, b.isMsgExternal);
+    EXPECT_EQ(a.isInterProcessMsg, b.isInterProcessMsg);
+    EXPECT_EQ(a.isInterCoreMsg, b.isInterCoreMsg);
+}
+
+MessageStruct fullRecord(int version) {
+    MessageStruct r{};
+    r.version = version;
+    r.targetType = "Applet";
+    r.targetID = "T";
+    r.targetVersion = "1";
+    r.targetInstanceID = "TI";
+    r.sourceID = "S";
+    r.sourceVersion = "2";
+    r.sourceInstanceID = "SI";
+    r.message = "M";
+    r.xmlData = "<d/>";
+    r.isAsync = 1;
+    r.enableLog = 0;
+    r.mainThread = 1;
+    r.requestID = "R";
+    r.isMsgExternal = 1;
+    r.isInterProcessMsg = 1;
+    r.isInterCoreMsg = 1;
+    return r;
+}
+
+}  // namespace
+
+TEST(MessageObject, DefaultDocumentRoundTrips) {
+    MessageObject defaults;
+    EXPECT_EQ(defaults.ConvertToXMLString(true), kDefaultDocument);
+    expectSameMembers(MessageObject(std::string(kDefaultDocument)), defaults);
+}
+
+TEST(MessageObject, PayloadSurvivesOnlyWithXmlData) {
+    MessageObject message;
+    message.targetType = "Applet";
+    message.xmlData = "<a x=\"1\"><b>t</b></a>";
+    EXPECT_EQ(MessageObject(message.ConvertToXMLString(true)).xmlData, message.xmlData);
+    EXPECT_EQ(MessageObject(message.ConvertToXMLString(false)).xmlData, "");
+
+    message.xmlData = "a<b";
+    const std::string text = message.ConvertToXMLString(true);
+    EXPECT_NE(text.find("<xmlData>a&lt;b</xmlData>"), std::string::npos) << text;
+}
+
+TEST(MessageObject, ReadsCommandDocuments) {
+    struct Case {
+        const char* document;
+        const char* targetType;
+        bool isAsync;
+        bool enableLog;
+        bool mainThread;
+        const char* xmlData;
+    };
+    const Case cases[] = {
+        {"", "Invalid", false, true, false, ""},
+        {"<command", "Invalid", false, true, false, ""},
+        {"<command><message>M</message></command>", "Invalid", false, true, false, ""},
+        {"<command><targetType></targetType></command>", "", false, true, false, ""},
+        {"<command><targetType>Applet</targetType><enableLog>False</enableLog><isAsync>TRUE</isAsync></command>",
+         "Applet", false, true, false, ""},
+        {"<command><enableLog>false</enableLog><isAsync>true</isAsync><mainThread>true</mainThread></command>",
+         "Invalid", true, false, true, ""},
+        {"<command><xmlData>a &amp; b</xmlData></command>", "Invalid", false, true, false, "a &amp; b"},
+        {"<command><xmlData><p/><q/></xmlData></command>", "Invalid", false, true, false, "<p/>"},
+        {"<command><isMsgExternal>true</isMsgExternal></command>", "Invalid", false, true, false, ""},
+    };
+    for (const Case& c : cases) {
+        MessageObject message{std::string(c.document)};
+        EXPECT_EQ(message.targetType, c.targetType) << c.document;
+        EXPECT_EQ(message.isAsync, c.isAsync) << c.document;
+        EXPECT_EQ(message.enableLog, c.enableLog) << c.document;
+        EXPECT_EQ(message.mainThread, c.mainThread) << c.document;
+        EXPECT_EQ(message.xmlData, c.xmlData) << c.document;
+        EXPECT_FALSE(message.isMsgExternal) << c.document;
+    }
+}
+
+TEST(MessageObject, ReadsRecordsUpToTheirVersion) {
+    for (int version : {1, 2, 3}) {
+        MessageStruct record = fullRecord(version);
+        MessageObject message(&record);
+        EXPECT_EQ(message.targetType, "Applet");
+        EXPECT_EQ(message.sourceInstanceID, "SI");
+        EXPECT_EQ(message.xmlData, "<d/>");
+        EXPECT_TRUE(message.isAsync);
+        EXPECT_FALSE(message.enableLog);
+        EXPECT_TRUE(message.mainThread);
+        EXPECT_EQ(message.requestID, version >= 2 ? "R" : "") << version;
+        EXPECT_EQ(message.isMsgExternal, version >= 2) << version;
+        EXPECT_EQ(message.isInterProcessMsg, version >= 3) << version;
+        EXPECT_EQ(message.isInterCoreMsg, version >= 3) << version;
+
+        const MessageStruct* out = message.convertToMessageStruct();
+        EXPECT_EQ(out->version, 3);
+        EXPECT_STREQ(out->message, "M");
+        EXPECT_STREQ(out->requestID, message.requestID.c_str());
+        EXPECT_EQ(out->isInterCoreMsg, version >= 3 ? 1 : 0);
+    }
+}
+
+TEST(MessageObject, ValidatesRecords) {
+    EXPECT_FALSE(MessageObject::IsValidMessageStruct(nullptr));
+    MessageStruct empty{};
+    empty.version = 1;
+    empty.targetType = empty.targetID = empty.targetVersion = empty.targetInstanceID = "";
+    empty.sourceID = empty.sourceVersion = empty.sourceInstanceID = empty.message = empty.xmlData = "";
+    EXPECT_TRUE(MessageObject::IsValidMessageStruct(&empty));
+
+    const char* MessageStruct::*const strings[] = {
+        &MessageStruct::targetType, &MessageStruct::targetID,         &MessageStruct::targetVersion,
+        &MessageStruct::targetInstanceID, &MessageStruct::sourceID,   &MessageStruct::sourceVersion,
+        &MessageStruct::sourceInstanceID, &MessageStruct::message,    &MessageStruct::xmlData};
+    for (auto field : strings) {
+        MessageStruct broken = empty;
+        broken.*field = nullptr;
+        EXPECT_FALSE(MessageObject::IsValidMessageStruct(&broken));
+    }
+
+    // The request id is read from version 2 on, so those records must carry it.
+    MessageStruct noRequest = empty;
+    noRequest.requestID = nullptr;
+    for (int version : {1, 2, 3}) {
+        noRequest.version = version;
+        EXPECT_EQ(MessageObject::IsValidMessageStruct(&noRequest), version == 1) << version;
+    }
+}
+
+TEST(MessageObject, CopiesNeverShareTheRecord) {
+    MessageStruct record = fullRecord(3);
+    MessageObject original(&record);
+    MessageObject copy(original);
+    MessageObject assigned;
+    assigned = original;
+    expectSameMembers(copy, original);
+    expectSameMembers(assigned, original);
+    EXPECT_NE(copy.convertToMessageStruct(), original.convertToMessageStruct());
+    EXPECT_NE(assigned.convertToMessageStruct(), original.convertToMessageStruct());
+    copy.message = "changed";
+    EXPECT_STREQ(original.convertToMessageStruct()->message, "M");
+}
