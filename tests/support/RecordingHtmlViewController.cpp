@@ -126,7 +126,7 @@ RecordingControllerFactory::RecordingControllerFactory() : mState(std::make_shar
     });
 }
 
-RecordingControllerFactory::~RecordingControllerFactory() { NorvUtils::UIUtils::SetHtmlViewControllerFactory(nullptr); }
+RecordingControllerFactory::~RecordingControllerFactory() { NorvUtils::UIUtils::ResetHtmlViewControllerFactory(); }
 
 std::vector<std::shared_ptr<RecordingHtmlViewController>> RecordingControllerFactory::created() const {
     std::lock_guard<std::mutex> lock(mState->mutex);

@@ -9,23 +9,45 @@
 namespace NorvUtils::UIUtils {
 
 namespace {
-std::mutex gFactoryMutex;
-HtmlViewControllerFactory gFactory;
+
+struct FactoryState {
+    std::mutex mutex;
+    bool usePlatform = true;
+    HtmlViewControllerFactory factory;
+};
+
+FactoryState& factoryState() {
+    static FactoryState state;
+    return state;
+}
+
 std::atomic<bool> gCookiesEnabled{false};
+
 }  // namespace
 
 HtmlViewController::~HtmlViewController() = default;
 
 void SetHtmlViewControllerFactory(HtmlViewControllerFactory factory) {
-    std::lock_guard<std::mutex> lock(gFactoryMutex);
-    gFactory = std::move(factory);
+    FactoryState& state = factoryState();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    state.usePlatform = false;
+    state.factory = std::move(factory);
+}
+
+void ResetHtmlViewControllerFactory() {
+    FactoryState& state = factoryState();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    state.usePlatform = true;
+    state.factory = nullptr;
 }
 
 std::shared_ptr<HtmlViewController> MakeHtmlViewController() {
     HtmlViewControllerFactory factory;
     {
-        std::lock_guard<std::mutex> lock(gFactoryMutex);
-        factory = gFactory;
+        FactoryState& state = factoryState();
+        std::lock_guard<std::mutex> lock(state.mutex);
+        if (state.usePlatform) return MakePlatformHtmlViewController();
+        factory = state.factory;
     }
     return factory ? factory() : nullptr;
 }

@@ -34,8 +34,13 @@ public:
 
 using HtmlViewControllerFactory = std::function<std::shared_ptr<HtmlViewController>()>;
 
-// The factory behind every new HtmlView; an empty factory makes createHtmlView fail.
+// The factory behind every new HtmlView: the platform's (WebKitGTK) until another is set. An empty
+// factory makes createHtmlView fail; resetting brings the platform's back.
 ZIVO_EXPORT void SetHtmlViewControllerFactory(HtmlViewControllerFactory factory);
+ZIVO_EXPORT void ResetHtmlViewControllerFactory();
 ZIVO_EXPORT std::shared_ptr<HtmlViewController> MakeHtmlViewController();
+
+// The platform's controller; null where no web view can be made.
+std::shared_ptr<HtmlViewController> MakePlatformHtmlViewController();
 
 }  // namespace NorvUtils::UIUtils

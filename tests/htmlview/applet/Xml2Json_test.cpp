@@ -58,6 +58,22 @@ TEST(Xml2JsonConversion, CommandDocumentKeepsFieldsAndPayload) {
               R"({"item":[{"#text":"one","@id":"1"},{"#text":"two","@id":"2"}]}}}})");
 }
 
+// Memory is reused between conversions and overflows to the heap for large documents; small and
+// large ones in turn must not disturb each other.
+TEST(Xml2JsonConversion, DocumentsOfVariousSizesInTurn) {
+    for (int items : {3, 20000, 5, 20000, 2}) {
+        std::string xml = "<list>";
+        std::string json = R"({"list":{"item":[)";
+        for (int i = 0; i < items; ++i) {
+            const std::string n = std::to_string(i);
+            xml += "<item id='" + n + "'><v>" + n + "</v></item>";
+            json += (i ? "," : "") + std::string(R"({"@id":")") + n + R"(","v":")" + n + R"("})";
+        }
+        json += "]}}";
+        EXPECT_EQ(xml2json(xml + "</list>"), json) << items << " items";
+    }
+}
+
 struct MalformedCase {
     const char* xml;
     const char* message;

@@ -1,0 +1,39 @@
+// Process-wide holder of the proxy credentials and of the web views that use them. Each registered
+// view answers its proxy's authentication challenges with the stored pair, in memory only and
+// without a prompt; a pair the proxy rejected is not offered again for the same request.
+#pragma once
+
+#include <webkit/webkit.h>
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace NorvUtils::UIUtils {
+
+class HTMLViewProxyManager {
+public:
+    // The process-wide instance, created when there is none.
+    static HTMLViewProxyManager* getHTMLViewProxyManagerInstance();
+    // Registers the view (once) and holds a reference to it until it is removed.
+    static void addWebViewReference(WebKitWebView* webView);
+    // Only when an instance exists; removing the last view destroys the instance and its credentials.
+    static void removeWebViewReference(WebKitWebView* webView);
+
+    void setProxyCrdentials(const std::string& userName, const std::string& password);
+    // Null until a view sets credentials.
+    std::optional<std::string> getProxyUsername() const;
+    std::optional<std::string> getProxyPassword() const;
+    std::vector<WebKitWebView*> getWebViewInstances() const;
+
+    ~HTMLViewProxyManager();
+
+private:
+    HTMLViewProxyManager();
+    struct Impl;
+    std::unique_ptr<Impl> mImpl;
+};
+
+}  // namespace NorvUtils::UIUtils
