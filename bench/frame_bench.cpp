@@ -86,7 +86,9 @@ void BM_ProcessMessageUnregisteredName(benchmark::State& state) {
     InitializationStructure init{};
     init.logMessageFn = quietLog;
     library.initialize("<CommandLineArguments><appletID>ZIVO_Applet</appletID></CommandLineArguments>", &init);
-    const MessageStruct record = sampleRecord("NoSuchMessage", "<p/>");
+    // Not addressed to an applet, so it is not forwarded to a page: dispatch, miss and log line only.
+    MessageStruct record = sampleRecord("NoSuchMessage", "<p/>");
+    record.targetType = "Core";
     for (auto _ : state) {
         FreeFn slot = nullptr;
         const char* reply = library.process(&record, &slot);

@@ -1,5 +1,9 @@
 #include "frame/MessageObject.h"
 
+#include <iterator>
+#include <string_view>
+#include <vector>
+
 #include "utils/xml/XMLParser2.h"
 
 using NorvUtils::XMLNodePtr;
@@ -41,33 +45,25 @@ MessageObject::MessageObject(const std::string& commandXML) : MessageObject() {
     XMLParser2 parser;
     if (!parser.initWithXMLString(commandXML)) return;
 
-    struct Field {
-        const char* query;
-        std::string* member;
-    };
-    const Field fields[] = {
-        {"//command/requestID", &requestID},
-        {"//command/targetType", &targetType},
-        {"//command/targetID", &targetID},
-        {"//command/targetVersion", &targetVersion},
-        {"//command/targetInstanceID", &targetInstanceID},
-        {"//command/sourceID", &sourceID},
-        {"//command/sourceVersion", &sourceVersion},
-        {"//command/sourceInstanceID", &sourceInstanceID},
-        {"//command/message", &message},
-    };
-    for (const Field& field : fields) parser.stringValueForXQuery(field.query, *field.member);
+    // Each field is what "//command/<name>" selects first; one walk of the document finds them all.
+    static const std::vector<std::string> kNames = {"requestID",        "targetType",    "targetID",
+                                                    "targetVersion",    "targetInstanceID", "sourceID",
+                                                    "sourceVersion",    "sourceInstanceID", "message",
+                                                    "xmlData",          "isAsync",       "enableLog",
+                                                    "mainThread"};
+    const NorvUtils::XMLNodeList nodes = parser.getFirstChildrenOfParent("command", kNames);
+    std::string* const texts[] = {&requestID,     &targetType,       &targetID, &targetVersion, &targetInstanceID,
+                                  &sourceID,      &sourceVersion,    &sourceInstanceID, &message};
+    for (size_t i = 0; i < std::size(texts); ++i) parser.getNodeValue(nodes[i], *texts[i]);
 
-    if (XMLNodePtr payload = parser.getNodeForXQuery("//command/xmlData")) {
-        parser.getNodeFirstChildString(payload, xmlData);
-    }
+    if (XMLNodePtr payload = nodes[9]) parser.getNodeFirstChildString(payload, xmlData);
 
     std::string flag;
-    if (parser.stringValueForXQuery("//command/isAsync", flag)) isAsync = flag == "true";
+    if (parser.getNodeValue(nodes[10], flag)) isAsync = flag == "true";
     flag.clear();
-    if (parser.stringValueForXQuery("//command/enableLog", flag)) enableLog = flag != "false";
+    if (parser.getNodeValue(nodes[11], flag)) enableLog = flag != "false";
     flag.clear();
-    if (parser.stringValueForXQuery("//command/mainThread", flag)) mainThread = flag == "true";
+    if (parser.getNodeValue(nodes[12], flag)) mainThread = flag == "true";
 }
 
 MessageObject::MessageObject(const MessageObject& other) : MessageObject() { copyMembers(other); }
@@ -150,18 +146,27 @@ std::string MessageObject::ConvertToXMLString(bool withXmlData) const {
         XMLNodePtr payloadNode = nullptr;
         parser.addChildToNode("xmlData", "", root, payloadNode);
 
+        std::string payloadText;
+        bool payloadIsXML = false;
         if (withXmlData && !xmlData.empty() && payloadNode) {
             XMLParser2 payload;
             XMLNodePtr payloadRoot = nullptr;
-            if (payload.initWithXMLString(xmlData) && payload.getRootNode(payloadRoot)) {
-                parser.addChildToNode(payloadRoot, payloadNode);
-            } else {
-                parser.setValueForXQuery("//command/xmlData", xmlData);
-            }
+            payloadIsXML = payload.initWithXMLString(xmlData) && payload.getRootNode(payloadRoot) &&
+                           payload.getXMLStringOfNode(payloadRoot, payloadText);
+            if (!payloadIsXML) parser.setValueForXQuery("//command/xmlData", xmlData);
         }
 
         std::string text;
         parser.getXMLString(text);
+        if (payloadIsXML) {
+            // The payload's root belongs inside the last element; writing it in place is the same
+            // text as copying it into the document first, without the copy.
+            static constexpr std::string_view kTail = "</xmlData></command>";
+            if (text.size() < kTail.size() || text.compare(text.size() - kTail.size(), kTail.size(), kTail) != 0) {
+                return "<undefined/>";
+            }
+            text.insert(text.size() - kTail.size(), payloadText);
+        }
         return text;
     } catch (...) {
         return "<undefined/>";

@@ -1,6 +1,6 @@
 // XML to JSON over RapidXML (in-place parsing, default flags) and RapidJSON (pool allocator, compact
-// writer). Names and texts are referenced in the parsed buffer, never copied, so both trees live in
-// pools that are released in one step.
+// writer). Names and texts are referenced in the parsed buffer, never copied; both trees live in
+// pools released in one step, drawing on per-thread memory that the next conversion reuses.
 #include "htmlview/applet/Xml2Json.h"
 
 #include <rapidjson/stringbuffer.h>

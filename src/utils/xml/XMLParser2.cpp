@@ -256,6 +256,39 @@ XMLStringMap XMLParser2::getMapOfNode(XMLNodePtr node) const {
     return map;
 }
 
+bool XMLParser2::getNodeValue(XMLNodePtr node, std::string& out) const {
+    if (!node) return false;
+    out = nodeValue(toNode(node));
+    return true;
+}
+
+XMLNodeList XMLParser2::getFirstChildrenOfParent(const std::string& parentName,
+                                                 const std::vector<std::string>& names) const {
+    XMLNodeList found(names.size(), nullptr);
+    size_t missing = names.size();
+    // A preorder walk visits nodes in document order, so the first hit per name is the XPath's first match.
+    pugi::xml_node node = mDocument->first_child();
+    while (node && missing) {
+        if (node.type() == pugi::node_element && parentName == node.parent().name() &&
+            node.parent().type() == pugi::node_element) {
+            for (size_t i = 0; i < names.size(); ++i) {
+                if (!found[i] && names[i] == node.name()) {
+                    found[i] = toPtr(node);
+                    --missing;
+                    break;
+                }
+            }
+        }
+        if (node.first_child()) {
+            node = node.first_child();
+        } else {
+            while (node && !node.next_sibling()) node = node.parent();
+            if (node) node = node.next_sibling();
+        }
+    }
+    return found;
+}
+
 bool XMLParser2::setValueForXQuery(const std::string& query, const std::string& value) {
     pugi::xpath_node match = selectFirst(*mDocument, query, nullptr);
     if (!match) return false;

@@ -52,6 +52,10 @@ public:
     XMLStringMap getAttrsMapOfNode(XMLNodePtr node) const;
     XMLStringMap getMapFromNode(XMLNodePtr node) const;
     XMLStringMap getMapOfNode(XMLNodePtr node) const;
+    // The value rule applied to one node; false for a null node.
+    bool getNodeValue(XMLNodePtr node, std::string& out) const;
+    // For each name, what "//parentName/name" selects first, found in one walk of the document.
+    XMLNodeList getFirstChildrenOfParent(const std::string& parentName, const std::vector<std::string>& names) const;
 
     // Building and editing
     bool setValueForXQuery(const std::string& query, const std::string& value);

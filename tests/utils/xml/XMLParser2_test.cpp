@@ -222,3 +222,23 @@ TEST(XMLParser2, LoadsFilesInTheirDeclaredEncoding) {
     std::filesystem::remove(path);
     EXPECT_FALSE(parser.initWithXMLPath(path.string()));
 }
+
+TEST(XMLParser2, FirstChildrenOfParentMatchTheXPathFirstMatch) {
+    const char* documents[] = {
+        "<command><requestID>1</requestID><message>m</message></command>",
+        "<command><a><command><requestID>inner</requestID></command></a><requestID>outer</requestID></command>",
+        "<r><command><message>first</message></command><command><message>second</message></command></r>",
+        "<command><xmlData><command><message>nested</message></command></xmlData></command>",
+        "<message>not under a command</message>",
+    };
+    const std::vector<std::string> names = {"requestID", "message", "missing"};
+    for (const char* document : documents) {
+        XMLParser2 parser;
+        load(parser, document);
+        const XMLNodeList found = parser.getFirstChildrenOfParent("command", names);
+        ASSERT_EQ(found.size(), names.size());
+        for (size_t i = 0; i < names.size(); ++i) {
+            EXPECT_EQ(found[i], parser.getNodeForXQuery("//command/" + names[i])) << document << " " << names[i];
+        }
+    }
+}

@@ -1,0 +1,41 @@
+#include "utils/files/SystemRoot.h"
+
+#include <mutex>
+
+namespace NorvUtils {
+
+namespace {
+
+std::mutex& RootLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+std::string& Root() {
+    static std::string root;
+    return root;
+}
+
+}  // namespace
+
+namespace FileUtils::detail {
+
+std::string SystemPath(const std::string& systemPath) {
+    std::lock_guard<std::mutex> guard(RootLock());
+    return Root() + systemPath;
+}
+
+}  // namespace FileUtils::detail
+
+namespace Testing {
+
+void SetSystemRoot(const std::string& root) {
+    std::string trimmed = root;
+    while (!trimmed.empty() && trimmed.back() == '/') trimmed.pop_back();
+    std::lock_guard<std::mutex> guard(RootLock());
+    Root() = trimmed;
+}
+
+}  // namespace Testing
+
+}  // namespace NorvUtils
