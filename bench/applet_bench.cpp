@@ -7,6 +7,7 @@
 #include <string>
 
 #include "frame/EntryPoints.h"
+#include "htmlview/applet/Xml2Json.h"
 #include "htmlview/applet/ZIVOMessageProcessor.h"
 #include "htmlview/engine/HtmlViewController.h"
 
@@ -121,5 +122,17 @@ void BM_PageToHostRelay(benchmark::State& state) {
     for (auto _ : state) data.messageCallbackFnPtr("", command, data.callbackContext);
 }
 BENCHMARK(BM_PageToHostRelay);
+
+}  // namespace
+
+namespace {
+
+void BM_Xml2JsonCommand1KB(benchmark::State& state) {
+    Record r("Update", payloadOfSize(1024), "bench-view");
+    const std::string xml = MessageObject(&r.record).ConvertToXMLString(true);
+    for (auto _ : state) benchmark::DoNotOptimize(xml2json(xml));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(xml.size()));
+}
+BENCHMARK(BM_Xml2JsonCommand1KB);
 
 }  // namespace

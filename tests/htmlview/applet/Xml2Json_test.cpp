@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -34,6 +33,7 @@ const ConversionCase kConversions[] = {
     {"<r a='&lt;&#65;&quot;'/>", R"({"r":{"@a":"<A\""}})"},
     {"<r>say \"hi\"</r>", R"({"r":"say \"hi\""})"},
     {"<r>back\\slash\nline\ttab</r>", R"({"r":"back\\slash\nline\ttab"})"},
+    {"<r>bell\x07</r>", R"({"r":"bell\u0007"})"},
     {"<r>caf\xC3\xA9</r>", "{\"r\":\"caf\xC3\xA9\"}"},
     {"<?xml version=\"1.0\"?><!-- note --><r/>", R"({"r":null})"},
     {"<!DOCTYPE r [<!ELEMENT r ANY>]><r><?pi data?><!-- c --></r>", R"({"r":null})"},

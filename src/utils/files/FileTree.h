@@ -1,0 +1,28 @@
+// Removal and copying of whole trees, built on descriptors so that a link is never followed below the
+// starting point; not part of the exported interface.
+#pragma once
+
+#include <string>
+
+namespace NorvUtils::FileUtils::detail {
+
+// Removes what is at path; a link in the last component is removed itself. With recursive a folder goes
+// with everything below it; a folder on another file system below it (a mount) is not entered and makes
+// the removal fail. error = the errno of the first failure.
+bool RemoveEntry(const std::string& path, bool recursive, int& error);
+
+// Copies what is at source (a link as a link, a folder with its tree) to destination, which must not
+// exist. A folder is never copied into itself.
+bool CopyEntry(const std::string& source, const std::string& destination, int& error);
+
+// Copies the entries of the source folder into the destination folder, which is created when missing:
+// folders are merged, other entries replaced (a folder is never replaced by a file). keepOwners keeps
+// owner and group where the process may set them.
+bool MergeFolderContents(const std::string& sourceFolder, const std::string& destinationFolder, bool keepOwners,
+                         int& error);
+
+// Splits path into its folder and last component for the *at() calls: trailing "/" dropped, a last
+// component "." or ".." resolved first. False for "/" or "".
+bool SplitParentAndName(const std::string& path, std::string& parent, std::string& name);
+
+}  // namespace NorvUtils::FileUtils::detail

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix, builds a host against the installed headers only and
+# runs it against the installed library.
+set -euo pipefail
+build_dir="$1"
+source_dir="$2"
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+
+cmake --install "$build_dir" --prefix "$prefix" > "$prefix/install.log"
+libdir=$(find "$prefix" -name libzivo.so -printf '%h\n' | head -n 1)
+[ -n "$libdir" ] || { echo "libzivo.so was not installed"; exit 1; }
+[ -f "$prefix/include/zivo/frame/MessageObject.h" ] || { echo "headers were not installed"; exit 1; }
+if [ -d "$build_dir/src/zivo-web-extensions" ]; then
+  [ -d "$libdir/zivo-web-extensions" ] || { echo "the web process extension was not installed"; exit 1; }
+fi
+
+c++ -std=c++20 -Wall -Werror -I"$prefix/include/zivo" "$source_dir/tests/consumer/consumer_host.cpp" \
+    -ldl -o "$prefix/consumer_host"
+"$prefix/consumer_host" "$libdir/libzivo.so"
