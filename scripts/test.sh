@@ -9,6 +9,11 @@ bash scripts/install-deps.sh
 cmake --preset "$preset"
 cmake --build --preset "$preset"
 
+# The fuzz targets carry their own sanitizers: a short run each, once.
+if [ "$preset" = default ]; then
+  bash scripts/fuzz.sh "${ZIVO_FUZZ_SECONDS:-15}"
+fi
+
 # The web-view tests need a display; give them a virtual one when there is none.
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset "$preset"

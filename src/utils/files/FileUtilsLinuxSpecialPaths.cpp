@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "utils/files/FileOperations.h"
-#include "utils/files/FileTree.h"
 #include "utils/files/FileUtils.h"
 #include "utils/files/FileUtilsInternal.h"
 #include "utils/files/FileUtilsLinuxMounts.h"
@@ -55,11 +54,17 @@ std::string Normalised(const std::string& path) {
 }
 
 // The parent folders resolved by the file system, the last component kept (a link there is not followed
-// by the removal either). "" when the parent does not exist.
+// by the removal either); a last component "." or ".." is resolved too. "" when that cannot be resolved.
 std::string ParentResolved(const std::string& path) {
-    std::string parent, name;
-    if (!detail::SplitParentAndName(path, parent, name)) return Normalised(path) == "/" ? "/" : std::string();
+    std::string trimmed = path;
+    while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
+    const std::size_t slash = trimmed.rfind('/');
+    const std::string name = slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
     std::string resolved;
+    if (trimmed == "/" || name == "." || name == "..") {
+        return getAbsoluteFilePath(trimmed, resolved) ? resolved : std::string();
+    }
+    const std::string parent = slash == std::string::npos ? "." : (slash == 0 ? "/" : trimmed.substr(0, slash));
     if (!getAbsoluteFilePath(parent, resolved)) return {};
     return resolved == "/" ? "/" + name : resolved + "/" + name;
 }

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets of fuzz/ with clang and runs each for a short while on its seed corpus.
+# Usage: scripts/fuzz.sh [seconds per target, default 15]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-15}"
+out=build-fuzz
+mkdir -p "$out"
+
+# RapidJSON's stack does arithmetic on its null start pointer before its first allocation; clang
+# reports that inside the header on every conversion, so that one check is left out.
+flags=(-std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize=pointer-overflow
+       -fno-sanitize-recover=all -Wno-ambiguous-reversed-operator -Isrc -DZIVO_FUZZING)
+declare -A sources=(
+  [message_object]="src/frame/MessageObject.cpp src/utils/xml/XMLParser2.cpp"
+  [xml2json]="src/htmlview/applet/Xml2Json.cpp src/htmlview/applet/ConversionArena.cpp src/utils/xml/XmlNesting.cpp"
+)
+
+for target in "${!sources[@]}"; do
+  # shellcheck disable=SC2086
+  clang++ "${flags[@]}" "fuzz/${target}_fuzz.cpp" ${sources[$target]} -lpugixml -o "$out/${target}_fuzz"
+  work=$(mktemp -d)
+  cp "fuzz/corpus/$target"/* "$work/"
+  echo "fuzz: $target for ${seconds}s"
+  if ! "$out/${target}_fuzz" -max_total_time="$seconds" -artifact_prefix="$out/${target}-" "$work" \
+       > "$out/${target}.log" 2>&1; then
+    tail -n 40 "$out/${target}.log"
+    echo "fuzz: $target found a failure (input saved under $out/)"
+    exit 1
+  fi
+  grep -E '^#[0-9]+.*DONE' "$out/${target}.log" | tail -n 1 || true
+  rm -rf "$work"
+done
