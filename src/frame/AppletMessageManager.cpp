@@ -64,13 +64,27 @@ std::string AppletMessageManager::sendMessage(MessageObject& message) {
     return mExternalGateway.sendMessageToHost(message);
 }
 
-std::string AppletMessageManager::sendTo(const char* targetType, const std::string& name, const std::string& payload,
-                                         bool isAsync) {
+MessageObject AppletMessageManager::makeMessage(const char* targetType, const std::string& name,
+                                                const std::string& payload, bool isAsync) {
     MessageObject message;
     message.targetType = targetType;
     message.message = name;
     message.xmlData = payload;
     message.isAsync = isAsync;
+    return message;
+}
+
+std::string AppletMessageManager::sendTo(const char* targetType, const std::string& name, const std::string& payload,
+                                         bool isAsync) {
+    MessageObject message = makeMessage(targetType, name, payload, isAsync);
+    return sendMessage(message);
+}
+
+std::string AppletMessageManager::sendToApplet(const std::string& appletID, const std::string& appletVersion,
+                                               const std::string& name, const std::string& payload, bool isAsync) {
+    MessageObject message = makeMessage(TargetType::kApplet, name, payload, isAsync);
+    message.targetID = appletID;
+    message.targetVersion = appletVersion;
     return sendMessage(message);
 }
 
@@ -96,37 +110,20 @@ std::string AppletMessageManager::sendSyncMessageToProcessExe(const std::string&
 
 std::string AppletMessageManager::sendAsyncMessageToProcessExe(const std::string& name, const std::string& payload,
                                                                bool mainThread) {
-    MessageObject message;
-    message.targetType = TargetType::kProcessExe;
-    message.message = name;
-    message.xmlData = payload;
-    message.isAsync = true;
+    MessageObject message = makeMessage(TargetType::kProcessExe, name, payload, true);
     message.mainThread = mainThread;
     return sendMessage(message);
 }
 
 std::string AppletMessageManager::sendSyncMessageToApplet(const std::string& appletID, const std::string& appletVersion,
                                                           const std::string& name, const std::string& payload) {
-    MessageObject message;
-    message.targetType = TargetType::kApplet;
-    message.targetID = appletID;
-    message.targetVersion = appletVersion;
-    message.message = name;
-    message.xmlData = payload;
-    return sendMessage(message);
+    return sendToApplet(appletID, appletVersion, name, payload, false);
 }
 
 std::string AppletMessageManager::sendAsyncMessageToApplet(const std::string& appletID,
                                                            const std::string& appletVersion, const std::string& name,
                                                            const std::string& payload) {
-    MessageObject message;
-    message.targetType = TargetType::kApplet;
-    message.targetID = appletID;
-    message.targetVersion = appletVersion;
-    message.message = name;
-    message.xmlData = payload;
-    message.isAsync = true;
-    return sendMessage(message);
+    return sendToApplet(appletID, appletVersion, name, payload, true);
 }
 
 std::string AppletMessageManager::sendMessageToParent(const MessageObject& message) {
@@ -153,12 +150,7 @@ std::string AppletMessageManager::sendMessageToParent(const MessageObject& messa
 
 std::string AppletMessageManager::sendMessageToParent(const std::string& name, const std::string& payload,
                                                       bool isAsync) {
-    MessageObject message;
-    message.targetType = TargetType::kApplet;
-    message.message = name;
-    message.xmlData = payload;
-    message.isAsync = isAsync;
-    return sendMessageToParent(message);
+    return sendMessageToParent(makeMessage(TargetType::kApplet, name, payload, isAsync));
 }
 
 AppletMessageManager* AppletMessageManager::createNewInstance() const { return nullptr; }

@@ -67,7 +67,11 @@ public:
     static bool removeInstance(AppletMessageManager* manager);
 
 private:
+    static MessageObject makeMessage(const char* targetType, const std::string& name, const std::string& payload,
+                                     bool isAsync);
     std::string sendTo(const char* targetType, const std::string& name, const std::string& payload, bool isAsync);
+    std::string sendToApplet(const std::string& appletID, const std::string& appletVersion, const std::string& name,
+                             const std::string& payload, bool isAsync);
     std::string buildAppletDocument(const std::string& appletID, const std::string& appletVersion,
                                     const std::string& instanceID) const;
 };
