@@ -10,7 +10,13 @@ using NorvUtils::AutoAcquireCriticalSection;
 
 ZIVOMessageProcessor::ZIVOMessageProcessor() = default;
 
-ZIVOMessageProcessor::~ZIVOMessageProcessor() = default;
+ZIVOMessageProcessor::~ZIVOMessageProcessor() {
+    // Reached at process exit only. Views the host never finalised are left to the exiting process:
+    // tearing web views down after the toolkit may already be gone could crash the host on its way out.
+    for (auto& [id, details] : mBrowserInstances) {
+        if (details.htmlView) new std::shared_ptr<NorvUtils::UIUtils::HtmlView>(std::move(details.htmlView));
+    }
+}
 
 ZIVOMessageProcessor* ZIVOMessageProcessor::GetInstance() {
     static ZIVOMessageProcessor processor;
