@@ -13,8 +13,9 @@ ZIVOMessageProcessor::ZIVOMessageProcessor() = default;
 ZIVOMessageProcessor::~ZIVOMessageProcessor() {
     // Reached at process exit only. Views the host never finalised are left to the exiting process:
     // tearing web views down after the toolkit may already be gone could crash the host on its way out.
+    static auto* leftAlive = new std::vector<std::shared_ptr<NorvUtils::UIUtils::HtmlView>>;
     for (auto& [id, details] : mBrowserInstances) {
-        if (details.htmlView) new std::shared_ptr<NorvUtils::UIUtils::HtmlView>(std::move(details.htmlView));
+        if (details.htmlView) leftAlive->push_back(std::move(details.htmlView));
     }
 }
 
