@@ -116,25 +116,32 @@ const MessageStruct* MessageObject::convertToMessageStruct() const {
     return &record;
 }
 
+// The document is written directly as the raw serializer would write it: one element per member
+// with its text escaped the same way, and an XML payload's root written by the serializer itself.
 std::string MessageObject::ConvertToXMLString(bool withXmlData) const {
     try {
-        XMLParser2 parser;
-        XMLNodePtr root = nullptr;
-        if (!parser.initWithXMLString("<command/>") || !parser.getRootNode(root)) return "<undefined/>";
-
-        const std::pair<const char*, const std::string*> texts[] = {
-            {"requestID", &requestID},
-            {"targetType", &targetType},
-            {"targetID", &targetID},
-            {"targetVersion", &targetVersion},
-            {"targetInstanceID", &targetInstanceID},
-            {"sourceID", &sourceID},
-            {"sourceVersion", &sourceVersion},
-            {"sourceInstanceID", &sourceInstanceID},
-            {"message", &message},
+        std::string text;
+        text.reserve(512 + (withXmlData ? xmlData.size() + xmlData.size() / 8 : 0));
+        text += "<?xml version=\"1.0\"?><command>";
+        auto element = [&text](std::string_view name, const std::string& value) {
+            text += '<';
+            text += name;
+            text += '>';
+            XMLParser2::appendEscapedText(text, value);
+            text += "</";
+            text += name;
+            text += '>';
         };
-        for (const auto& [name, value] : texts) parser.addChildToNode(name, *value, root);
-        const std::pair<const char*, bool> flags[] = {
+        element("requestID", requestID);
+        element("targetType", targetType);
+        element("targetID", targetID);
+        element("targetVersion", targetVersion);
+        element("targetInstanceID", targetInstanceID);
+        element("sourceID", sourceID);
+        element("sourceVersion", sourceVersion);
+        element("sourceInstanceID", sourceInstanceID);
+        element("message", message);
+        const std::pair<std::string_view, bool> flags[] = {
             {"isAsync", isAsync},
             {"enableLog", enableLog},
             {"mainThread", mainThread},
@@ -142,31 +149,29 @@ std::string MessageObject::ConvertToXMLString(bool withXmlData) const {
             {"isInterProcessMsg", isInterProcessMsg},
             {"isInterCoreMsg", isInterCoreMsg},
         };
-        for (const auto& [name, value] : flags) parser.addChildToNode(name, boolText(value), root);
-        XMLNodePtr payloadNode = nullptr;
-        parser.addChildToNode("xmlData", "", root, payloadNode);
+        for (const auto& [name, value] : flags) {
+            text += '<';
+            text += name;
+            text += '>';
+            text += boolText(value);
+            text += "</";
+            text += name;
+            text += '>';
+        }
 
-        std::string payloadText;
-        bool payloadIsXML = false;
-        if (withXmlData && !xmlData.empty() && payloadNode) {
+        text += "<xmlData>";
+        if (withXmlData && !xmlData.empty()) {
             XMLParser2 payload;
             XMLNodePtr payloadRoot = nullptr;
-            payloadIsXML = payload.initWithXMLString(xmlData) && payload.getRootNode(payloadRoot) &&
-                           payload.getXMLStringOfNode(payloadRoot, payloadText);
-            if (!payloadIsXML) parser.setValueForXQuery("//command/xmlData", xmlData);
-        }
-
-        std::string text;
-        parser.getXMLString(text);
-        if (payloadIsXML) {
-            // The payload's root belongs inside the last element; writing it in place is the same
-            // text as copying it into the document first, without the copy.
-            static constexpr std::string_view kTail = "</xmlData></command>";
-            if (text.size() < kTail.size() || text.compare(text.size() - kTail.size(), kTail.size(), kTail) != 0) {
-                return "<undefined/>";
+            std::string payloadText;
+            if (payload.initWithXMLString(xmlData) && payload.getRootNode(payloadRoot) &&
+                payload.getXMLStringOfNode(payloadRoot, payloadText)) {
+                text += payloadText;
+            } else {
+                XMLParser2::appendEscapedText(text, xmlData);
             }
-            text.insert(text.size() - kTail.size(), payloadText);
         }
+        text += "</xmlData></command>";
         return text;
     } catch (...) {
         return "<undefined/>";

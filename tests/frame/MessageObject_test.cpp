@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
+
+#include "utils/xml/XMLParser2.h"
 
 namespace {
 
@@ -170,4 +173,60 @@ TEST(MessageObject, CopiesNeverShareTheRecord) {
     EXPECT_NE(assigned.convertToMessageStruct(), original.convertToMessageStruct());
     copy.message = "changed";
     EXPECT_STREQ(original.convertToMessageStruct()->message, "M");
+}
+
+namespace {
+
+// The document as the XML class builds it, element by element: what the direct writer must equal.
+std::string referenceDocument(const MessageObject& m, bool withXmlData) {
+    NorvUtils::XMLParser2 parser;
+    NorvUtils::XMLNodePtr root = nullptr;
+    parser.initWithXMLString("<command/>");
+    parser.getRootNode(root);
+    for (const auto& [name, value] : std::vector<std::pair<const char*, std::string>>{
+             {"requestID", m.requestID}, {"targetType", m.targetType}, {"targetID", m.targetID},
+             {"targetVersion", m.targetVersion}, {"targetInstanceID", m.targetInstanceID}, {"sourceID", m.sourceID},
+             {"sourceVersion", m.sourceVersion}, {"sourceInstanceID", m.sourceInstanceID}, {"message", m.message},
+             {"isAsync", m.isAsync ? "true" : "false"}, {"enableLog", m.enableLog ? "true" : "false"},
+             {"mainThread", m.mainThread ? "true" : "false"}, {"isMsgExternal", m.isMsgExternal ? "true" : "false"},
+             {"isInterProcessMsg", m.isInterProcessMsg ? "true" : "false"},
+             {"isInterCoreMsg", m.isInterCoreMsg ? "true" : "false"}}) {
+        parser.addChildToNode(name, value, root);
+    }
+    NorvUtils::XMLNodePtr payloadNode = nullptr;
+    parser.addChildToNode("xmlData", "", root, payloadNode);
+    if (withXmlData && !m.xmlData.empty()) {
+        NorvUtils::XMLParser2 payload;
+        NorvUtils::XMLNodePtr payloadRoot = nullptr;
+        if (payload.initWithXMLString(m.xmlData) && payload.getRootNode(payloadRoot)) {
+            parser.addChildToNode(payloadRoot, payloadNode);
+        } else {
+            parser.setValueForXQuery("//command/xmlData", m.xmlData);
+        }
+    }
+    std::string text;
+    parser.getXMLString(text);
+    return text;
+}
+
+}  // namespace
+
+TEST(MessageObject, WrittenDocumentMatchesTheXMLClassForEveryCharacter) {
+    std::string everyByte;
+    for (int c = 1; c < 256; ++c) everyByte += static_cast<char>(c);
+    const std::string texts[] = {everyByte, "a&b<c>d\"e'f", std::string("cut\0here", 8), "", "]]>&amp;"};
+    const std::string payloads[] = {"", "<a x=\"1&amp;\"><b>t</b><!-- c --></a>", "a<b", everyByte,
+                                    "<p>\t\r\n</p>", std::string("<p/>\0tail", 9)};
+    for (const std::string& text : texts) {
+        for (const std::string& payload : payloads) {
+            MessageObject m;
+            m.message = text;
+            m.sourceInstanceID = text;
+            m.xmlData = payload;
+            m.isInterCoreMsg = true;
+            for (bool withXmlData : {true, false}) {
+                EXPECT_EQ(m.ConvertToXMLString(withXmlData), referenceDocument(m, withXmlData));
+            }
+        }
+    }
 }

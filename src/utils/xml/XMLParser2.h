@@ -27,6 +27,10 @@ public:
     XMLParser2(const XMLParser2&) = delete;
     XMLParser2& operator=(const XMLParser2&) = delete;
 
+    // Appends the text as the serializer writes element text: "&", "<", ">" and control characters
+    // other than tab, line feed and carriage return escaped; the text ends at its first NUL.
+    static void appendEscapedText(std::string& out, const std::string& text);
+
     // Loading and saving
     bool initWithXMLString(const std::string& text);
     bool initWithXMLPath(const std::string& path);
@@ -36,6 +40,8 @@ public:
     bool getXMLStringOfNode(XMLNodePtr node, std::string& out) const;
     bool getNodeXMLString(XMLNodePtr node, std::string& out) const;
     bool getNodeFirstChildString(XMLNodePtr node, std::string& out) const;
+    // Writes the document indented with tabs, atomically; unless skipGuard the file write guard runs first.
+    bool writeXMLToFilePathInUTF8(const std::string& path, bool skipGuard = false) const;
 
     // Queries; a non-null context evaluates the expression relative to that node.
     bool getRootNode(XMLNodePtr& out) const;
