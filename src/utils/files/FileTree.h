@@ -25,4 +25,7 @@ bool MergeFolderContents(const std::string& sourceFolder, const std::string& des
 // component "." or ".." resolved first. False for "/" or "".
 bool SplitParentAndName(const std::string& path, std::string& parent, std::string& name);
 
+// folder + "/" + name, with a single "/" after the root.
+std::string JoinedName(const std::string& folder, const std::string& name);
+
 }  // namespace NorvUtils::FileUtils::detail

@@ -36,7 +36,7 @@ bool CopyFileFromSourceToDestination(const std::string& source, const std::strin
 bool CopyFileToDirectory(const std::string& source, const std::string& folder, bool overwrite, bool reserved1,
                          bool reserved2, NorvUtils::Logger* logger) {
     return detail::Guarded(false, [&] {
-        std::string name;
+        std::string name = source;  // a bare name is its own file name
         GetFileNameFromPath(source, name);
         std::string destination = folder;
         if (!AppendPath(destination, name)) return false;

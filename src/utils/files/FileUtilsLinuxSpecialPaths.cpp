@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "utils/files/FileOperations.h"
+#include "utils/files/FileTree.h"
 #include "utils/files/FileUtils.h"
 #include "utils/files/FileUtilsInternal.h"
 #include "utils/files/FileUtilsLinuxMounts.h"
@@ -49,7 +50,10 @@ std::string Normalised(const std::string& path) {
         start = end + 1;
     }
     std::string result;
-    for (const std::string& part : kept) result += "/" + part;
+    for (const std::string& part : kept) {
+        result += '/';
+        result += part;
+    }
     return result.empty() ? "/" : result;
 }
 
@@ -66,7 +70,7 @@ std::string ParentResolved(const std::string& path) {
     }
     const std::string parent = slash == std::string::npos ? "." : (slash == 0 ? "/" : trimmed.substr(0, slash));
     if (!getAbsoluteFilePath(parent, resolved)) return {};
-    return resolved == "/" ? "/" + name : resolved + "/" + name;
+    return detail::JoinedName(resolved, name);
 }
 
 void AppendKnown(std::vector<std::string>& paths, detail::FolderKind kind, detail::FolderDomain domain) {

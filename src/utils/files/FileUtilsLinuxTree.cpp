@@ -297,10 +297,17 @@ std::string Canonical(const std::string& path) {
 std::string ResolvedDestination(const std::string& parent, const std::string& name) {
     const std::string folder = Canonical(parent);
     if (folder.empty()) return {};
-    return folder == "/" ? "/" + name : folder + "/" + name;
+    return JoinedName(folder, name);
 }
 
 }  // namespace
+
+std::string JoinedName(const std::string& folder, const std::string& name) {
+    std::string joined = folder;
+    if (joined.empty() || joined.back() != '/') joined += '/';
+    joined += name;
+    return joined;
+}
 
 bool SplitParentAndName(const std::string& path, std::string& parent, std::string& name) {
     std::string trimmed = path;
@@ -314,10 +321,11 @@ bool SplitParentAndName(const std::string& path, std::string& parent, std::strin
         slash = trimmed.rfind('/');
         name = trimmed.substr(slash + 1);
     }
+    // Built as new strings: assigning literals here trips a false -Wrestrict in GCC 12.
     if (slash == std::string::npos) {
-        parent = ".";
+        parent = std::string(1, '.');
     } else {
-        parent = slash == 0 ? "/" : trimmed.substr(0, slash);
+        parent = slash == 0 ? std::string(1, '/') : trimmed.substr(0, slash);
     }
     return true;
 }

@@ -1,7 +1,7 @@
-// Token expansion. On Linux the built-in tokens name the folders GetDirectoryPath uses (FHS and XDG);
-// the ones whose macOS composition names nothing here ("Common", "LibraryPreferences", the fonts folder)
-// name the corresponding Linux folder, and the "User..." tokens name the console user's own folders.
-// Lookups here only name folders, they never create them.
+// Token expansion. The built-in tokens name the folders GetDirectoryPath uses (FHS and XDG): "Common"
+// and "LibraryPreferences" are the shared data and configuration folders themselves rather than
+// sub-folders of "Library", fonts live in "fonts", and the "User..." tokens name the console user's own
+// folders. Lookups here only name folders, they never create them.
 #include "utils/files/TokenResolver.h"
 
 #include "utils/files/KnownFoldersLinux.h"

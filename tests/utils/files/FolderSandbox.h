@@ -1,0 +1,94 @@
+// A sandbox for the folder lookups: the system root inside a temporary folder, no console user, and
+// HOME in the temporary folder with every XDG variable unset, all restored afterwards. Lookups that
+// create folders then only ever create them inside the sandbox.
+#pragma once
+
+#include <pwd.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "utils/files/FileUtilsTestSupport.h"
+#include "utils/files/SystemRoot.h"
+#include "utils/os/ConsoleUser.h"
+
+namespace FileUtilsTest {
+
+// Sets or unsets environment variables for a scope.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment() = default;
+    ~ScopedEnvironment() {
+        for (const auto& [name, value] : mSaved) {
+            if (value) {
+                setenv(name.c_str(), value->c_str(), 1);
+            } else {
+                unsetenv(name.c_str());
+            }
+        }
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+    void set(const std::string& name, const std::string& value) {
+        save(name);
+        setenv(name.c_str(), value.c_str(), 1);
+    }
+    void unset(const std::string& name) {
+        save(name);
+        unsetenv(name.c_str());
+    }
+
+private:
+    void save(const std::string& name) {
+        if (mSaved.count(name)) return;
+        const char* value = std::getenv(name.c_str());
+        mSaved[name] = value ? std::optional<std::string>(value) : std::nullopt;
+    }
+    std::map<std::string, std::optional<std::string>> mSaved;
+};
+
+class FolderSandbox {
+public:
+    FolderSandbox() : systemRoot(temp.folder("system")), home(temp.folder("home/me")) {
+        environment.set("HOME", home);
+        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_DIRS",
+                                 "XDG_CONFIG_DIRS"}) {
+            environment.unset(name);
+        }
+        NorvUtils::Testing::SetSystemRoot(systemRoot);
+        setConsoleUser(std::nullopt);
+    }
+    ~FolderSandbox() {
+        NorvUtils::Testing::SetConsoleUserSource(nullptr);
+        NorvUtils::Testing::SetSystemRoot("");
+    }
+    FolderSandbox(const FolderSandbox&) = delete;
+    FolderSandbox& operator=(const FolderSandbox&) = delete;
+
+    void setConsoleUser(std::optional<NorvUtils::ConsoleUser> user) {
+        NorvUtils::Testing::SetConsoleUserSource([user](NorvUtils::ConsoleUser& out) {
+            if (!user) return false;
+            out = *user;
+            return true;
+        });
+    }
+
+    TempFolder temp;
+    ScopedEnvironment environment;
+    std::string systemRoot;
+    std::string home;
+};
+
+// The unprivileged account that root-only tests switch to; nullopt when the system has none.
+inline std::optional<NorvUtils::ConsoleUser> Nobody() {
+    const struct passwd* entry = getpwnam("nobody");
+    if (entry == nullptr || entry->pw_uid == 0) return std::nullopt;
+    return NorvUtils::ConsoleUser{entry->pw_name, entry->pw_uid, entry->pw_gid};
+}
+
+}  // namespace FileUtilsTest
