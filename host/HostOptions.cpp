@@ -2,45 +2,130 @@
 #include "HostOptions.h"
 
 #include <array>
+#include <charconv>
+#include <filesystem>
 #include <functional>
+#include <system_error>
 
 namespace zivo::host {
 
 namespace {
 
+using Apply = std::function<bool(HostOptions&, const std::string&, std::string&)>;
+
 struct OptionRule {
     const char* name;
     const char* valueName;  // null: a switch without value
     const char* help;
-    std::function<void(HostOptions&, const std::string&)> apply;
+    Apply apply;
 };
 
-const std::array<OptionRule, 7>& optionRules() {
-    static const std::array<OptionRule, 7> rules{{
+Apply setText(std::string HostOptions::*member) {
+    return [member](HostOptions& o, const std::string& v, std::string&) {
+        o.*member = v;
+        return true;
+    };
+}
+
+Apply setIdentity(std::string AppletIdentity::*member) {
+    return [member](HostOptions& o, const std::string& v, std::string&) {
+        o.identity.*member = v;
+        return true;
+    };
+}
+
+Apply setSwitch(bool HostOptions::*member) {
+    return [member](HostOptions& o, const std::string&, std::string&) {
+        o.*member = true;
+        return true;
+    };
+}
+
+bool parsePositive(const std::string& text, int& value) {
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    return result.ec == std::errc() && result.ptr == end && value > 0 && value <= 16384;
+}
+
+bool applySize(HostOptions& o, const std::string& v, std::string& error) {
+    const std::size_t x = v.find('x');
+    int width = 0;
+    int height = 0;
+    if (x == std::string::npos || !parsePositive(v.substr(0, x), width) || !parsePositive(v.substr(x + 1), height)) {
+        error = "--size wants WIDTHxHEIGHT in pixels, such as 800x600, not '" + v + "'";
+        return false;
+    }
+    o.windowWidth = width;
+    o.windowHeight = height;
+    return true;
+}
+
+bool applyTimeout(HostOptions& o, const std::string& v, std::string& error) {
+    double seconds = 0;
+    const char* end = v.data() + v.size();
+    const auto result = std::from_chars(v.data(), end, seconds);
+    if (result.ec != std::errc() || result.ptr != end || !(seconds > 0) || seconds > 86400) {
+        error = "--timeout wants a number of seconds above 0, not '" + v + "'";
+        return false;
+    }
+    o.timeoutSeconds = seconds;
+    return true;
+}
+
+const std::vector<OptionRule>& optionRules() {
+    static const std::vector<OptionRule> rules{
         {"--library", "PATH", "libzivo.so to load (default: the one built with this host)",
-         [](HostOptions& o, const std::string& v) { o.libraryPath = v; }},
+         setText(&HostOptions::libraryPath)},
         {"--applet-id", "ID", "applet id on the command line (default: ZIVO_Applet)",
-         [](HostOptions& o, const std::string& v) { o.identity.appletID = v; }},
-        {"--applet-version", "VERSION", "applet version (default: 1.0.0)",
-         [](HostOptions& o, const std::string& v) { o.identity.appletVersion = v; }},
+         setIdentity(&AppletIdentity::appletID)},
+        {"--applet-version", "VERSION", "applet version (default: 1.0.0)", setIdentity(&AppletIdentity::appletVersion)},
         {"--applet-instance-id", "ID", "applet instance id (default: ZIVO_Applet_1)",
-         [](HostOptions& o, const std::string& v) { o.identity.appletInstanceID = v; }},
+         setIdentity(&AppletIdentity::appletInstanceID)},
         {"--applet-dir", "DIR", "applet folder (default: the current directory)",
-         [](HostOptions& o, const std::string& v) { o.identity.appletDIR = v; }},
+         setIdentity(&AppletIdentity::appletDIR)},
         {"--high-dpi", nullptr, "tell the applet the display is high-resolution",
-         [](HostOptions& o, const std::string&) { o.identity.isHighDPI = true; }},
-        {"--help", nullptr, "show this help", [](HostOptions& o, const std::string&) { o.help = true; }},
-    }};
+         [](HostOptions& o, const std::string&, std::string&) {
+             o.identity.isHighDPI = true;
+             return true;
+         }},
+        {"--json", nullptr, "show, run, demo: print one JSON object per line", setSwitch(&HostOptions::json)},
+        {"--screenshot", "FILE", "show, run, demo: write a PNG of the view", setText(&HostOptions::screenshotPath)},
+        {"--size", "WxH", "show, run, demo: size of the window's content (default: 800x600)", applySize},
+        {"--timeout", "SECONDS", "run, demo: time-out of a step without its own (default: 10)", applyTimeout},
+        {"--view-id", "ID", "show: instance id of the view (default: view-1)", setText(&HostOptions::viewID)},
+        {"--examples", "DIR", "demo: the examples folder (default: the shipped one)",
+         setText(&HostOptions::examplesDir)},
+        {"--keep-open", nullptr, "run, demo: keep the window open after the last step, reading commands",
+         setSwitch(&HostOptions::keepOpen)},
+        {"--exit", nullptr, "demo: end after the last step, also on a desktop", setSwitch(&HostOptions::exitAtEnd)},
+        {"--help", nullptr, "show this help", setSwitch(&HostOptions::help)},
+    };
     return rules;
+}
+
+// The library built with this host; for an installed host whose build folder is gone, the one
+// installed beside it.
+std::string defaultLibraryPath() {
+    std::string path;
+#ifdef ZIVO_DEFAULT_LIBRARY_PATH
+    path = ZIVO_DEFAULT_LIBRARY_PATH;
+#endif
+#ifdef ZIVO_INSTALL_LIBDIR
+    std::error_code error;
+    if (path.empty() || !std::filesystem::exists(path, error)) {
+        const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+        const std::filesystem::path installed = self.parent_path().parent_path() / ZIVO_INSTALL_LIBDIR / "libzivo.so";
+        if (!error && std::filesystem::exists(installed, error)) path = installed.string();
+    }
+#endif
+    return path;
 }
 
 }  // namespace
 
 HostOptions defaultHostOptions() {
     HostOptions options;
-#ifdef ZIVO_DEFAULT_LIBRARY_PATH
-    options.libraryPath = ZIVO_DEFAULT_LIBRARY_PATH;
-#endif
+    options.libraryPath = defaultLibraryPath();
     options.identity.appletDIR = currentDirectory();
     return options;
 }
@@ -85,19 +170,42 @@ bool parseHostOptions(const std::vector<std::string>& arguments, HostOptions& op
             error = "option '" + name + "' needs a value (" + rule->valueName + ")";
             return false;
         }
-        rule->apply(options, value);
+        if (!rule->apply(options, value, error)) return false;
     }
     return true;
 }
 
 std::string usageText(const std::string& program) {
-    std::string text = "Usage: " + program + " [options] SCENARIO|-\n\n"
-                       "Loads libzivo.so, initialises it, sends the <command/> documents of the scenario file\n"
-                       "(or standard input for -) one by one and prints every reply, every message the library\n"
-                       "sends to the host and every log line. Finalises the library at the end.\n\nOptions:\n";
+    const std::string p = program;
+    std::string text = "Usage: " + p +
+                       " [options] play SCENARIO|-\n"
+                       "       " +
+                       p +
+                       " [options] SCENARIO|-          (the same as play)\n"
+                       "       " +
+                       p +
+                       " [options] show URL|FILE\n"
+                       "       " +
+                       p +
+                       " [options] demo\n"
+                       "       " +
+                       p +
+                       " [options] run SCENARIO\n\n"
+                       "Loads libzivo.so the way a host application does and prints every reply, every message the\n"
+                       "library sends to the host and every log line.\n\n"
+                       "  play   sends the <command/> documents of a scenario one by one, without a window.\n"
+                       "  show   opens a window with a view of URL and reads commands from standard input\n"
+                       "         (type 'help' there for the list).\n"
+                       "  demo   serves the demo page on a loopback port, shows it, runs its scenario and writes a\n"
+                       "         screenshot (zivo-demo.png unless --screenshot says otherwise).\n"
+                       "  run    runs a scenario with views: creates them, waits for notifications and page\n"
+                       "         messages, sends messages, takes screenshots; exit status 0 only when every step\n"
+                       "         passed. The format is described in examples/README.md.\n\n"
+                       "show, run and demo need a display; without DISPLAY or WAYLAND_DISPLAY they start Xvfb.\n\n"
+                       "Options:\n";
     for (const OptionRule& rule : optionRules()) {
         std::string left = std::string("  ") + rule.name + (rule.valueName ? std::string(" ") + rule.valueName : "");
-        if (left.size() < 30) left.resize(30, ' ');
+        if (left.size() < 28) left.resize(28, ' ');
         text += left + " " + rule.help + "\n";
     }
     return text;

@@ -2,51 +2,17 @@
 // leaves the library half driven.
 #include "ScenarioRun.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <optional>
 
 #include "EventPrinter.h"
+#include "SourceFile.h"
 #include "core/HostSession.h"
 #include "core/ScenarioDocument.h"
 #include "core/ZivoLibrary.h"
 
 namespace zivo::host {
 
-namespace {
-
-// The whole file, or nullopt with `error` set. Plain POSIX reads, so a folder or an unreadable
-// file is reported with the system's own reason.
-std::optional<std::string> readSource(const std::string& path, std::string& error) {
-    const bool fromStdin = path == "-";
-    const int fd = fromStdin ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return std::nullopt;
-    }
-    std::string content;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR) continue;
-        if (count < 0) {
-            error = std::strerror(errno);
-            if (!fromStdin) ::close(fd);
-            return std::nullopt;
-        }
-        if (count == 0) break;
-        content.append(buffer, static_cast<std::size_t>(count));
-    }
-    if (!fromStdin) ::close(fd);
-    return content;
-}
-
-}  // namespace
-
-int runScenario(const HostOptions& options, const std::string& program, std::ostream& out, std::ostream& err) {
+int playScenario(const HostOptions& options, const std::string& program, std::ostream& out, std::ostream& err) {
     if (options.positionals.size() != 1) {
         err << program << ": " << (options.positionals.empty() ? "no scenario given" : "more than one scenario given")
             << " (see --help)\n";

@@ -1,4 +1,5 @@
-// Plays a scenario file against libzivo.so and prints the traffic.
+// zivo-host play: sends the commands of a scenario file to libzivo.so, without a window, and prints
+// the traffic.
 #pragma once
 
 #include <ostream>
@@ -9,6 +10,6 @@ namespace zivo::host {
 
 // Exit status: 0 when the scenario ran to the end, 1 when the scenario or the library failed,
 // 2 for a usage fault. Errors go to `err`, prefixed with `program`.
-int runScenario(const HostOptions& options, const std::string& program, std::ostream& out, std::ostream& err);
+int playScenario(const HostOptions& options, const std::string& program, std::ostream& out, std::ostream& err);
 
 }  // namespace zivo::host

@@ -35,7 +35,20 @@ bool readSwitch(const pugi::xml_attribute& attribute, bool& value, std::string& 
     return true;
 }
 
-bool readReply(const pugi::xml_node& element, ScenarioStep& step, std::string& error) {
+// Steps only `zivo-host run` can play.
+bool isLiveStep(const char* name) {
+    static const char* const kLiveSteps[] = {"createView", "changeURL", "showView", "hideView", "deleteView",
+                                             "send", "setProxyCredentials", "resize", "script", "screenshot",
+                                             "waitForLoad", "waitForMessage", "waitForLog"};
+    for (const char* step : kLiveSteps) {
+        if (std::strcmp(step, name) == 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool readReplyElement(const pugi::xml_node& element, ScenarioStep& step, std::string& error) {
     step.kind = ScenarioStep::Kind::Reply;
     bool hasName = false;
     bool answerNull = false;
@@ -61,8 +74,6 @@ bool readReply(const pugi::xml_node& element, ScenarioStep& step, std::string& e
     return true;
 }
 
-}  // namespace
-
 ScenarioParseResult parseScenario(const std::string& source) {
     ScenarioParseResult result;
     try {
@@ -85,7 +96,7 @@ ScenarioParseResult parseScenario(const std::string& source) {
             std::ptrdiff_t errorOffset = element.offset_debug();
             bool read = false;
             if (std::strcmp(element.name(), "reply") == 0) {
-                read = readReply(element, step, error);
+                read = readReplyElement(element, step, error);
             } else if (std::strcmp(element.name(), "command") == 0) {
                 CommandParseResult command = parseCommandNode(element);
                 read = command.ok;
@@ -93,6 +104,9 @@ ScenarioParseResult parseScenario(const std::string& source) {
                 if (command.errorOffset >= 0) errorOffset = command.errorOffset;
                 step.kind = ScenarioStep::Kind::Command;
                 step.command = std::move(command.fields);
+            } else if (isLiveStep(element.name())) {
+                error = "<" + std::string(element.name()) + "> needs a window and views: run this scenario with "
+                        "'zivo-host run', not 'play'";
             } else {
                 error = "unknown element <" + std::string(element.name()) + "> in <scenario>";
             }

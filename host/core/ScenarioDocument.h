@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include <pugixml.hpp>
+
 #include "core/HostSession.h"
 #include "core/MessageFields.h"
 
@@ -38,5 +40,8 @@ struct ScenarioParseResult {
 };
 
 ScenarioParseResult parseScenario(const std::string& source);
+
+// One <reply> element (name, free, null attributes) into `step`; false with `error` set.
+bool readReplyElement(const pugi::xml_node& element, ScenarioStep& step, std::string& error);
 
 }  // namespace zivo::host

@@ -1,0 +1,92 @@
+#include "live/ConsoleSession.h"
+
+#include <sstream>
+
+#include "core/CommandDocument.h"
+
+namespace zivo::host {
+
+ConsoleSession::ConsoleSession(LiveHost& host, std::string viewID, std::string url, std::string callback)
+    : mHost(host), mViewID(std::move(viewID)), mURL(std::move(url)), mCallback(std::move(callback)) {}
+
+void ConsoleSession::startReading() {
+    mHost.trace().note("info", "reading commands from standard input (help lists them)");
+    mReader = std::make_unique<StdinLines>([this](const std::string& line) { onLine(line); },
+                                           [this] {
+                                               if (!mHost.quitting()) {
+                                                   mHost.trace().note("info",
+                                                                      "standard input ended; close the window "
+                                                                      "to end");
+                                               }
+                                           });
+}
+
+void ConsoleSession::onLine(const std::string& line) {
+    if (mHost.quitting()) return;
+    ConsoleParse parsed = parseConsoleLine(line);
+    if (!parsed.ok) {
+        mHost.trace().note("error", parsed.error);
+        return;
+    }
+    // The typed line is never echoed: it may hold a password.
+    execute(parsed.command);
+}
+
+void ConsoleSession::execute(const ConsoleCommand& command) {
+    using Kind = ConsoleCommand::Kind;
+    switch (command.kind) {
+        case Kind::Nothing: return;
+        case Kind::Send: mHost.sendToPage(mViewID, command.name, command.text); return;
+        case Kind::Url: mHost.changeURL(mViewID, command.text); return;
+        case Kind::Show: mHost.showView(mViewID); return;
+        case Kind::Hide: mHost.hideView(mViewID); return;
+        case Kind::Resize:
+            mHost.window().resize(command.width, command.height);
+            mHost.trace().note("info", "the window's content is now " + std::to_string(command.width) + "x" +
+                                           std::to_string(command.height));
+            return;
+        case Kind::Place:
+            if (!mHost.window().place(mViewID, command.width, command.height, command.x, command.y)) {
+                mHost.trace().note("error", "there is no view \"" + mViewID + "\" to place");
+                return;
+            }
+            mHost.trace().note("info", "view \"" + mViewID + "\" is now " + std::to_string(command.width) + "x" +
+                                           std::to_string(command.height) + " at " + std::to_string(command.x) + "," +
+                                           std::to_string(command.y));
+            return;
+        case Kind::Fill:
+            if (mHost.window().fill(mViewID)) mHost.trace().note("info", "view \"" + mViewID + "\" fills the window");
+            return;
+        case Kind::Proxy: mHost.setProxyCredentials(command.name, command.text); return;
+        case Kind::Raw: {
+            const CommandParseResult parsed = parseCommandDocument(command.text);
+            if (!parsed.ok) {
+                mHost.trace().note("error", "raw: " + parsed.error);
+                return;
+            }
+            mHost.send(parsed.fields);
+            return;
+        }
+        case Kind::Create: mHost.createView(mViewID, command.text.empty() ? mURL : command.text, mCallback); return;
+        case Kind::Delete: mHost.deleteView(mViewID); return;
+        case Kind::Script: {
+            SendResult result;
+            mHost.requestScript(mViewID, command.text, result);
+            return;
+        }
+        case Kind::Screenshot:
+            mScreenshot = std::make_unique<ViewScreenshot>(
+                mHost.window(), mViewID, command.text, 5, [this](const ScreenshotOutcome& outcome) {
+                    mHost.trace().note("screenshot", describeScreenshot(outcome));
+                });
+            return;
+        case Kind::Help: {
+            std::istringstream help(consoleHelp());
+            for (std::string line; std::getline(help, line);) mHost.trace().note("help", line);
+            return;
+        }
+        case Kind::Quit: mHost.quit(0); return;
+    }
+}
+
+}  // namespace zivo::host

@@ -1,0 +1,254 @@
+#!/bin/sh
+# zivo-host with real web views: the shipped scenarios pass under `run`; failing scenarios fail with
+# what was expected and what arrived; the demo's trace shows a completed load, a page message, the
+# page's log lines and the warning of its missing image, and its screenshot is a PNG of the view's
+# size that is not blank; `show` is driven from standard input. Without a display zivo-host starts
+# Xvfb itself, and one run checks exactly that.
+# Usage: check_zivo_host_live.sh ZIVO_HOST_BINARY LIBZIVO_PATH EXAMPLES_DIR PNG_CHECK_BINARY
+set -u
+
+if [ "$#" -ne 4 ]; then
+    echo "usage: $0 ZIVO_HOST_BINARY LIBZIVO_PATH EXAMPLES_DIR PNG_CHECK_BINARY" >&2
+    exit 2
+fi
+# The host runs in a folder of its own, so relative paths are made absolute first.
+absolute() {
+    case $1 in
+        /*) echo "$1" ;;
+        *) echo "$PWD/$1" ;;
+    esac
+}
+host=$(absolute "$1")
+library=$(absolute "$2")
+examples=$(absolute "$3")
+png_check=$(absolute "$4")
+
+# Leak reports of a sanitizer build would be about the toolkits' caches, not about this code; the
+# sanitizers' checks of memory accesses stay on.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+export ASAN_OPTIONS
+
+work=$(mktemp -d) || exit 1
+show_pid=
+cleanup() {
+    [ -n "$show_pid" ] && kill "$show_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT INT TERM
+failures=0
+
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+# run NAME ARGS...: runs the host in $work, keeps stdout and stderr in $work/NAME.out / .err and the
+# status in $status.
+run() {
+    name=$1
+    shift
+    (cd "$work" && "$host" --library "$library" "$@" >"$work/$name.out" 2>"$work/$name.err" </dev/null)
+    status=$?
+}
+
+# The output of NAME, once, with its first failure.
+show_output() {
+    [ -e "$work/$1.shown" ] && return
+    : >"$work/$1.shown"
+    echo "--- stdout of $1:" >&2
+    sed 's/^/    /' "$work/$1.out" >&2
+    echo "--- stderr of $1:" >&2
+    sed 's/^/    /' "$work/$1.err" >&2
+}
+
+expect_status() {
+    [ "$status" -eq "$2" ] || {
+        fail "$1: exit status $status, expected $2"
+        show_output "$1"
+    }
+}
+
+# expect_line NAME TEXT: some line of stdout holds TEXT verbatim.
+expect_line() {
+    grep -F -e "$2" "$work/$1.out" >/dev/null || {
+        fail "$1: no line with '$2'"
+        show_output "$1"
+    }
+}
+
+# expect_match NAME REGEX: some line of stdout matches the extended regular expression.
+expect_match() {
+    grep -E -e "$2" "$work/$1.out" >/dev/null || {
+        fail "$1: no line matching /$2/"
+        show_output "$1"
+    }
+}
+
+expect_no_text() {
+    ! grep -F -e "$2" "$work/$1.out" "$work/$1.err" >/dev/null || fail "$1: the output shows '$2'"
+}
+
+# expect_png NAME FILE WIDTH HEIGHT
+expect_png() {
+    if [ ! -f "$2" ]; then
+        fail "$1: no screenshot $2"
+        return
+    fi
+    "$png_check" "$2" "$3" "$4" 16 >/dev/null || fail "$1: the screenshot is not a ${3}x$4 picture of the page"
+}
+
+# Every shipped scenario passes (the play scenarios too: run plays their steps as well).
+for scenario in "$examples"/*.scenario.xml "$examples"/*/*.scenario.xml; do
+    [ -f "$scenario" ] || continue
+    name=run-$(basename "$scenario" .scenario.xml)
+    run "$name" run "$scenario"
+    expect_status "$name" 0
+    expect_match "$name" 'result: all [0-9]+ steps? passed'
+done
+
+# The page test: its screenshot is of the view after the window was resized, and the proxy password
+# it sets is never printed.
+expect_png run-page-test "$work/page-test.png" 640 480
+expect_line run-page-test 'step 9 (line 21, <waitForMessage>) passed'
+expect_line run-page-test 'load error 404 (networkError), view "page"'
+expect_line run-page-test '<password>****</password>'
+expect_no_text run-page-test 'demo-secret'
+
+# The demo without a display: zivo-host starts Xvfb, and the trace shows the bridge at work.
+if command -v Xvfb >/dev/null 2>&1; then
+    (cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY "$host" --library "$library" --size 720x540 demo \
+        --screenshot "$work/demo.png" >"$work/demo.out" 2>"$work/demo.err" </dev/null)
+    status=$?
+    expect_status demo 0
+    expect_line demo 'so zivo-host started'
+    expect_match demo 'library -> host: DemoView: load complete, view "demo": http://127\.0\.0\.1:[0-9]+/index\.html'
+    expect_match demo 'library -> host: DemoPageReady to Applet ZIVO_Host \(ZIVO_Host_1\): <page><title>ZIVO demo</title>'
+    expect_line demo 'log 40 warn ZIVO/JS: demo page: logWarn writes at level 40'
+    expect_line demo 'log 10 trace ZIVO/JS: demo page: logTrace writes at level 10'
+    expect_match demo 'library -> host: DemoView: load warning 404 \(networkError\), view "demo": http://127\.0\.0\.1:[0-9]+/missing\.png'
+    expect_line demo 'library -> host: DemoReceived'
+    expect_line demo "screenshot: 720x540, written to $work/demo.png"
+    expect_png demo "$work/demo.png" 720 540
+else
+    echo "note: Xvfb is not installed; the run without a display is left out" >&2
+fi
+
+# The same trace as JSON: one object per line.
+run demo-json demo --json --exit --screenshot "$work/demo-json.png"
+expect_status demo-json 0
+if grep -v -E '^\{"time":[0-9.]+,"event":"[a-z]+".*\}$' "$work/demo-json.out" >"$work/not-json.txt"; then
+    fail "demo-json: lines that are not one JSON object each: $(head -3 "$work/not-json.txt")"
+fi
+expect_match demo-json '"event":"message","message":"DemoView".*"load":"warning"'
+expect_match demo-json '"event":"log","level":40,"module":"ZIVO","component":"JS"'
+
+# A wait that nothing answers: the step, what it expected and what did arrive.
+cat >"$work/unanswered.xml" <<EOF
+<scenario serve="$examples/demo">
+  <createView view="v" url="{server}/index.html"/>
+  <waitForLoad view="v"/>
+  <waitForMessage name="NoSuchMessage" timeout="3"/>
+  <deleteView view="v"/>
+</scenario>
+EOF
+run unanswered run unanswered.xml
+expect_status unanswered 1
+expect_line unanswered 'FAILED step 3 (line 4, <waitForMessage>): nothing matched within 3.0 s'
+expect_line unanswered 'expected: a message named "NoSuchMessage"'
+expect_match unanswered 'arrived since the step.s actions began: [0-9]+ event'
+expect_match unanswered '^\[ *[0-9.]+\]     library -> host: DemoPageReady'
+expect_line unanswered 'result: the run failed at step 3 of 4'
+
+# A reply that is not the expected one.
+cat >"$work/twice.xml" <<EOF
+<scenario serve="$examples/demo">
+  <createView view="v" url="{server}/index.html"/>
+  <createView view="v" url="{server}/index.html"/>
+</scenario>
+EOF
+run twice run twice.xml
+expect_status twice 1
+expect_line twice 'FAILED step 2 (line 3, <createView>): the library answered "View_Already_Exists"'
+expect_line twice 'expected: the reply "Success"'
+
+# A script that throws, and a load that ends differently than expected.
+cat >"$work/script.xml" <<EOF
+<scenario serve="$examples/demo">
+  <createView view="v" url="{server}/index.html"/>
+  <waitForLoad view="v"/>
+  <script view="v">throw new Error("broken on purpose")</script>
+</scenario>
+EOF
+run script run script.xml
+expect_status script 1
+expect_line script 'FAILED step 3 (line 4, <script>): the script threw: Error: broken on purpose'
+
+# (A missing page ends in an error, and its error page still completes: no warning comes.)
+cat >"$work/wrongload.xml" <<EOF
+<scenario serve="$examples/demo">
+  <createView view="v" url="{server}/no-such-page.html"/>
+  <waitForLoad view="v" status="warning" timeout="3"/>
+</scenario>
+EOF
+run wrongload run wrongload.xml
+expect_status wrongload 1
+expect_line wrongload 'expected: a load warning of view "v"'
+expect_match wrongload '    library -> host: ViewEvent: load error 404 \(networkError\), view "v": http://127\.0\.0\.1:[0-9]+/no-such-page\.html'
+
+# show, driven by hand: commands arrive through a pipe while the window runs. A host that died
+# must fail the checks, not kill this script with SIGPIPE.
+trap '' PIPE
+mkfifo "$work/commands"
+(cd "$work" && "$host" --library "$library" show "$examples/demo/index.html" <"$work/commands" \
+    >"$work/show.out" 2>"$work/show.err") &
+show_pid=$!
+exec 3>"$work/commands"
+
+# wait_for TEXT: until the show trace holds TEXT (or the host has ended, or a minute has passed).
+wait_for() {
+    tries=0
+    while ! grep -F -e "$1" "$work/show.out" >/dev/null 2>&1; do
+        tries=$((tries + 1))
+        if [ "$tries" -gt 600 ] || ! kill -0 "$show_pid" 2>/dev/null; then
+            fail "show: '$1' never arrived"
+            show_output show
+            return 1
+        fi
+        sleep 0.1
+    done
+}
+
+# The commands, each once the trace shows the one before has taken effect; the first that does not
+# ends the conversation.
+drive_show() {
+    wait_for 'ViewEvent: load complete, view "view-1"' || return
+    echo 'send Hello <hi from="the test"/>' >&3
+    wait_for 'DemoReceived to Applet ZIVO_Host (ZIVO_Host_1): <received><message>Hello</message>' || return
+    echo 'proxy tester pw-never-shown' >&3
+    echo 'script document.title' >&3
+    wait_for '<scriptResult><value>ZIVO demo</value></scriptResult>' || return
+    echo 'no-such-command' >&3
+    echo 'resize 500 400' >&3
+    wait_for 'DemoResized to Applet ZIVO_Host (ZIVO_Host_1): <size>500x400</size>' || return
+    echo "screenshot $work/show.png" >&3
+    wait_for 'screenshot: 500x400'
+}
+drive_show
+echo 'quit' >&3
+exec 3>&-
+wait "$show_pid"
+status=$?
+show_pid=
+expect_status show 0
+expect_line show 'host -> library: Hello to Applet ZIVO_Applet (view-1): <hi from="the test"/>'
+expect_line show 'reply to SetProxyCredentials: "Success"'
+expect_line show "error: unknown command 'no-such-command'"
+expect_line show 'finalize returned true'
+expect_no_text show 'pw-never-shown'
+expect_png show "$work/show.png" 500 400
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures check(s) failed" >&2
+    exit 1
+fi
+echo "zivo-host live checks passed"
