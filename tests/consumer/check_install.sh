@@ -4,6 +4,7 @@
 set -euo pipefail
 build_dir="$1"
 source_dir="$2"
+sanitized="${3:-0}"
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 
@@ -15,6 +16,8 @@ if [ -d "$build_dir/src/zivo-web-extensions" ]; then
   [ -d "$libdir/zivo-web-extensions" ] || { echo "the web process extension was not installed"; exit 1; }
 fi
 
-c++ -std=c++20 -Wall -Werror -I"$prefix/include/zivo" "$source_dir/tests/consumer/consumer_host.cpp" \
-    -ldl -o "$prefix/consumer_host"
+flags=(-std=c++20 -Wall -Werror)
+# A sanitized library can only be loaded by a program that carries the same runtime.
+[ "$sanitized" = 1 ] && flags+=(-fsanitize=address,undefined)
+c++ "${flags[@]}" -I"$prefix/include/zivo" "$source_dir/tests/consumer/consumer_host.cpp" -ldl -o "$prefix/consumer_host"
 "$prefix/consumer_host" "$libdir/libzivo.so"

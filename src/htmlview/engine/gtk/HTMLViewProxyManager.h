@@ -34,6 +34,14 @@ private:
     HTMLViewProxyManager();
     struct Impl;
     std::unique_ptr<Impl> mImpl;
+
+    // The one object behind the instance, whether or not a manager is live.
+    static HTMLViewProxyManager& processManager();
+
+    // The view's "authenticate" handler; runs on the main thread.
+    static gboolean onAuthenticate(WebKitWebView* webView, WebKitAuthenticationRequest* request,
+                                   gpointer manager) noexcept;
+    bool answerChallenge(WebKitWebView* webView, WebKitAuthenticationRequest* request);
 };
 
 }  // namespace NorvUtils::UIUtils

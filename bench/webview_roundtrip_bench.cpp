@@ -1,0 +1,114 @@
+// Round trips host -> page -> host through the library, driven as a host drives it (dlopen, the C
+// entry points, the callback record): a host message forwarded to the page, whose messageFromNative
+// answers through JSObject.messageFromHtml; and "CreateView" to its load notification for a local
+// page. Needs a display (run under xvfb-run). raw_webkit_baseline does the same with WebKitGTK alone.
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "WebViewBenchSupport.h"
+#include "core/HostSession.h"
+
+namespace {
+
+using namespace zivo::bench;
+constexpr const char* kProgram = "zivo";
+
+const char* const kEchoPage =
+    "<!DOCTYPE html><html><body><script>"
+    "function messageFromNative(name, json) {"
+    "  var command = JSON.parse(json).command;"
+    "  JSObject.messageFromHtml('', '<command><targetType>Applet</targetType><targetID>Bench</targetID>"
+    "<message>Echo</message><xmlData><p>' + command.xmlData.p + '</p></xmlData></command>');"
+    "}"
+    "</script></body></html>";
+
+class Counter : public zivo::host::SessionObserver {
+public:
+    void onMessage(const zivo::host::RecordedMessage& sent) override {
+        const std::string& name = sent.fields.message.value_or("");
+        if (name == "Echo") {
+            ++echoes;
+        } else if (name == "ViewEvent" && sent.fields.xmlData.value_or("").find("<status>success</status>") !=
+                                              std::string::npos) {
+            ++loads;
+        }
+    }
+    std::atomic<long> echoes{0};
+    std::atomic<long> loads{0};
+};
+
+zivo::host::MessageFields toView(const std::string& name, const std::string& xmlData,
+                                 const std::string& instanceID = "") {
+    zivo::host::MessageFields fields;
+    fields.targetType = "Applet";
+    fields.targetID = "ZIVO";
+    fields.targetInstanceID = instanceID;
+    fields.sourceID = "Bench";
+    fields.sourceVersion = "1.0";
+    fields.sourceInstanceID = "bench-1";
+    fields.message = name;
+    fields.xmlData = xmlData;
+    return fields;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Optional: "loads" or "roundtrips" for one part only, then a payload label for one payload only.
+    const std::string only = argc > 1 ? argv[1] : "";
+    const std::string payload = argc > 2 ? argv[2] : "";
+    if (!gtk_init_check()) {
+        std::fprintf(stderr, "webview_roundtrip_bench needs a display: run it under xvfb-run\n");
+        return 2;
+    }
+    std::string error;
+    auto library = zivo::host::ZivoLibrary::open(ZIVO_LIBRARY_PATH, error);
+    if (!library) {
+        std::fprintf(stderr, "cannot load %s: %s\n", ZIVO_LIBRARY_PATH, error.c_str());
+        return 1;
+    }
+    zivo::host::HostSession session(library);
+    Counter counter;
+    session.setKeepRecords(false);
+    session.setObserver(&counter);
+    zivo::host::AppletIdentity identity;
+    identity.appletID = "ZIVO";
+    if (!session.initialize(identity)) return 1;
+
+    BenchWindow window;
+    char parent[32];
+    std::snprintf(parent, sizeof parent, "0x%llx", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(window.box)));
+    const std::string url = writePage("echo.html", kEchoPage);
+    auto createView = [&](const std::string& id) {
+        session.send(toView("CreateView", "<data><instanceID>" + id + "</instanceID><parentViewPtr>" + std::string(parent) +
+                                              "</parentViewPtr><initURL>" + url + "</initURL><callbackMessageName>"
+                                              "ViewEvent</callbackMessageName></data>"));
+    };
+
+    std::vector<double> loadTimes;
+    for (int i = 0; only != "roundtrips" && i <= kLoads; ++i) {
+        const std::string id = "load-" + std::to_string(i);
+        const long before = counter.loads;
+        const auto start = Clock::now();
+        createView(id);
+        if (!runUntil([&] { return counter.loads > before; })) return 1;
+        if (i > 0) loadTimes.push_back(microseconds(Clock::now() - start) / 1000);  // the first one warms up
+        session.send(toView("DeleteView", "<data><instanceID>" + id + "</instanceID></data>"));
+    }
+    if (only != "roundtrips") report(kProgram, "create_to_load_median", median(loadTimes), "ms");
+    if (only == "loads") return 0;
+
+    const long before = counter.loads;
+    createView("echo");
+    if (!runUntil([&] { return counter.loads > before; })) return 1;
+    for (const PayloadCase& c : payloadCases()) {
+        if (!payload.empty() && payload != c.label) continue;
+        const zivo::host::MessageFields message = toView("Ping", "<p>" + std::string(c.bytes, 'x') + "</p>", "echo");
+        measureRoundTrips(kProgram, c, [&] { session.send(message); }, [&] { return counter.echoes.load(); });
+    }
+    session.finalize("");
+    session.setObserver(nullptr);
+    return 0;
+}

@@ -1,0 +1,31 @@
+// The proxy credentials as one immutable pair, handed between threads by swapping shared copies
+// under a lock: a reader always gets a user name and password that were set together, and a pair
+// it holds stays valid while a writer replaces it.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace NorvUtils::UIUtils {
+
+struct ProxyCredentials {
+    std::string userName;
+    std::string password;
+
+    bool operator==(const ProxyCredentials&) const = default;
+};
+
+class ProxyCredentialStore {
+public:
+    void set(const std::string& userName, const std::string& password);
+    // Null until a pair is set, and again after clear().
+    std::shared_ptr<const ProxyCredentials> get() const;
+    void clear();
+
+private:
+    mutable std::mutex mMutex;
+    std::shared_ptr<const ProxyCredentials> mCurrent;
+};
+
+}  // namespace NorvUtils::UIUtils

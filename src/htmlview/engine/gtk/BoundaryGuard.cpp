@@ -1,0 +1,11 @@
+#include "htmlview/engine/gtk/BoundaryGuard.h"
+
+#include "frame/FrameLog.h"
+
+namespace NorvUtils::UIUtils {
+
+void LogBoundaryFailure(const char* where) noexcept {
+    ZIVO_LOG(NorvUtils::kLogError, "WebViewDelegate", "%s failed with an exception", where ? where : "A callback");
+}
+
+}  // namespace NorvUtils::UIUtils

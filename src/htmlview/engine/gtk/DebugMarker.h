@@ -1,0 +1,16 @@
+// The "webview.debug" marker in the maker's common folder: when it exists as a view is created, that
+// view shows the page's context menu, and from then on every new view has the web inspector.
+#pragma once
+
+#include <string>
+
+namespace NorvUtils::UIUtils {
+
+// The marker's path; "" when the common folder cannot be told.
+std::string DebugMarkerPath();
+
+// Whether the marker exists now; once it has been seen, DeveloperExtrasEnabled() stays true.
+bool CheckDebugMarker();
+bool DeveloperExtrasEnabled();
+
+}  // namespace NorvUtils::UIUtils

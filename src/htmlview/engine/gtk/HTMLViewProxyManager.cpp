@@ -1,0 +1,188 @@
+// The manager is one object for the life of the process: callers on any thread hold the pointer
+// the accessor hands out, so "destroying" the instance when the last view leaves clears its
+// state (credentials, views) instead of freeing memory another thread may be using. A later
+// accessor call then finds a fresh manager with no credentials.
+//
+// Credentials go to the proxy only, in answer to its challenge; nothing is ever added to requests
+// ahead of a challenge, which would hand the proxy's password to every web server.
+#include "htmlview/engine/gtk/HTMLViewProxyManager.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "frame/FrameLog.h"
+#include "htmlview/engine/HTMLViewProxyHandler.h"
+#include "htmlview/engine/ProxyCredentials.h"
+#include "htmlview/engine/gtk/BoundaryGuard.h"
+#include "utils/log/UtilsLog.h"
+
+namespace NorvUtils::UIUtils {
+
+namespace {
+
+constexpr const char* kComponent = "HTMLViewProxyManager";
+
+}  // namespace
+
+struct HTMLViewProxyManager::Impl {
+    struct Registration {
+        WebKitWebView* webView = nullptr;  // one strong reference while registered
+        gulong authenticateHandler = 0;
+        // The pair this view last answered a proxy with; a retry with the same pair is declined.
+        std::shared_ptr<const ProxyCredentials> lastOffered;
+    };
+
+    ProxyCredentialStore credentials;
+    mutable std::mutex mutex;  // guards everything below
+    bool live = false;
+    std::vector<Registration> views;
+
+    Registration* find(WebKitWebView* webView) {
+        auto it = std::find_if(views.begin(), views.end(),
+                               [&](const Registration& r) { return r.webView == webView; });
+        return it == views.end() ? nullptr : &*it;
+    }
+};
+
+HTMLViewProxyManager::HTMLViewProxyManager() : mImpl(std::make_unique<Impl>()) {}
+
+HTMLViewProxyManager::~HTMLViewProxyManager() {
+    for (Impl::Registration& registration : mImpl->views) {
+        g_signal_handler_disconnect(registration.webView, registration.authenticateHandler);
+        g_object_unref(registration.webView);
+    }
+}
+
+HTMLViewProxyManager& HTMLViewProxyManager::processManager() {
+    // Never freed: see the note at the top of the file.
+    static HTMLViewProxyManager* const instance = new HTMLViewProxyManager();
+    return *instance;
+}
+
+HTMLViewProxyManager* HTMLViewProxyManager::getHTMLViewProxyManagerInstance() {
+    HTMLViewProxyManager& manager = processManager();
+    std::lock_guard<std::mutex> lock(manager.mImpl->mutex);
+    manager.mImpl->live = true;
+    return &manager;
+}
+
+void HTMLViewProxyManager::addWebViewReference(WebKitWebView* webView) {
+    if (!webView || !WEBKIT_IS_WEB_VIEW(webView)) return;
+    HTMLViewProxyManager* manager = &processManager();
+    Impl& impl = *manager->mImpl;
+    std::lock_guard<std::mutex> lock(impl.mutex);
+    impl.live = true;
+    if (impl.find(webView)) return;
+    Impl::Registration registration;
+    registration.webView = WEBKIT_WEB_VIEW(g_object_ref(webView));
+    registration.authenticateHandler =
+        g_signal_connect(webView, "authenticate", G_CALLBACK(&HTMLViewProxyManager::onAuthenticate), manager);
+    impl.views.push_back(std::move(registration));
+}
+
+void HTMLViewProxyManager::removeWebViewReference(WebKitWebView* webView) {
+    if (!webView) return;
+    Impl& impl = *processManager().mImpl;
+    WebKitWebView* released = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(impl.mutex);
+        if (!impl.live) return;
+        auto it = std::find_if(impl.views.begin(), impl.views.end(),
+                               [&](const Impl::Registration& r) { return r.webView == webView; });
+        if (it != impl.views.end()) {
+            g_signal_handler_disconnect(it->webView, it->authenticateHandler);
+            released = it->webView;
+            impl.views.erase(it);
+        }
+        if (impl.views.empty()) {
+            impl.credentials.clear();
+            impl.live = false;
+        }
+    }
+    // Outside the lock: the last reference may finalize the view.
+    if (released) g_object_unref(released);
+}
+
+void HTMLViewProxyManager::setProxyCrdentials(const std::string& userName, const std::string& password) {
+    mImpl->credentials.set(userName, password);
+}
+
+std::optional<std::string> HTMLViewProxyManager::getProxyUsername() const {
+    std::shared_ptr<const ProxyCredentials> pair = mImpl->credentials.get();
+    if (!pair) return std::nullopt;
+    return pair->userName;
+}
+
+std::optional<std::string> HTMLViewProxyManager::getProxyPassword() const {
+    std::shared_ptr<const ProxyCredentials> pair = mImpl->credentials.get();
+    if (!pair) return std::nullopt;
+    return pair->password;
+}
+
+std::vector<WebKitWebView*> HTMLViewProxyManager::getWebViewInstances() const {
+    std::lock_guard<std::mutex> lock(mImpl->mutex);
+    std::vector<WebKitWebView*> views;
+    views.reserve(mImpl->views.size());
+    for (const Impl::Registration& registration : mImpl->views) views.push_back(registration.webView);
+    return views;
+}
+
+gboolean HTMLViewProxyManager::onAuthenticate(WebKitWebView* webView, WebKitAuthenticationRequest* request,
+                                              gpointer manager) noexcept {
+    if (!webView || !request || !manager) return FALSE;
+    enum class Outcome { Answered, NotOurs, Failed };
+    const Outcome outcome = RunGuarded("Answering an authentication challenge", Outcome::Failed, [&] {
+        return static_cast<HTMLViewProxyManager*>(manager)->answerChallenge(webView, request) ? Outcome::Answered
+                                                                                              : Outcome::NotOurs;
+    });
+    if (outcome != Outcome::Failed) return outcome == Outcome::Answered ? TRUE : FALSE;
+    // A proxy's challenge must not fall through to a prompt.
+    if (!webkit_authentication_request_is_for_proxy(request)) return FALSE;
+    webkit_authentication_request_authenticate(request, nullptr);
+    return TRUE;
+}
+
+bool HTMLViewProxyManager::answerChallenge(WebKitWebView* webView, WebKitAuthenticationRequest* request) {
+    HTMLViewProxyHandler::Challenge challenge;
+    challenge.isForProxy = webkit_authentication_request_is_for_proxy(request);
+    challenge.isRetry = webkit_authentication_request_is_retry(request);
+    if (!challenge.isForProxy) return false;
+
+    std::shared_ptr<const ProxyCredentials> stored = mImpl->credentials.get();
+    if (!stored) stored = std::make_shared<const ProxyCredentials>();
+    {
+        std::lock_guard<std::mutex> lock(mImpl->mutex);
+        Impl::Registration* registration = mImpl->find(webView);
+        challenge.storedPairAlreadyOffered =
+            registration && registration->lastOffered && *registration->lastOffered == *stored;
+        if (registration) registration->lastOffered = stored;
+    }
+
+    const char* host = webkit_authentication_request_get_host(request);
+    const unsigned port = webkit_authentication_request_get_port(request);
+    switch (HTMLViewProxyHandler::decideChallenge(challenge)) {
+        case HTMLViewProxyHandler::ChallengeDecision::UseStoredCredentials: {
+            WebKitCredential* credential = webkit_credential_new(stored->userName.c_str(), stored->password.c_str(),
+                                                                 WEBKIT_CREDENTIAL_PERSISTENCE_NONE);
+            webkit_authentication_request_authenticate(request, credential);
+            webkit_credential_free(credential);
+            ZIVO_LOG(NorvUtils::kLogDebug, kComponent, "Answered the challenge of the proxy %s:%u",
+                     host ? host : "", port);
+            return true;
+        }
+        case HTMLViewProxyHandler::ChallengeDecision::Decline:
+            // Without credentials the proxy's refusal becomes the response, which the load
+            // classification reports as an error; a cancelled challenge would pass for a load
+            // the user cancelled.
+            webkit_authentication_request_authenticate(request, nullptr);
+            ZIVO_LOG(NorvUtils::kLogWarning, kComponent,
+                     "The proxy %s:%u rejected the stored credentials; they are not offered again", host ? host : "",
+                     port);
+            return true;
+        case HTMLViewProxyHandler::ChallengeDecision::DefaultHandling:
+            break;
+    }
+    return false;
+}
+
+}  // namespace NorvUtils::UIUtils

@@ -1,0 +1,305 @@
+#include "htmlview/engine/gtk/LiveWebView.h"
+
+#include "frame/FrameLog.h"
+#include "htmlview/engine/gtk/BoundaryGuard.h"
+#include "htmlview/engine/gtk/DebugMarker.h"
+#include "htmlview/engine/gtk/HTMLViewProxyManager.h"
+#include "htmlview/engine/gtk/LoadClassification.h"
+#include "htmlview/engine/gtk/NewWindowPolicy.h"
+#include "htmlview/engine/gtk/PageScripts.h"
+#include "htmlview/engine/gtk/ScriptBridge.h"
+#include "htmlview/engine/gtk/UiDelegateRules.h"
+#include "htmlview/engine/gtk/UrlErrorCodes.h"
+#include "htmlview/engine/gtk/Utf8Text.h"
+#include "htmlview/engine/gtk/WebContexts.h"
+#include "htmlview/engine/webext/ExtensionProtocol.h"
+
+namespace NorvUtils::UIUtils {
+
+namespace {
+
+constexpr const char* kComponent = "WebViewDelegate";
+// A script that has not answered by then is given up on, so the caller is never held for ever.
+constexpr unsigned kScriptWaitSeconds = 30;
+
+std::string text(const char* value) { return value ? value : ""; }
+
+void addUserScript(WebKitUserContentManager* content, const std::string& source) {
+    WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content, script);
+    webkit_user_script_unref(script);
+}
+
+// Item `index` of a bridge message as valid UTF-8; "" when it is not a text.
+std::string bridgeText(JSCValue* message, guint index) {
+    JSCValue* item = jsc_value_object_get_property_at_index(message, index);
+    std::string text;
+    if (item && jsc_value_is_string(item)) {
+        if (GBytes* bytes = jsc_value_to_string_as_bytes(item)) {
+            gsize length = 0;
+            const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &length));
+            if (data) text = ValidUtf8(std::string_view(data, length));
+            g_bytes_unref(bytes);
+        }
+    }
+    if (item) g_object_unref(item);
+    return text;
+}
+
+bool isHttpUrl(const char* url) {
+    return url && (g_str_has_prefix(url, "http://") || g_str_has_prefix(url, "https://"));
+}
+
+// The live view behind a handler's data, kept alive until the handler is done; null once it is gone.
+std::shared_ptr<LiveWebView> alive(gpointer self) {
+    return self ? static_cast<LiveWebView*>(self)->weak_from_this().lock() : nullptr;
+}
+
+}  // namespace
+
+LiveWebView::LiveWebView() = default;
+
+LiveWebView::~LiveWebView() { teardown(); }
+
+bool LiveWebView::create(const HtmlViewInitData& data) {
+    const std::string unusable = ViewPlacement::WhyUnusable(data.parentViewPtr);
+    if (!unusable.empty()) {
+        ZIVO_LOG(NorvUtils::kLogError, kComponent, "The web view cannot be created: %s", unusable.c_str());
+        return false;
+    }
+    mDebugMode = CheckDebugMarker();
+    mData = data;
+
+    WebKitSettings* settings = webkit_settings_new();
+    webkit_settings_set_enable_tabs_to_links(settings, TRUE);
+    if (DeveloperExtrasEnabled()) webkit_settings_set_enable_developer_extras(settings, TRUE);
+
+    mContent = GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
+    mBridgeHandlerRegistered = webkit_user_content_manager_register_script_message_handler(
+        mContent.get(), zivo::webext::kBridgeHandlerName, zivo::webext::kBridgeWorldName);
+    addUserScript(mContent.get(), BridgeUserScript(mData.jsObjectName));
+    if (mData.enableUIDelegate) addUserScript(mContent.get(), DragRuleUserScript());
+
+    mView = GObjectPtr<WebKitWebView>::adopt(WEBKIT_WEB_VIEW(g_object_new(
+        WEBKIT_TYPE_WEB_VIEW, "web-context", WebContextForOrigin(mData.originForFileSystem), "network-session",
+        NetworkSessionForView(mData.enablePrivateBrowsing), "user-content-manager", mContent.get(), "settings",
+        settings, nullptr)));
+    g_object_unref(settings);
+    mCancellable = GObjectPtr<GCancellable>::adopt(g_cancellable_new());
+    mTornDown = false;
+
+    connectSignals();
+    if (mData.enableUIDelegate) RefuseDrops(GTK_WIDGET(mView.get()));
+    gtk_widget_set_visible(GTK_WIDGET(mView.get()), mData.showOnInit);
+    mPlacement.attach(GTK_WIDGET(mData.parentViewPtr), GTK_WIDGET(mView.get()));
+    setAuthProxy(mData.proxyUserName, mData.proxyPassword);
+    return true;
+}
+
+void LiveWebView::connectSignals() {
+    gpointer self = this;
+    WebKitWebView* view = mView.get();
+    mSignals.add(view, g_signal_connect(view, "load-changed", G_CALLBACK(&LiveWebView::loadChangedThunk), self));
+    mSignals.add(view, g_signal_connect(view, "load-failed", G_CALLBACK(&LiveWebView::loadFailedThunk), self));
+    mSignals.add(view, g_signal_connect(view, "resource-load-started",
+                                        G_CALLBACK(&LiveWebView::resourceLoadStartedThunk), self));
+    mSignals.add(view, g_signal_connect(view, "decide-policy", G_CALLBACK(&LiveWebView::decidePolicyThunk), self));
+    const std::string bridgeSignal = std::string("script-message-received::") + zivo::webext::kBridgeHandlerName;
+    mSignals.add(mContent.get(), g_signal_connect(mContent.get(), bridgeSignal.c_str(),
+                                                  G_CALLBACK(&LiveWebView::bridgeMessageThunk), self));
+    mSignals.add(view, g_signal_connect(view, "web-process-terminated",
+                                        G_CALLBACK(&LiveWebView::webProcessTerminatedThunk), self));
+    if (mData.enableUIDelegate) {
+        mSignals.add(view, g_signal_connect(view, "context-menu", G_CALLBACK(&LiveWebView::contextMenuThunk), self));
+    }
+}
+
+void LiveWebView::teardown() {
+    if (mTornDown || !mView) {
+        mTornDown = true;
+        return;
+    }
+    mTornDown = true;
+    mSignals.disconnectAll();
+    mResources.clear();
+    if (mCancellable) g_cancellable_cancel(mCancellable.get());
+    if (mContent) {
+        webkit_user_content_manager_remove_all_scripts(mContent.get());
+        if (mBridgeHandlerRegistered) {
+            webkit_user_content_manager_unregister_script_message_handler(
+                mContent.get(), zivo::webext::kBridgeHandlerName, zivo::webext::kBridgeWorldName);
+        }
+        mBridgeHandlerRegistered = false;
+    }
+    mPlacement.detach();
+    removeFromProxyManager();
+    mView.reset();
+    mContent.reset();
+}
+
+void LiveWebView::loadUrl(const std::string& url) {
+    if (mTornDown || !mView) return;
+    webkit_web_view_load_uri(mView.get(), url.c_str());
+}
+
+void LiveWebView::callPageFunction(const std::string& functionName, const std::string& name,
+                                   const std::string& data) {
+    if (mTornDown || !mView) return;
+    CallPageFunction(mView.get(), functionName, name, data);
+}
+
+std::string LiveWebView::executeScript(const std::string& script, bool inFirstChildFrame) {
+    if (mTornDown || !mView) return {};
+    // Held for the wait: a delete meanwhile ends the wait but frees nothing under it.
+    std::shared_ptr<LiveWebView> self = shared_from_this();
+    GObjectPtr<WebKitWebView> view = mView;
+    GObjectPtr<GCancellable> cancellable = mCancellable;
+    return RunScriptAndWait(
+        view.get(), cancellable.get(), script, inFirstChildFrame, [self] { return self->mTornDown; },
+        kScriptWaitSeconds);
+}
+
+void LiveWebView::setVisible(bool visible) {
+    if (mTornDown || !mView) return;
+    gtk_widget_set_visible(GTK_WIDGET(mView.get()), visible);
+}
+
+double LiveWebView::parentHeight() { return mTornDown ? 0 : mPlacement.parentHeight(); }
+
+void LiveWebView::setFrame(const HtmlViewFrame& frame) {
+    if (!mTornDown) mPlacement.setFrame(frame);
+}
+
+void LiveWebView::setAuthProxy(const std::string& userName, const std::string& password) {
+    if (mTornDown || !mView) return;
+    HTMLViewProxyManager::getHTMLViewProxyManagerInstance()->setProxyCrdentials(userName, password);
+    HTMLViewProxyManager::addWebViewReference(mView.get());
+    mRegisteredWithProxyManager = true;
+}
+
+void LiveWebView::removeFromProxyManager() {
+    if (!mRegisteredWithProxyManager || !mView) return;
+    mRegisteredWithProxyManager = false;
+    HTMLViewProxyManager::removeWebViewReference(mView.get());
+}
+
+std::string LiveWebView::documentUrl() const { return mView ? text(webkit_web_view_get_uri(mView.get())) : ""; }
+
+void LiveWebView::reportLoadComplete(const std::string& url) {
+    if (mData.loadCompleteCallbackFnPtr) mData.loadCompleteCallbackFnPtr(url, mData.callbackContext);
+}
+
+void LiveWebView::onLoadChanged(WebKitLoadEvent event) {
+    if (event == WEBKIT_LOAD_STARTED) {
+        mLoadFailed = false;
+    } else if (event == WEBKIT_LOAD_FINISHED && !mLoadFailed) {
+        reportLoadComplete(documentUrl());
+    }
+}
+
+void LiveWebView::onResourceFailed(WebKitWebResource* resource, const GError* error, bool statusReported) {
+    std::shared_ptr<LiveWebView> self = alive(this);
+    if (!self || mTornDown) return;
+    const int32_t code = UrlErrorCode(error);
+    // The engine stops loading the body of some resources with an error status; that stop is not a
+    // second failure of the resource.
+    if (statusReported && code == kURLErrorCancelled) return;
+    DeliverLoadReport(ClassifyResourceFailure(documentUrl(), text(webkit_web_resource_get_uri(resource)), code),
+                      mData);
+}
+
+bool LiveWebView::onResourceResponse(WebKitWebResource* resource) {
+    std::shared_ptr<LiveWebView> self = alive(this);
+    if (!self || mTornDown) return false;
+    WebKitURIResponse* response = webkit_web_resource_get_response(resource);
+    if (!response) return false;
+    const char* responseUrl = webkit_uri_response_get_uri(response);
+    const unsigned status = webkit_uri_response_get_status_code(response);
+    const LoadReport report =
+        ClassifyResponse(documentUrl(), text(responseUrl), isHttpUrl(responseUrl) && status > 0, status);
+    DeliverLoadReport(report, mData);
+    return report.kind != LoadReport::Kind::None;
+}
+
+bool LiveWebView::onDecidePolicy(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type) {
+    if (type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) return false;
+    WebKitNavigationAction* action =
+        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    WebKitURIRequest* request = action ? webkit_navigation_action_get_request(action) : nullptr;
+    const std::string url = request ? text(webkit_uri_request_get_uri(request)) : "";
+    // Ignored before the opener runs: the view never opens a window, whatever the opener does.
+    webkit_policy_decision_ignore(decision);
+    if (!url.empty()) OpenNewWindowUrl(url);
+    return true;
+}
+
+void LiveWebView::onBridgeMessage(JSCValue* message) {
+    if (!jsc_value_is_array(message)) return;
+    const std::string kind = bridgeText(message, 0);
+    if (kind == zivo::webext::kPageCallKind) {
+        const std::string method = bridgeText(message, 1);
+        DispatchPageCall(mData, method, bridgeText(message, 2), bridgeText(message, 3));
+    } else if (kind == zivo::webext::kFrameLoadedKind) {
+        const std::string url = bridgeText(message, 1);
+        if (!url.empty()) reportLoadComplete(url);
+    }
+}
+
+void LiveWebView::onWebProcessTerminated(WebKitWebProcessTerminationReason reason) {
+    const char* why = reason == WEBKIT_WEB_PROCESS_CRASHED                  ? "it crashed"
+                      : reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "it exceeded its memory limit"
+                                                                            : "it was ended";
+    ZIVO_LOG(NorvUtils::kLogWarning, kComponent, "The web process of a view ended (%s); the view stays empty", why);
+}
+
+void LiveWebView::loadChangedThunk(WebKitWebView*, WebKitLoadEvent event, gpointer self) noexcept {
+    RunGuarded("Handling a load change", [&] {
+        if (auto view = alive(self); view && !view->mTornDown) view->onLoadChanged(event);
+    });
+}
+
+gboolean LiveWebView::loadFailedThunk(WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer self) noexcept {
+    // The failure itself is reported from its resource. Handled, so WebKit shows no error page of its own.
+    if (auto view = alive(self)) view->mLoadFailed = true;
+    return TRUE;
+}
+
+void LiveWebView::resourceLoadStartedThunk(WebKitWebView*, WebKitWebResource* resource, WebKitURIRequest*,
+                                           gpointer self) noexcept {
+    RunGuarded("Following a resource", [&] {
+        if (auto view = alive(self); view && !view->mTornDown) view->mResources.watch(resource);
+    });
+}
+
+gboolean LiveWebView::decidePolicyThunk(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                        gpointer self) noexcept {
+    if (!decision) return FALSE;
+    return RunGuarded("Deciding a navigation policy", FALSE, [&]() -> gboolean {
+        auto view = alive(self);
+        return view && !view->mTornDown && view->onDecidePolicy(decision, type) ? TRUE : FALSE;
+    });
+}
+
+gboolean LiveWebView::contextMenuThunk(WebKitWebView*, WebKitContextMenu*, WebKitHitTestResult*, gpointer self) noexcept {
+    auto view = alive(self);
+    if (!view) return TRUE;
+    // TRUE keeps the menu from being shown.
+    return ShowsContextMenu(view->mData.enableUIDelegate, view->mDebugMode) ? FALSE : TRUE;
+}
+
+void LiveWebView::bridgeMessageThunk(WebKitUserContentManager*, JSCValue* message, gpointer self) noexcept {
+    if (!message) return;
+    RunGuarded("Handling a page message", [&] {
+        if (auto view = alive(self); view && !view->mTornDown) view->onBridgeMessage(message);
+    });
+}
+
+void LiveWebView::webProcessTerminatedThunk(WebKitWebView*, WebKitWebProcessTerminationReason reason,
+                                            gpointer self) noexcept {
+    RunGuarded("Handling the end of a web process", [&] {
+        if (auto view = alive(self); view && !view->mTornDown) view->onWebProcessTerminated(reason);
+    });
+}
+
+}  // namespace NorvUtils::UIUtils

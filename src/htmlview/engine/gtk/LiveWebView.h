@@ -1,0 +1,75 @@
+// The platform side of one live view: the WebKitWebView in the host's parent widget, its signal
+// handlers, the bridge both ways and the classification of its loads. Main thread only; it is
+// shared so that a handler, or a wait inside executeScript, keeps it alive while it runs even if
+// the view is deleted meanwhile. After teardown() no handler of it runs any more.
+#pragma once
+
+#include <webkit/webkit.h>
+
+#include <memory>
+#include <string>
+
+#include "htmlview/engine/HtmlViewTypes.h"
+#include "htmlview/engine/gtk/GObjectPtr.h"
+#include "htmlview/engine/gtk/ResourceWatch.h"
+#include "htmlview/engine/gtk/ViewPlacement.h"
+
+namespace NorvUtils::UIUtils {
+
+class LiveWebView final : public std::enable_shared_from_this<LiveWebView>, private ResourceWatch::Listener {
+public:
+    LiveWebView();
+    ~LiveWebView() override;
+    LiveWebView(const LiveWebView&) = delete;
+    LiveWebView& operator=(const LiveWebView&) = delete;
+
+    // Logs why and returns false when no view can be made; nothing is left behind then.
+    bool create(const HtmlViewInitData& data);
+    void teardown();
+
+    void loadUrl(const std::string& url);
+    void callPageFunction(const std::string& functionName, const std::string& name, const std::string& data);
+    std::string executeScript(const std::string& script, bool inFirstChildFrame);
+    void setVisible(bool visible);
+    double parentHeight();
+    void setFrame(const HtmlViewFrame& frame);
+    void setAuthProxy(const std::string& userName, const std::string& password);
+    void removeFromProxyManager();
+
+private:
+    void connectSignals();
+    void onLoadChanged(WebKitLoadEvent event);
+    bool onDecidePolicy(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type);
+    void onBridgeMessage(JSCValue* message);
+    void onWebProcessTerminated(WebKitWebProcessTerminationReason reason);
+    void onResourceFailed(WebKitWebResource* resource, const GError* error, bool statusReported) override;
+    bool onResourceResponse(WebKitWebResource* resource) override;
+    void reportLoadComplete(const std::string& url);
+    std::string documentUrl() const;
+
+    static void loadChangedThunk(WebKitWebView*, WebKitLoadEvent event, gpointer self) noexcept;
+    static gboolean loadFailedThunk(WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer self) noexcept;
+    static void resourceLoadStartedThunk(WebKitWebView*, WebKitWebResource* resource, WebKitURIRequest*,
+                                         gpointer self) noexcept;
+    static gboolean decidePolicyThunk(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                      gpointer self) noexcept;
+    static gboolean contextMenuThunk(WebKitWebView*, WebKitContextMenu*, WebKitHitTestResult*, gpointer self) noexcept;
+    static void bridgeMessageThunk(WebKitUserContentManager*, JSCValue* message, gpointer self) noexcept;
+    static void webProcessTerminatedThunk(WebKitWebView*, WebKitWebProcessTerminationReason reason,
+                                          gpointer self) noexcept;
+
+    HtmlViewInitData mData;
+    bool mDebugMode = false;
+    bool mLoadFailed = false;
+    bool mRegisteredWithProxyManager = false;
+    bool mBridgeHandlerRegistered = false;
+    bool mTornDown = false;
+    GObjectPtr<WebKitWebView> mView;
+    GObjectPtr<WebKitUserContentManager> mContent;
+    GObjectPtr<GCancellable> mCancellable;
+    ViewPlacement mPlacement;
+    ResourceWatch mResources{*this};
+    SignalConnections mSignals;
+};
+
+}  // namespace NorvUtils::UIUtils

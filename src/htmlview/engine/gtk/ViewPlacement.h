@@ -1,0 +1,50 @@
+// Where the web view sits in the host's parent widget. In a GtkFixed the view is put at the
+// parent's top-left corner and follows the parent's size until it is given a frame of its own; in a
+// GtkWindow it becomes the child; in any other container with a layout manager it is appended and
+// expands to fill. Main thread only.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <string>
+
+#include "htmlview/engine/HtmlViewTypes.h"
+#include "htmlview/engine/gtk/GObjectPtr.h"
+
+namespace NorvUtils::UIUtils {
+
+class ViewPlacement {
+public:
+    ViewPlacement() = default;
+    ~ViewPlacement();
+    ViewPlacement(const ViewPlacement&) = delete;
+    ViewPlacement& operator=(const ViewPlacement&) = delete;
+
+    // "" when a view can be placed in the parent, else why not. The pointer is the host's, either null
+    // or an object; only a GtkWidget that can hold a child is accepted, and only once GTK is initialised.
+    static std::string WhyUnusable(void* parentViewPtr);
+
+    void attach(GtkWidget* parent, GtkWidget* view);
+    // Takes the view out of its parent (if the parent still holds it).
+    void detach();
+
+    // The parent's current height; the frame given next is read against this same height.
+    double parentHeight();
+    // A frame with a bottom-left origin in the parent; the view stops following the parent's size.
+    void setFrame(const HtmlViewFrame& frame);
+
+private:
+    enum class Kind { Fixed, Window, Child };
+    static gboolean onTick(GtkWidget* widget, GdkFrameClock* clock, gpointer placement) noexcept;
+    void followParent();
+
+    GObjectPtr<GtkWidget> mParent;
+    GObjectPtr<GtkWidget> mView;
+    Kind mKind = Kind::Child;
+    guint mTick = 0;
+    int mFollowedWidth = -1;
+    int mFollowedHeight = -1;
+    double mParentHeight = 0;
+};
+
+}  // namespace NorvUtils::UIUtils

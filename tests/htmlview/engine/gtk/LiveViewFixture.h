@@ -1,0 +1,150 @@
+// Live web views driven through the library's C ABI by the stand-in host, in a GTK window of the
+// test's own, with pages from an in-process HTTP server. The test's thread is the host's main thread.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/GtkTestWindow.h"
+#include "support/StandInHost.h"
+#include "support/TestHttpServer.h"
+
+namespace zivo::test {
+
+inline constexpr const char* kAppletID = "ZIVO";
+inline constexpr const char* kAppletVersion = "2.0";
+inline constexpr const char* kAppletInstanceID = "zi-1";
+inline constexpr const char* kViewEvent = "ViewEvent";
+
+// The page side of the bridge every test page uses: send(message, xmlData) relays a command to
+// the owner applet.
+inline const char* const kPageHelpers =
+    "<script>\n"
+    "function send(message, xmlData) {\n"
+    "  return JSObject.messageFromHtml('first', '<command><targetType>Applet</targetType>"
+    "<targetID>Owner</targetID><message>' + message + '</message><xmlData>' + xmlData +"
+    " '</xmlData></command>');\n"
+    "}\n"
+    "</script>\n";
+
+inline std::string page(const std::string& body) {
+    return std::string("<!DOCTYPE html><html><head>") + kPageHelpers + "</head><body>" + body + "</body></html>";
+}
+
+// One <loadDetails/> notification as the owner applet receives it.
+struct Notification {
+    std::string status;
+    std::string errorCode;
+    std::string errorType;
+    std::string browserInstanceID;
+    std::string urlLoaded;
+    std::string errorURL;
+};
+
+inline std::string elementText(const std::string& xml, const std::string& name) {
+    const std::string open = "<" + name + ">";
+    const size_t start = xml.find(open);
+    if (start == std::string::npos) return "";
+    const size_t end = xml.find("</" + name + ">", start);
+    return end == std::string::npos ? "" : xml.substr(start + open.size(), end - start - open.size());
+}
+
+class LiveViewFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!GtkTestWindow::initGtk()) GTEST_SKIP() << "no display: GTK cannot be initialised (run under xvfb-run)";
+        window = std::make_unique<GtkTestWindow>(containerKind());
+        host::AppletIdentity identity;
+        identity.appletID = kAppletID;
+        identity.appletVersion = kAppletVersion;
+        identity.appletInstanceID = kAppletInstanceID;
+        ASSERT_TRUE(host.initialize(identity));
+        host.reset();
+    }
+
+    void TearDown() override {
+        if (!window) return;
+        host.finalize("");
+        window.reset();
+    }
+
+    virtual GtkTestWindow::Container containerKind() const { return GtkTestWindow::Container::Fixed; }
+
+    static MessageFields fromOwner(const std::string& name, const std::string& xmlData) {
+        MessageFields fields = makeMessage(name, xmlData, "Applet");
+        fields.targetID = kAppletID;
+        fields.sourceID = "Owner";
+        fields.sourceVersion = "3.1";
+        fields.sourceInstanceID = "owner-7";
+        return fields;
+    }
+
+    std::string command(const std::string& name, const std::string& xmlData) {
+        return host.send(fromOwner(name, xmlData)).reply;
+    }
+
+    std::string createView(const std::string& instanceID, const std::string& url, const std::string& extra = "") {
+        return command("CreateView", "<data><instanceID>" + instanceID + "</instanceID><parentViewPtr>" +
+                                         window->containerPointerText() + "</parentViewPtr><initURL>" + url +
+                                         "</initURL><callbackMessageName>" + kViewEvent +
+                                         "</callbackMessageName>" + extra + "</data>");
+    }
+
+    std::string viewCommand(const std::string& name, const std::string& instanceID, const std::string& extra = "") {
+        return command(name, "<data><instanceID>" + instanceID + "</instanceID>" + extra + "</data>");
+    }
+
+    std::vector<Notification> notifications() const {
+        std::vector<Notification> found;
+        for (const RecordedMessage& sent : host.messagesNamed(kViewEvent)) {
+            const std::string xml = sent.fields.xmlData.value_or("");
+            found.push_back({elementText(xml, "status"), elementText(xml, "errorCode"), elementText(xml, "errorType"),
+                             elementText(xml, "browserInstanceID"), elementText(xml, "urlLoaded"),
+                             elementText(xml, "errorURL")});
+        }
+        return found;
+    }
+
+    std::vector<Notification> notificationsWithStatus(const std::string& status) const {
+        std::vector<Notification> found;
+        for (const Notification& n : notifications()) {
+            if (n.status == status) found.push_back(n);
+        }
+        return found;
+    }
+
+    bool loaded(const std::string& url) const {
+        for (const Notification& n : notifications()) {
+            if (n.status == "success" && n.urlLoaded == url) return true;
+        }
+        return false;
+    }
+
+    bool waitForLoad(const std::string& url) {
+        return GtkTestWindow::runUntil([&] { return loaded(url); });
+    }
+
+    std::vector<RecordedLog> pageLogs() const {
+        std::vector<RecordedLog> found;
+        for (const RecordedLog& log : host.logs()) {
+            if (log.component == "JS") found.push_back(log);
+        }
+        return found;
+    }
+
+    bool pageLogged(const std::string& text) const { return !host.logsWithText(text).empty(); }
+
+    bool waitForPageLog(const std::string& text) {
+        return GtkTestWindow::runUntil([&] { return pageLogged(text); });
+    }
+
+    TestHttpServer server;
+    StandInHost host;
+    std::unique_ptr<GtkTestWindow> window;
+};
+
+}  // namespace zivo::test

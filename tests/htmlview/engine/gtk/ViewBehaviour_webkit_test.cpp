@@ -1,0 +1,323 @@
+// What a live view lets a page do and what the host can do with it: new windows, the context menu,
+// drags and drops, scripts run in its frames, showing, hiding and resizing.
+#include <glib/gstdio.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "htmlview/engine/gtk/DirectView.h"
+#include "htmlview/engine/gtk/LiveViewFixture.h"
+#include "utils/os/DesktopOpener.h"
+
+namespace zivo::test {
+namespace {
+
+using ViewBehaviour = LiveViewFixture;
+
+class RecordingOpener : public NorvUtils::DesktopOpener {
+public:
+    bool openUri(const std::string& uri) override {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mUris.push_back(uri);
+        return true;
+    }
+    bool showFolder(const std::string&) override { return true; }
+    bool revealItem(const std::string&) override { return true; }
+    std::vector<std::string> uris() const {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mUris;
+    }
+
+private:
+    mutable std::mutex mMutex;
+    std::vector<std::string> mUris;
+};
+
+// Script run as the user would act: with a user gesture, from outside the page.
+void actOnPage(WebKitWebView* view, const std::string& script) {
+    webkit_web_view_evaluate_javascript(view, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+TEST_F(ViewBehaviour, NewWindowsOpenInTheDesktopsHandlerForWebAndMailOnly) {
+    RecordingOpener opener;
+    NorvUtils::ScopedDesktopOpener installed(opener);
+    server.addPage("/other", page("other"));
+    server.addPage("/page", page("<a id='ftp' href='ftp://example.test/file' target='_blank'>ftp</a>"
+                                 "<a id='file' href='file:///etc/hosts' target='_blank'>file</a>"
+                                 "<a id='custom' href='zivo-test:custom' target='_blank'>custom</a>"
+                                 "<a id='mail' href='mailto:someone@example.test' target='_blank'>mail</a>"
+                                 "<a id='web' href='/other' target='_blank'>web</a>"));
+    ASSERT_EQ(createView("view-1", server.url("/page")), "Success");
+    ASSERT_TRUE(waitForLoad(server.url("/page")));
+    WebKitWebView* view = window->firstWebView();
+    ASSERT_NE(view, nullptr);
+
+    for (const char* link : {"ftp", "file", "custom", "mail", "web"}) {
+        actOnPage(view, std::string("document.getElementById('") + link + "').click()");
+    }
+    // The links are followed in order: the last one's turn ends the wait.
+    ASSERT_TRUE(GtkTestWindow::runUntil([&] {
+        const std::vector<std::string> uris = opener.uris();
+        return !uris.empty() && uris.back() == server.url("/other");
+    }));
+
+    EXPECT_EQ(opener.uris(), (std::vector<std::string>{"mailto:someone@example.test", server.url("/other")}));
+    EXPECT_FALSE(host.logsWithText("A new window for a URL of another scheme was ignored").empty());
+    EXPECT_STREQ(webkit_web_view_get_uri(view), server.url("/page").c_str());
+    EXPECT_EQ(window->webViews().size(), 1u);
+    EXPECT_TRUE(server.requestsFor("/other").empty());
+}
+
+// Redirects the machine-wide data folder, where the maker's common folder lies, to a folder of the test.
+class MarkerFolder {
+public:
+    MarkerFolder() {
+        char pattern[] = "/tmp/zivo-marker-XXXXXX";
+        mRoot = g_mkdtemp(pattern) ? pattern : "";
+        const char* previous = std::getenv("XDG_DATA_DIRS");
+        mPrevious = previous ? previous : "";
+        mHadPrevious = previous != nullptr;
+        setenv("XDG_DATA_DIRS", (mRoot + ":/usr/local/share:/usr/share").c_str(), 1);
+    }
+    ~MarkerFolder() {
+        g_remove(markerPath().c_str());
+        g_rmdir((mRoot + "/Kestro").c_str());
+        g_rmdir(mRoot.c_str());
+        if (mHadPrevious) {
+            setenv("XDG_DATA_DIRS", mPrevious.c_str(), 1);
+        } else {
+            unsetenv("XDG_DATA_DIRS");
+        }
+    }
+    std::string markerPath() const { return mRoot + "/Kestro/webview.debug"; }
+    bool createMarker() const {
+        g_mkdir_with_parents((mRoot + "/Kestro").c_str(), 0700);
+        return g_file_set_contents(markerPath().c_str(), "", 0, nullptr);
+    }
+
+private:
+    std::string mRoot;
+    std::string mPrevious;
+    bool mHadPrevious = false;
+};
+
+// TRUE: the view keeps the page's context menu from being shown.
+bool contextMenuSuppressed(WebKitWebView* view) {
+    gboolean handled = FALSE;
+    WebKitContextMenu* menu = webkit_context_menu_new();
+    g_signal_emit_by_name(view, "context-menu", menu, nullptr, &handled);
+    g_object_unref(menu);
+    return handled;
+}
+
+TEST_F(ViewBehaviour, TheContextMenuNeedsTheDebugMarker) {
+    MarkerFolder folder;
+    server.addPage("/page", page("p"));
+    ASSERT_EQ(createView("plain", server.url("/page")), "Success");
+    ASSERT_TRUE(folder.createMarker());
+    ASSERT_EQ(createView("debug", server.url("/page")), "Success");
+    ASSERT_EQ(createView("no-ui-delegate", server.url("/page"), "<enableUIDelegate>false</enableUIDelegate>"), "Success");
+
+    const std::vector<WebKitWebView*> views = window->webViews();
+    ASSERT_EQ(views.size(), 3u);
+    EXPECT_TRUE(contextMenuSuppressed(views[0]));
+    EXPECT_FALSE(contextMenuSuppressed(views[1]));
+    EXPECT_FALSE(contextMenuSuppressed(views[2]));
+    EXPECT_TRUE(webkit_settings_get_enable_developer_extras(webkit_web_view_get_settings(views[1])));
+}
+
+struct DragCase {
+    const char* name;
+    bool uiDelegate;
+    const char* expected;  // which synthetic drag starts were refused
+};
+
+void PrintTo(const DragCase& c, std::ostream* out) { *out << c.name; }
+
+class DragsAndDrops : public LiveViewFixture, public ::testing::WithParamInterface<DragCase> {};
+
+TEST_P(DragsAndDrops, FollowTheUiDelegate) {
+    const DragCase& c = GetParam();
+    server.addPage("/page", page("<a id='link' href='/x'>link</a><div id='mine' draggable='true'>mine</div>"
+                                 "<p id='text'>text</p><script>"
+                                 "function refused(target) {"
+                                 "  var event = new DragEvent('dragstart', { bubbles: true, cancelable: true });"
+                                 "  target.dispatchEvent(event); return event.defaultPrevented; }"
+                                 "function report() { JSObject.logInfo('link ' + refused(document.getElementById('link'))"
+                                 "  + ', mine ' + refused(document.getElementById('mine'))"
+                                 "  + ', text ' + refused(document.getElementById('text').firstChild)); }"
+                                 "</script>"));
+    ASSERT_EQ(createView("view-1", server.url("/page"),
+                         c.uiDelegate ? "" : "<enableUIDelegate>false</enableUIDelegate>"),
+              "Success");
+    ASSERT_TRUE(waitForLoad(server.url("/page")));
+    WebKitWebView* view = window->firstWebView();
+    ASSERT_NE(view, nullptr);
+    actOnPage(view, "report()");
+    ASSERT_TRUE(waitForPageLog(c.expected)) << (pageLogs().empty() ? "" : pageLogs().back().text);
+
+    int dropTargets = 0, activeDropTargets = 0;
+    GListModel* controllers = gtk_widget_observe_controllers(GTK_WIDGET(view));
+    for (guint i = 0; i < g_list_model_get_n_items(controllers); ++i) {
+        auto* controller = static_cast<GtkEventController*>(g_list_model_get_item(controllers, i));
+        if (GTK_IS_DROP_TARGET_ASYNC(controller) || GTK_IS_DROP_TARGET(controller)) {
+            ++dropTargets;
+            if (gtk_event_controller_get_propagation_phase(controller) != GTK_PHASE_NONE) ++activeDropTargets;
+        }
+        g_object_unref(controller);
+    }
+    g_object_unref(controllers);
+    EXPECT_GT(dropTargets, 0);
+    EXPECT_EQ(activeDropTargets, c.uiDelegate ? 0 : dropTargets);
+}
+
+INSTANTIATE_TEST_SUITE_P(UiDelegate, DragsAndDrops,
+                         ::testing::Values(DragCase{"On", true, "link true, mine false, text true"},
+                                           DragCase{"Off", false, "link false, mine false, text false"}),
+                         [](const ::testing::TestParamInfo<DragCase>& info) { return info.param.name; });
+
+TEST_F(ViewBehaviour, ScriptsRunInTheMainFrameOrTheFirstChildFrameOfTheSameOrigin) {
+    TestHttpServer other;
+    server.addPage("/child", "<html><head><title>Child</title></head><body></body></html>");
+    other.addPage("/child", "<html><head><title>Foreign</title></head><body></body></html>");
+    server.addPage("/page", "<html><head><title>Main</title></head><body><iframe src='/child'></iframe>"
+                            "<iframe src='/child'></iframe><iframe src='/child'></iframe></body></html>");
+    server.addPage("/foreign", "<html><head><title>Host</title></head><body><iframe src='" + other.url("/child") +
+                                   "'></iframe></body></html>");
+    DirectView same, foreign;
+    ASSERT_TRUE(same.create(window->container(), server.url("/page")));
+    ASSERT_TRUE(foreign.create(window->container(), server.url("/foreign")));
+    ASSERT_TRUE(GtkTestWindow::runUntil([&] { return same.loaded(server.url("/page")) && foreign.loaded(server.url("/foreign")); }));
+
+    const struct {
+        DirectView* view;
+        const char* script;
+        int frame;
+        const char* expected;
+    } cases[] = {
+        {&same, "document.title", 0, "Main"},
+        {&same, "1 + 1", 0, "2"},
+        {&same, "true", 0, "true"},
+        {&same, "({ a: 1 })", 0, ""},
+        {&same, "throw new Error('no')", 0, ""},
+        {&same, "document.title", 1, "Child"},
+        {&same, "document.title", 2, "Child"},
+        {&same, "1 + 1", 1, ""},
+        {&foreign, "document.title", 0, "Host"},
+        {&foreign, "document.title", 1, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.view->view().executeScript(c.script, c.frame), c.expected) << c.script << " in frame " << c.frame;
+    }
+
+    // From another thread the script runs on the main thread, which goes on running meanwhile.
+    std::string fromWorker;
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        fromWorker = same.view().executeScript("document.title", 1);
+        done = true;
+    });
+    EXPECT_TRUE(GtkTestWindow::runUntil([&] { return done.load(); }));
+    worker.join();
+    EXPECT_EQ(fromWorker, "Child");
+}
+
+TEST_F(ViewBehaviour, ShowAndHide) {
+    server.addPage("/page", page("p"));
+    ASSERT_EQ(createView("view-1", server.url("/page")), "Success");
+    WebKitWebView* view = window->firstWebView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(gtk_widget_get_visible(GTK_WIDGET(view)));
+    ASSERT_EQ(viewCommand("HideView", "view-1"), "Success");
+    EXPECT_FALSE(gtk_widget_get_visible(GTK_WIDGET(view)));
+    ASSERT_EQ(viewCommand("ShowView", "view-1"), "Success");
+    EXPECT_TRUE(gtk_widget_get_visible(GTK_WIDGET(view)));
+
+    DirectView hidden;
+    NorvUtils::UIUtils::HtmlViewInitData data = hidden.initData(window->container(), "");
+    data.showOnInit = false;
+    ASSERT_TRUE(hidden.view().createHtmlView(data));
+    ASSERT_EQ(window->webViews().size(), 2u);
+    EXPECT_FALSE(gtk_widget_get_visible(GTK_WIDGET(window->webViews()[1])));
+}
+
+TEST_F(ViewBehaviour, PrivateViewsHaveAnEphemeralSessionAndEverySessionAcceptsAllCookies) {
+    for (bool privateBrowsing : {true, false}) {
+        DirectView direct;
+        NorvUtils::UIUtils::HtmlViewInitData data = direct.initData(window->container(), "");
+        data.enablePrivateBrowsing = privateBrowsing;
+        ASSERT_TRUE(direct.view().createHtmlView(data));
+        ASSERT_FALSE(window->webViews().empty());
+        WebKitNetworkSession* session = webkit_web_view_get_network_session(window->webViews().back());
+        ASSERT_NE(session, nullptr);
+        EXPECT_EQ(bool(webkit_network_session_is_ephemeral(session)), privateBrowsing);
+
+        struct Answer {
+            bool done = false;
+            WebKitCookieAcceptPolicy policy = WEBKIT_COOKIE_POLICY_ACCEPT_NEVER;
+        } answer;
+        webkit_cookie_manager_get_accept_policy(
+            webkit_network_session_get_cookie_manager(session), nullptr,
+            [](GObject* manager, GAsyncResult* result, gpointer data) {
+                auto* answer = static_cast<Answer*>(data);
+                answer->policy = webkit_cookie_manager_get_accept_policy_finish(WEBKIT_COOKIE_MANAGER(manager), result,
+                                                                                nullptr);
+                answer->done = true;
+            },
+            &answer);
+        ASSERT_TRUE(GtkTestWindow::runUntil([&] { return answer.done; }));
+        EXPECT_EQ(answer.policy, WEBKIT_COOKIE_POLICY_ACCEPT_ALWAYS) << "private " << privateBrowsing;
+        direct.view().deleteHtmlView();
+    }
+}
+
+graphene_rect_t boundsIn(GtkWidget* widget, GtkWidget* container) {
+    graphene_rect_t bounds;
+    if (!gtk_widget_compute_bounds(widget, container, &bounds)) graphene_rect_init(&bounds, -1, -1, -1, -1);
+    return bounds;
+}
+
+bool boundsAre(GtkWidget* widget, GtkWidget* container, float x, float y, float width, float height) {
+    const graphene_rect_t b = boundsIn(widget, container);
+    return b.origin.x == x && b.origin.y == y && b.size.width == width && b.size.height == height;
+}
+
+TEST_F(ViewBehaviour, AViewFollowsItsParentsSizeUntilResizedFromTheTopLeftCorner) {
+    for (GtkTestWindow::Container kind : {GtkTestWindow::Container::Fixed, GtkTestWindow::Container::Box}) {
+        const char* name = kind == GtkTestWindow::Container::Fixed ? "GtkFixed" : "GtkBox";
+        GtkTestWindow parent(kind, 500, 400);
+        GtkWidget* container = parent.container();
+        DirectView direct;
+        ASSERT_TRUE(direct.create(container, ""));
+        GtkWidget* view = GTK_WIDGET(parent.firstWebView());
+        ASSERT_NE(view, nullptr);
+        auto fillsParent = [&] {
+            return boundsAre(view, container, 0, 0, float(gtk_widget_get_width(container)),
+                             float(gtk_widget_get_height(container)));
+        };
+        EXPECT_TRUE(GtkTestWindow::runUntil(fillsParent, std::chrono::seconds(10))) << name << " at first";
+        gtk_widget_set_size_request(container, 600, 450);
+        EXPECT_TRUE(GtkTestWindow::runUntil([&] { return gtk_widget_get_width(container) >= 600 && fillsParent(); },
+                                            std::chrono::seconds(10)))
+            << name << " grown";
+
+        direct.view().ResizeView(200, 100, 10, 20);
+        EXPECT_TRUE(GtkTestWindow::runUntil([&] { return boundsAre(view, container, 10, 20, 200, 100); },
+                                            std::chrono::seconds(10)))
+            << name << " resized, at " << boundsIn(view, container).origin.x << ","
+            << boundsIn(view, container).origin.y;
+        gtk_widget_set_size_request(container, 650, 470);
+        GtkTestWindow::runUntil([&] { return gtk_widget_get_width(container) >= 650; }, std::chrono::seconds(10));
+        GtkTestWindow::runFor(std::chrono::milliseconds(100));
+        EXPECT_TRUE(boundsAre(view, container, 10, 20, 200, 100)) << name << " keeps its frame";
+        direct.view().deleteHtmlView();
+        EXPECT_EQ(parent.firstWebView(), nullptr);
+    }
+}
+
+}  // namespace
+}  // namespace zivo::test

@@ -1,0 +1,186 @@
+// Live views that are deleted, finalised, driven from another thread, lose their web process or
+// cannot be made at all: the host never crashes and nothing reaches a view that is gone.
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <string>
+#include <thread>
+
+#include "htmlview/engine/gtk/DirectView.h"
+#include "htmlview/engine/gtk/LiveViewFixture.h"
+#include "utils/strings/StringUtils.h"
+
+namespace zivo::test {
+namespace {
+
+using ViewLifecycle = LiveViewFixture;
+using namespace std::chrono_literals;
+
+TEST_F(ViewLifecycle, DeletingAViewWhileItLoads) {
+    server.addSlowPage("/slow", 500, page("<img src='/missing.png'><script>send('Late', '');</script>"));
+    ASSERT_EQ(createView("view-1", server.url("/slow")), "Success");
+    ASSERT_TRUE(GtkTestWindow::runUntil([&] { return !server.requestsFor("/slow").empty(); }));
+    ASSERT_EQ(viewCommand("DeleteView", "view-1"), "Success");
+    EXPECT_EQ(window->firstWebView(), nullptr);
+
+    // Long enough for the page to have been answered and anything left of it to have arrived.
+    GtkTestWindow::runFor(1500ms);
+    EXPECT_TRUE(host.messages().empty());
+    EXPECT_EQ(viewCommand("ShowView", "view-1"), "View_Does_Not_Exist");
+}
+
+TEST_F(ViewLifecycle, FinalizeWithLiveViews) {
+    server.addPage("/page", page("<script>setInterval(function () { send('Tick', ''); }, 20);</script>"));
+    server.addSlowPage("/slow", 500);
+    ASSERT_EQ(createView("ticking", server.url("/page")), "Success");
+    ASSERT_EQ(createView("loading", server.url("/slow")), "Success");
+    ASSERT_TRUE(GtkTestWindow::runUntil([&] { return !host.messagesNamed("Tick").empty(); }));
+
+    ASSERT_TRUE(host.finalize(""));
+    EXPECT_TRUE(window->webViews().empty());
+    host.reset();
+    GtkTestWindow::runFor(1000ms);
+    EXPECT_TRUE(host.messages().empty());
+}
+
+TEST_F(ViewLifecycle, AParentThatIsNoWidgetFailsCleanly) {
+    GObject* notAWidget = G_OBJECT(g_object_new(G_TYPE_OBJECT, nullptr));
+    std::string notAWidgetText;
+    ASSERT_TRUE(StringUtils::PtrToNativeStr(notAWidget, notAWidgetText));
+    const struct {
+        const char* name;
+        std::string pointer;
+        const char* reason;
+    } cases[] = {
+        {"null", "0", "The web view cannot be created: the parent view pointer is null"},
+        {"not a widget", notAWidgetText, "The web view cannot be created: the parent view pointer is not a GtkWidget"},
+    };
+    server.addPage("/page", page("p"));
+    for (const auto& c : cases) {
+        host.reset();
+        ASSERT_EQ(command("CreateView", "<data><instanceID>v</instanceID><parentViewPtr>" + c.pointer +
+                                            "</parentViewPtr><initURL>" + server.url("/page") + "</initURL></data>"),
+                  "Success")
+            << c.name;
+        const std::vector<RecordedLog> logs = host.logsWithText(c.reason);
+        ASSERT_EQ(logs.size(), 1u) << c.name;
+        EXPECT_EQ(logs[0].level, 50);
+        EXPECT_EQ(logs[0].component, "WebViewDelegate");
+        // The view exists for the applet but has nothing behind it.
+        EXPECT_EQ(viewCommand("ShowView", "v"), "Success") << c.name;
+        EXPECT_EQ(viewCommand("DeleteView", "v"), "Success") << c.name;
+    }
+    EXPECT_TRUE(window->webViews().empty());
+    g_object_unref(notAWidget);
+}
+
+TEST_F(ViewLifecycle, CallsFromAnotherThreadRunOnTheMainThread) {
+    server.addPage("/page", page("p"));
+    server.addPage("/next", page("<script>send('Next', '');</script>"));
+    // The thread that puts views into the container, or takes them out.
+    struct ChildrenWatch {
+        GListModel* children = nullptr;
+        std::vector<GThread*> threads;
+        static void changed(GListModel*, guint, guint, guint, gpointer self) {
+            static_cast<ChildrenWatch*>(self)->threads.push_back(g_thread_self());
+        }
+    } watch;
+    watch.children = gtk_widget_observe_children(window->container());
+    g_signal_connect(watch.children, "items-changed", G_CALLBACK(&ChildrenWatch::changed), &watch);
+    std::atomic<bool> done{false};
+    std::string created, changed, hidden, shown, deleted;
+    std::thread worker([&] {
+        created = createView("view-1", server.url("/page"));
+        changed = viewCommand("ChangeURL", "view-1", "<initURL>" + server.url("/next") + "</initURL>");
+        hidden = viewCommand("HideView", "view-1");
+        shown = viewCommand("ShowView", "view-1");
+        done = true;
+    });
+    ASSERT_TRUE(GtkTestWindow::runUntil([&] { return done.load(); }));
+    worker.join();
+    EXPECT_EQ(created, "Success");
+    EXPECT_EQ(changed, "Success");
+    EXPECT_EQ(hidden, "Success");
+    EXPECT_EQ(shown, "Success");
+    ASSERT_NE(window->firstWebView(), nullptr);
+    EXPECT_TRUE(gtk_widget_get_visible(GTK_WIDGET(window->firstWebView())));
+    ASSERT_TRUE(GtkTestWindow::runUntil([&] { return !host.messagesNamed("Next").empty(); }));
+
+    done = false;
+    std::thread deleter([&] {
+        deleted = viewCommand("DeleteView", "view-1");
+        done = true;
+    });
+    ASSERT_TRUE(GtkTestWindow::runUntil([&] { return done.load(); }));
+    deleter.join();
+    EXPECT_EQ(deleted, "Success");
+    EXPECT_TRUE(window->webViews().empty());
+    g_signal_handlers_disconnect_by_data(watch.children, &watch);
+    g_object_unref(watch.children);
+    ASSERT_EQ(watch.threads.size(), 2u);
+    for (GThread* thread : watch.threads) EXPECT_EQ(thread, g_thread_self());
+}
+
+TEST_F(ViewLifecycle, AScriptWaitedForOnTheMainThreadSurvivesTheDeletionOfItsView) {
+    server.addPage("/page", page("p"));
+    DirectView direct;
+    ASSERT_TRUE(direct.create(window->container(), server.url("/page")));
+    ASSERT_TRUE(GtkTestWindow::runUntil([&] { return direct.loaded(server.url("/page")); }));
+
+    // The page is busy for a while; the view is deleted from the main loop during the wait.
+    const guint deleter = g_timeout_add(
+        200,
+        [](gpointer view) -> gboolean {
+            static_cast<NorvUtils::UIUtils::HtmlView*>(view)->deleteHtmlView();
+            return G_SOURCE_REMOVE;
+        },
+        &direct.view());
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(direct.view().executeScript("var end = Date.now() + 3000; while (Date.now() < end) {} 'finished'", 0), "");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 20s) << "the wait ended with the view";
+    if (GSource* source = g_main_context_find_source_by_id(nullptr, deleter)) g_source_destroy(source);
+    EXPECT_TRUE(window->webViews().empty());
+    EXPECT_EQ(direct.view().executeScript("1", 0), "");
+    GtkTestWindow::runFor(500ms);
+}
+
+TEST_F(ViewLifecycle, AViewWhoseWebProcessEndsStaysHarmless) {
+    server.addPage("/page", page("p"));
+    ASSERT_EQ(createView("view-1", server.url("/page")), "Success");
+    ASSERT_TRUE(waitForLoad(server.url("/page")));
+    WebKitWebView* view = window->firstWebView();
+    ASSERT_NE(view, nullptr);
+    webkit_web_view_terminate_web_process(view);
+    const char* logged = "The web process of a view ended (it was ended); the view stays empty";
+    ASSERT_TRUE(GtkTestWindow::runUntil([&] { return !host.logsWithText(logged).empty(); }));
+    EXPECT_EQ(host.logsWithText(logged)[0].level, 40);
+
+    MessageFields message = fromOwner("Hello", "<p/>");
+    message.targetInstanceID = "view-1";
+    EXPECT_EQ(host.send(message).reply, "Success");
+    EXPECT_EQ(viewCommand("HideView", "view-1"), "Success");
+    EXPECT_EQ(viewCommand("DeleteView", "view-1"), "Success");
+    GtkTestWindow::runFor(200ms);
+}
+
+// Runs only in a process where GTK was never initialised (ctest gives each test its own).
+TEST(ViewWithoutGtk, CreationFailsWithALogLine) {
+    if (gtk_is_initialized()) GTEST_SKIP() << "GTK was initialised by an earlier test of this process";
+    StandInHost host;
+    ASSERT_TRUE(host.initialize());
+    host.reset();
+    MessageFields message = makeMessage("CreateView",
+                                        "<data><instanceID>v</instanceID><parentViewPtr>0x1234</parentViewPtr>"
+                                        "<initURL>http://127.0.0.1:1/</initURL></data>",
+                                        "Applet");
+    EXPECT_EQ(host.send(message).reply, "Success");
+    const auto logs =
+        host.logsWithText("No web view can be created: GTK is not initialised (or no display could be opened)");
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_EQ(logs[0].level, 50);
+    EXPECT_EQ(host.send(makeMessage("ShowView", "<data><instanceID>v</instanceID></data>", "Applet")).reply, "Success");
+    EXPECT_TRUE(host.finalize(""));
+}
+
+}  // namespace
+}  // namespace zivo::test

@@ -1,0 +1,91 @@
+#include "support/GtkTestWindow.h"
+
+#include "utils/strings/StringUtils.h"
+
+namespace zivo::test {
+
+namespace {
+
+constexpr guint kPollMs = 5;
+
+struct RunState {
+    const std::function<bool()>* done = nullptr;
+    GMainLoop* loop = nullptr;
+    bool expired = false;
+};
+
+gboolean poll(gpointer data) {
+    auto* state = static_cast<RunState*>(data);
+    if (state->done && (*state->done)()) {
+        g_main_loop_quit(state->loop);
+        return G_SOURCE_REMOVE;
+    }
+    return G_SOURCE_CONTINUE;
+}
+
+gboolean expire(gpointer data) {
+    auto* state = static_cast<RunState*>(data);
+    state->expired = true;
+    g_main_loop_quit(state->loop);
+    return G_SOURCE_REMOVE;
+}
+
+}  // namespace
+
+bool GtkTestWindow::initGtk() {
+    static const bool initialised = gtk_init_check();
+    return initialised;
+}
+
+GtkTestWindow::GtkTestWindow(Container container, int width, int height) {
+    mWindow = gtk_window_new();
+    gtk_window_set_default_size(GTK_WINDOW(mWindow), width, height);
+    mContainer = container == Container::Fixed ? gtk_fixed_new() : gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    gtk_window_set_child(GTK_WINDOW(mWindow), mContainer);
+    gtk_window_present(GTK_WINDOW(mWindow));
+    runUntil([this] { return gtk_widget_get_width(mContainer) > 0 && gtk_widget_get_height(mContainer) > 0; },
+             std::chrono::seconds(10));
+}
+
+GtkTestWindow::~GtkTestWindow() {
+    if (mWindow) gtk_window_destroy(GTK_WINDOW(mWindow));
+}
+
+std::string GtkTestWindow::containerPointerText() const {
+    std::string text;
+    StringUtils::PtrToNativeStr(mContainer, text);
+    return text;
+}
+
+std::vector<WebKitWebView*> GtkTestWindow::webViews() const {
+    std::vector<WebKitWebView*> views;
+    for (GtkWidget* child = gtk_widget_get_first_child(mContainer); child; child = gtk_widget_get_next_sibling(child)) {
+        if (WEBKIT_IS_WEB_VIEW(child)) views.push_back(WEBKIT_WEB_VIEW(child));
+    }
+    return views;
+}
+
+WebKitWebView* GtkTestWindow::firstWebView() const {
+    const std::vector<WebKitWebView*> views = webViews();
+    return views.empty() ? nullptr : views.front();
+}
+
+bool GtkTestWindow::runUntil(const std::function<bool()>& done, std::chrono::milliseconds guard) {
+    if (done()) return true;
+    RunState state;
+    state.done = &done;
+    state.loop = g_main_loop_new(nullptr, FALSE);
+    const guint poller = g_timeout_add(kPollMs, poll, &state);
+    const guint guardSource = g_timeout_add(guint(guard.count()), expire, &state);
+    g_main_loop_run(state.loop);
+    if (!state.expired) g_source_remove(guardSource);
+    if (GSource* source = g_main_context_find_source_by_id(nullptr, poller)) g_source_destroy(source);
+    g_main_loop_unref(state.loop);
+    return done();
+}
+
+void GtkTestWindow::runFor(std::chrono::milliseconds duration) {
+    runUntil([] { return false; }, duration);
+}
+
+}  // namespace zivo::test
