@@ -2,6 +2,7 @@
 // starting point; not part of the exported interface.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace NorvUtils::FileUtils::detail {
@@ -24,6 +25,9 @@ bool MergeFolderContents(const std::string& sourceFolder, const std::string& des
 // Splits path into its folder and last component for the *at() calls: trailing "/" dropped, a last
 // component "." or ".." resolved first. False for "/" or "".
 bool SplitParentAndName(const std::string& path, std::string& parent, std::string& name);
+
+// Writes all of data to fd, going on after interruptions; false on the first real failure.
+bool WriteAll(int fd, const char* data, std::size_t size);
 
 // folder + "/" + name, with a single "/" after the root.
 std::string JoinedName(const std::string& folder, const std::string& name);

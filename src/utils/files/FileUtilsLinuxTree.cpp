@@ -129,19 +129,6 @@ bool Fail(CopyContext& context, int value) {
     return false;
 }
 
-bool WriteAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
 bool CopyBytes(int from, int to) {
     std::vector<char> buffer(64 * 1024);
     for (;;) {
@@ -448,6 +435,19 @@ bool MergeFolderContents(const std::string& sourceFolder, const std::string& des
                            context);
     error = context.error;
     return ok;
+}
+
+bool WriteAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
 }
 
 }  // namespace NorvUtils::FileUtils::detail

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "utils/files/FileOperations.h"
+#include "utils/files/FileTree.h"
 #include "utils/files/FileUtilsInternal.h"
 #include "utils/files/WriteGuard.h"
 
@@ -28,19 +29,6 @@ mode_t CurrentUmask() {
         if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8) & 0777);
     }
     return 022;
-}
-
-bool WriteAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
 }
 
 // A replaced file keeps its mode, owner and group; a new one gets the usual 0666 less the umask.
@@ -67,7 +55,7 @@ bool WriteAtomically(const std::string& path, const char* data, std::size_t size
     std::string temporary = folder + "/." + name.substr(0, kMaxStemBytes) + ".XXXXXX";
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) return false;
-    bool ok = WriteAll(fd, data, size) && TakeOverAttributes(fd, path) && fsync(fd) == 0;
+    bool ok = detail::WriteAll(fd, data, size) && TakeOverAttributes(fd, path) && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
     ok = ok && rename(temporary.c_str(), path.c_str()) == 0;
     if (!ok) unlink(temporary.c_str());
