@@ -46,11 +46,17 @@ bool AppletMessageManager::finalize(const char*) {
     return false;
 }
 
-bool AppletMessageManager::processMessage(const std::string& name, const std::string& payload,
-                                          AppletMessageOutput& output, const MessageObject& message) {
+bool AppletMessageManager::runRegisteredHandler(const std::string& name, const std::string& payload,
+                                                AppletMessageOutput& output, const MessageObject& message) {
     if (mFunctionMapper.CallFunction(name, payload, output, *this)) return true;
     if (mFunctionMapper.CallFunction(name, payload, output)) return true;
     if (mFunctionMessageObjectMapper.CallFunction(name, message, output, *this)) return true;
+    return false;
+}
+
+bool AppletMessageManager::processMessage(const std::string& name, const std::string& payload,
+                                          AppletMessageOutput& output, const MessageObject& message) {
+    if (runRegisteredHandler(name, payload, output, message)) return true;
     ZIVO_LOG(NorvUtils::kLogDebug, "AppletMessageManager", "WARN: %s message is not defined", name.c_str());
     return false;
 }

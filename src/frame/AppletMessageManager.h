@@ -66,6 +66,12 @@ public:
     static bool removeInstance(const std::string& instanceID);
     static bool removeInstance(AppletMessageManager* manager);
 
+protected:
+    // The three table lookups of dispatch, in order: payload handlers run on this manager, payload
+    // handlers with their own object, then whole-message handlers. True when one ran.
+    bool runRegisteredHandler(const std::string& name, const std::string& payload, AppletMessageOutput& output,
+                              const MessageObject& message);
+
 private:
     static MessageObject makeMessage(const char* targetType, const std::string& name, const std::string& payload,
                                      bool isAsync);

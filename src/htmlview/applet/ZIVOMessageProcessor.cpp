@@ -50,9 +50,7 @@ bool ZIVOMessageProcessor::initialize(const char* commandLine, InitializationStr
 
 bool ZIVOMessageProcessor::processMessage(const std::string& name, const std::string& payload,
                                           AppletMessageOutput& output, const MessageObject& message) {
-    if (mFunctionMapper.CallFunction(name, payload, output, *this)) return true;
-    if (mFunctionMapper.CallFunction(name, payload, output)) return true;
-    if (mFunctionMessageObjectMapper.CallFunction(name, message, output, *this)) return true;
+    if (runRegisteredHandler(name, payload, output, message)) return true;
     if (message.targetType == TargetType::kApplet) {
         output = AppletMessageOutput(SendMessageToApplet(message));
         return false;
