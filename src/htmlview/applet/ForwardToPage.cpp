@@ -16,8 +16,8 @@ std::string ZIVOMessageProcessor::SendMessageToApplet(const MessageObject& messa
     std::string failure;
     std::shared_ptr<NorvUtils::UIUtils::HtmlView> view = findView(message.targetInstanceID, failure);
     if (!view) return failure;
-    view->sendMessageToView("MessageFromNative", json);
-    return ViewResult::kSuccess;
+    // Refused only when the page cannot take messages and too many wait for it already.
+    return view->sendMessageToView("MessageFromNative", json) ? ViewResult::kSuccess : ViewResult::kFailure;
 }
 
 std::string ZIVOMessageProcessor::sendAnalytics(const Analytics::ULMEvent& event) {

@@ -53,6 +53,8 @@ const char* errorTypeText(HtmlLoadErrorType type) {
             return "proxyError";
         case NorvUtils::UIUtils::NetworkError:
             return "networkError";
+        case NorvUtils::UIUtils::OtherLoadError:
+            break;
     }
     return nullptr;
 }

@@ -67,7 +67,10 @@ bool ZIVOMessageProcessor::finalize(const char*) {
         AutoAcquireCriticalSection guard(mBrowserInstancesLock);
         released.swap(mBrowserInstances);
     }
-    for (auto& [id, details] : released) details.htmlView.reset();
+    for (auto& [id, details] : released) {
+        if (details.htmlView) details.htmlView->discardWaitingMessages("the library was finalised");
+        details.htmlView.reset();
+    }
     return true;
 }
 

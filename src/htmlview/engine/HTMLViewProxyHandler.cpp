@@ -22,8 +22,9 @@ HTMLViewProxyHandler::RedirectDecision HTMLViewProxyHandler::decideRedirect(
 }
 
 HTMLViewProxyHandler::ChallengeDecision HTMLViewProxyHandler::decideChallenge(const Challenge& challenge) {
-    // A server's challenge never sees the proxy's pair.
-    if (!challenge.isForProxy) return ChallengeDecision::DefaultHandling;
+    // A server's challenge never sees the proxy's pair, and never reaches a prompt: without
+    // credentials the server's refusal arrives as the response and is reported as such.
+    if (!challenge.isForProxy) return ChallengeDecision::Decline;
     // A retry with a pair the host has replaced since is a first attempt for that pair.
     if (challenge.isRetry && challenge.storedPairAlreadyOffered) return ChallengeDecision::Decline;
     return ChallengeDecision::UseStoredCredentials;

@@ -39,9 +39,9 @@ public:
     };
     enum class ChallengeDecision {
         UseStoredCredentials,  // answer with the stored pair, even an empty one, kept in memory only
-        DefaultHandling,       // not ours: the view handles it as it would without us
-        // The stored pair was rejected and offering it again would loop: go on without
-        // credentials, so the proxy's refusal ends the request as its response.
+        // Go on without credentials, so the refusal ends the request as its response: a web
+        // server's challenge (it never sees the proxy's pair, and no prompt is shown), or a proxy's
+        // retry with the pair it rejected, which offering again would loop.
         Decline,
     };
     static ChallengeDecision decideChallenge(const Challenge& challenge);

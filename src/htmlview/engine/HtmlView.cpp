@@ -5,6 +5,7 @@
 
 #include "htmlview/engine/HtmlViewController.h"
 #include "htmlview/engine/MainThread.h"
+#include "htmlview/engine/PageOutbox.h"
 
 namespace NorvUtils::UIUtils {
 
@@ -26,6 +27,10 @@ std::atomic<bool> gCookiesEnabled{false};
 }  // namespace
 
 HtmlViewController::~HtmlViewController() = default;
+
+bool HtmlViewController::reportsPageEvents() const { return false; }
+
+void HtmlViewController::setPageEventSink(PageEventSink) {}
 
 void SetHtmlViewControllerFactory(HtmlViewControllerFactory factory) {
     FactoryState& state = factoryState();
@@ -56,7 +61,8 @@ void EnableCookies() { gCookiesEnabled.store(true); }
 
 bool CookiesEnabled() { return gCookiesEnabled.load(); }
 
-HtmlView::HtmlView() = default;
+// A view takes no messages before its controller is made; they wait for it.
+HtmlView::HtmlView() : mOutbox(std::make_shared<PageOutbox>(false)) {}
 
 HtmlView::~HtmlView() { deleteHtmlView(); }
 
@@ -65,14 +71,47 @@ std::shared_ptr<HtmlViewController> HtmlView::controller() const {
     return mController;
 }
 
+HtmlViewController::PageEventSink HtmlView::pageEventSink(std::weak_ptr<HtmlViewController> controller,
+                                                          std::weak_ptr<PageOutbox> outbox,
+                                                          std::string functionName) {
+    return [controller, outbox, functionName](HtmlViewController::PageEvent event) {
+        std::shared_ptr<PageOutbox> box = outbox.lock();
+        if (!box) return;
+        switch (event) {
+            case HtmlViewController::PageEvent::Ready:
+                if (std::shared_ptr<HtmlViewController> target = controller.lock()) {
+                    box->pageReady([&](const PageOutbox::Message& message) {
+                        target->sendMessageToPage(functionName, message.name, message.data);
+                    });
+                }
+                break;
+            case HtmlViewController::PageEvent::Gone:
+                box->pageGone();
+                break;
+            case HtmlViewController::PageEvent::LoadFailed:
+                box->dropWaiting("the page they waited for did not load");
+                break;
+        }
+    };
+}
+
 bool HtmlView::createHtmlView(const HtmlViewInitData& data) {
     deleteHtmlView();
     std::shared_ptr<HtmlViewController> created = MakeHtmlViewController();
     if (!created) return false;
+    created->setPageEventSink(pageEventSink(created, mOutbox, data.messageFromNativeFnName));
     {
         std::lock_guard<std::mutex> lock(mMutex);
         mController = created;
         mMessageFromNativeFnName = data.messageFromNativeFnName;
+    }
+    if (!created->reportsPageEvents()) {
+        // Its page takes messages from the start: what waited goes to it now.
+        std::weak_ptr<HtmlViewController> target = created;
+        GetMainThreadExecutor()->post(
+            [sink = pageEventSink(target, mOutbox, data.messageFromNativeFnName)] {
+                sink(HtmlViewController::PageEvent::Ready);
+            });
     }
     if (!created->createWebView(data)) return false;
     if (data.initUrl.empty()) return true;
@@ -84,6 +123,10 @@ bool HtmlView::deleteHtmlView() {
     {
         std::lock_guard<std::mutex> lock(mMutex);
         controller = std::move(mController);
+    }
+    if (controller) {
+        mOutbox->pageGone();
+        mOutbox->dropAll("the view was deleted");
     }
     if (controller) {
         controller->removeWebViewReference();
@@ -104,18 +147,33 @@ bool HtmlView::sendMessageToView(const std::string& name, const std::string& dat
     std::string function;
     {
         std::lock_guard<std::mutex> lock(mMutex);
-        if (!mController) return false;
         // The queued delivery holds no strong reference: a view deleted meanwhile gets nothing.
         target = mController;
         function = mMessageFromNativeFnName;
     }
-    GetMainThreadExecutor()->post([target, function, name, data] {
-        if (std::shared_ptr<HtmlViewController> controller = target.lock()) {
-            controller->sendMessageToPage(function, name, data);
-        }
+    const std::shared_ptr<PageOutbox>& outbox = mOutbox;
+    switch (outbox->accept(name, data)) {
+        case PageOutbox::Accepted::Refused:
+            return false;
+        case PageOutbox::Accepted::Waiting:
+        case PageOutbox::Accepted::AlreadyDue:
+            return true;
+        case PageOutbox::Accepted::DeliverSoon:
+            break;
+    }
+    std::weak_ptr<PageOutbox> box = outbox;
+    GetMainThreadExecutor()->post([target, box, function] {
+        std::shared_ptr<HtmlViewController> controller = target.lock();
+        std::shared_ptr<PageOutbox> pending = box.lock();
+        if (!controller || !pending) return;
+        pending->deliver([&](const PageOutbox::Message& message) {
+            controller->sendMessageToPage(function, message.name, message.data);
+        });
     });
     return true;
 }
+
+void HtmlView::discardWaitingMessages(const char* why) { mOutbox->dropAll(why); }
 
 std::string HtmlView::executeScript(const std::string& script, int32_t frameIndex) {
     std::shared_ptr<HtmlViewController> controller = this->controller();

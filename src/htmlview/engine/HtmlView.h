@@ -9,11 +9,12 @@
 #include <string>
 
 #include "ZivoExport.h"
+#include "htmlview/engine/HtmlViewController.h"
 #include "htmlview/engine/HtmlViewTypes.h"
 
 namespace NorvUtils::UIUtils {
 
-class HtmlViewController;
+class PageOutbox;
 
 class ZIVO_EXPORT HtmlView {
 public:
@@ -31,17 +32,23 @@ public:
     bool hideView();
     void ResizeView(int32_t width, int32_t height, int32_t x, int32_t y);
     void setAuthProxy(const std::string& userName, const std::string& password);
+    // Drops the messages that wait for the page, with one log line giving the reason.
+    void discardWaitingMessages(const char* why);
 
     // The frame ResizeView hands the controller: bottom-left origin inside a parent of that height.
     static HtmlViewFrame frameForResize(int32_t width, int32_t height, int32_t x, int32_t y, double parentHeight);
 
 private:
     std::shared_ptr<HtmlViewController> controller() const;
+    static HtmlViewController::PageEventSink pageEventSink(std::weak_ptr<HtmlViewController> controller,
+                                                           std::weak_ptr<PageOutbox> outbox,
+                                                           std::string functionName);
 
     // Guards the reference only: calls into the controller run outside it, so a wait for the main
     // thread never blocks a concurrent delete.
     mutable std::mutex mMutex;
     std::shared_ptr<HtmlViewController> mController;
+    const std::shared_ptr<PageOutbox> mOutbox;
     std::string mMessageFromNativeFnName;
 };
 

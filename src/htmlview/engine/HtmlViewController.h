@@ -13,7 +13,21 @@ namespace NorvUtils::UIUtils {
 
 class ZIVO_EXPORT HtmlViewController {
 public:
+    // What a controller tells its view of the page, on the main thread.
+    enum class PageEvent {
+        Ready,       // the main frame finished loading: the page takes messages
+        Gone,        // the page that took messages is gone (a navigation committed, its process ended)
+        LoadFailed,  // the main frame's load failed
+    };
+    using PageEventSink = std::function<void(PageEvent)>;
+
     virtual ~HtmlViewController();
+
+    // A controller that reports page events has messages held back while its page cannot take
+    // them; the page of any other controller always takes them. The sink is set before
+    // createWebView.
+    virtual bool reportsPageEvents() const;
+    virtual void setPageEventSink(PageEventSink sink);
 
     // On the calling thread. The controller keeps its own copy of the record.
     virtual bool createWebView(const HtmlViewInitData& data) = 0;

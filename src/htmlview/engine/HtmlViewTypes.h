@@ -7,9 +7,14 @@
 namespace NorvUtils::UIUtils {
 
 enum HtmlLoadErrorType : int {
+    OtherLoadError = 0,  // neither of the two below: the notification names no error type
     ProxyError = 1,    // the connection to the server failed (-1004)
     NetworkError = 2,  // every other load failure, and HTTP statuses from 401 on
 };
+
+// Error codes of the views themselves, beside the URL-loading ones, in load error notifications.
+inline constexpr int32_t kViewErrorWebProcessEnded = -2001;  // the view's web process ended
+inline constexpr int32_t kViewErrorViewNotCreated = -2002;   // the view's web view could not be made
 
 // All callbacks run on the main thread; their results are ignored.
 using HtmlMessageCallbackFn = bool (*)(const std::string& first, const std::string& second, void* context);

@@ -79,7 +79,7 @@ TEST(HTMLViewProxyHandler, OnlyHttpRedirectStatusesAreReportedAsRedirects) {
     }
 }
 
-TEST(HTMLViewProxyHandler, ProxyChallengesGetTheStoredPairOnceAndServerChallengesTheViewsHandling) {
+TEST(HTMLViewProxyHandler, ProxyChallengesGetTheStoredPairOnceAndServerChallengesNoCredentials) {
     const struct {
         Challenge challenge;
         ChallengeDecision decision;
@@ -91,10 +91,10 @@ TEST(HTMLViewProxyHandler, ProxyChallengesGetTheStoredPairOnceAndServerChallenge
         {{true, true, true}, ChallengeDecision::Decline, "proxy rejected the stored pair"},
         // The host replaced the pair since the rejected attempt: the new pair gets its one try.
         {{true, true, false}, ChallengeDecision::UseStoredCredentials, "proxy rejected an older pair"},
-        {{false, false, false}, ChallengeDecision::DefaultHandling, "server"},
-        {{false, true, false}, ChallengeDecision::DefaultHandling, "server retry"},
-        {{false, false, true}, ChallengeDecision::DefaultHandling, "server, pair offered to the proxy"},
-        {{false, true, true}, ChallengeDecision::DefaultHandling, "server retry, pair offered to the proxy"},
+        {{false, false, false}, ChallengeDecision::Decline, "server"},
+        {{false, true, false}, ChallengeDecision::Decline, "server retry"},
+        {{false, false, true}, ChallengeDecision::Decline, "server, pair offered to the proxy"},
+        {{false, true, true}, ChallengeDecision::Decline, "server retry, pair offered to the proxy"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(HTMLViewProxyHandler::decideChallenge(c.challenge), c.decision) << c.label;

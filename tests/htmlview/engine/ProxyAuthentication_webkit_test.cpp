@@ -231,14 +231,14 @@ TEST_F(ProxyAuthenticationTest, TinyproxyRefusingThePairEndsInAnErrorAfterOneAns
     ASSERT_NO_FATAL_FAILURE(createView(page));
     const std::optional<Notification> failed = nextNotification();
     ASSERT_TRUE(failed) << "no load notification\n" << proxy.log();
-    // tinyproxy refuses a wrong pair with 401: a challenge that names no proxy, so it gets the
-    // view's own handling (here: dismissed) and never the proxy's pair.
+    // tinyproxy refuses a wrong pair with 401 and a challenge in its own realm, as a web server
+    // would: the library answers it without credentials (no prompt, never the proxy's pair) and
+    // reports the proxy's refusal.
     EXPECT_EQ(failed->status, "error");
     EXPECT_EQ(failed->errorCode, "401");
-    EXPECT_EQ(failed->errorType, "networkError");
+    EXPECT_EQ(failed->errorType, "proxyError");
     EXPECT_EQ(failed->url, page);
-    EXPECT_EQ(passed.forProxy, 0);
-    EXPECT_EQ(passed.forServer, 1);
+    EXPECT_EQ(passed.forProxy + passed.forServer, 0) << "a challenge fell through to the view's prompt";
     // One request to be challenged, one carrying the pair; nothing after the refusal.
     EXPECT_EQ(countLines(proxy.requestLines(), "GET " + page + " HTTP/1.1"), 2U) << proxy.log();
     EXPECT_EQ(proxy.forwardedConnections(), 0U);

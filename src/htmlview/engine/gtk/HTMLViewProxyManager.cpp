@@ -8,6 +8,7 @@
 #include "htmlview/engine/gtk/HTMLViewProxyManager.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 #include "frame/FrameLog.h"
@@ -30,12 +31,17 @@ struct HTMLViewProxyManager::Impl {
         gulong authenticateHandler = 0;
         // The pair this view last answered a proxy with; a retry with the same pair is declined.
         std::shared_ptr<const ProxyCredentials> lastOffered;
+        // The realm of the proxy challenge answered last, and whether its refusal awaits the view.
+        std::optional<std::string> answeredProxyRealm;
+        bool proxyRefusal = false;
     };
 
     ProxyCredentialStore credentials;
     mutable std::mutex mutex;  // guards everything below
     bool live = false;
     std::vector<Registration> views;
+    bool refusedSinceChange = false;
+    std::atomic<unsigned> sessionGeneration{0};
 
     Registration* find(WebKitWebView* webView) {
         auto it = std::find_if(views.begin(), views.end(),
@@ -103,8 +109,30 @@ void HTMLViewProxyManager::removeWebViewReference(WebKitWebView* webView) {
     if (released) g_object_unref(released);
 }
 
+bool HTMLViewProxyManager::takeProxyRefusal(WebKitWebView* webView) {
+    Impl& impl = *processManager().mImpl;
+    std::lock_guard<std::mutex> lock(impl.mutex);
+    Impl::Registration* registration = impl.find(webView);
+    if (!registration || !registration->proxyRefusal) return false;
+    registration->proxyRefusal = false;
+    return true;
+}
+
+unsigned HTMLViewProxyManager::networkSessionGeneration() {
+    return processManager().mImpl->sessionGeneration.load(std::memory_order_acquire);
+}
+
 void HTMLViewProxyManager::setProxyCrdentials(const std::string& userName, const std::string& password) {
+    const std::shared_ptr<const ProxyCredentials> previous = mImpl->credentials.get();
+    const bool changed = !previous || previous->userName != userName || previous->password != password;
     mImpl->credentials.set(userName, password);
+    if (!changed) return;
+    std::lock_guard<std::mutex> lock(mImpl->mutex);
+    if (!mImpl->refusedSinceChange) return;
+    mImpl->refusedSinceChange = false;
+    mImpl->sessionGeneration.fetch_add(1, std::memory_order_acq_rel);
+    ZIVO_LOG(NorvUtils::kLogInfo, kComponent,
+             "New proxy credentials replace a pair the proxy refused: views load in a fresh network session");
 }
 
 std::optional<std::string> HTMLViewProxyManager::getProxyUsername() const {
@@ -136,8 +164,7 @@ gboolean HTMLViewProxyManager::onAuthenticate(WebKitWebView* webView, WebKitAuth
                                                                                               : Outcome::NotOurs;
     });
     if (outcome != Outcome::Failed) return outcome == Outcome::Answered ? TRUE : FALSE;
-    // A proxy's challenge must not fall through to a prompt.
-    if (!webkit_authentication_request_is_for_proxy(request)) return FALSE;
+    // No challenge may fall through to a prompt.
     webkit_authentication_request_authenticate(request, nullptr);
     return TRUE;
 }
@@ -146,16 +173,35 @@ bool HTMLViewProxyManager::answerChallenge(WebKitWebView* webView, WebKitAuthent
     HTMLViewProxyHandler::Challenge challenge;
     challenge.isForProxy = webkit_authentication_request_is_for_proxy(request);
     challenge.isRetry = webkit_authentication_request_is_retry(request);
-    if (!challenge.isForProxy) return false;
+    const char* realmText = webkit_authentication_request_get_realm(request);
+    const std::string realm = realmText ? realmText : "";
 
     std::shared_ptr<const ProxyCredentials> stored = mImpl->credentials.get();
     if (!stored) stored = std::make_shared<const ProxyCredentials>();
+    bool proxyRefusedAsServer = false;
     {
         std::lock_guard<std::mutex> lock(mImpl->mutex);
         Impl::Registration* registration = mImpl->find(webView);
-        challenge.storedPairAlreadyOffered =
-            registration && registration->lastOffered && *registration->lastOffered == *stored;
-        if (registration) registration->lastOffered = stored;
+        if (challenge.isForProxy) {
+            challenge.storedPairAlreadyOffered =
+                registration && registration->lastOffered && *registration->lastOffered == *stored;
+            if (registration) registration->lastOffered = stored;
+        } else if (registration && registration->answeredProxyRealm == realm) {
+            // Some proxies refuse a pair with 401 and a challenge in their own realm, as a web
+            // server would: right after the view answered that proxy, it is the proxy speaking.
+            proxyRefusedAsServer = true;
+            registration->answeredProxyRealm.reset();
+            registration->proxyRefusal = true;
+            mImpl->refusedSinceChange = true;
+        }
+        const HTMLViewProxyHandler::ChallengeDecision decision = HTMLViewProxyHandler::decideChallenge(challenge);
+        if (challenge.isForProxy && registration) {
+            if (decision == HTMLViewProxyHandler::ChallengeDecision::UseStoredCredentials) {
+                registration->answeredProxyRealm = realm;
+            } else {
+                mImpl->refusedSinceChange = true;
+            }
+        }
     }
 
     const char* host = webkit_authentication_request_get_host(request);
@@ -171,16 +217,19 @@ bool HTMLViewProxyManager::answerChallenge(WebKitWebView* webView, WebKitAuthent
             return true;
         }
         case HTMLViewProxyHandler::ChallengeDecision::Decline:
-            // Without credentials the proxy's refusal becomes the response, which the load
-            // classification reports as an error; a cancelled challenge would pass for a load
-            // the user cancelled.
+            // Without credentials the refusal becomes the response, which the load classification
+            // reports as an error; a cancelled challenge would pass for a load the user cancelled.
             webkit_authentication_request_authenticate(request, nullptr);
-            ZIVO_LOG(NorvUtils::kLogWarning, kComponent,
-                     "The proxy %s:%u rejected the stored credentials; they are not offered again", host ? host : "",
-                     port);
+            if (challenge.isForProxy || proxyRefusedAsServer) {
+                ZIVO_LOG(NorvUtils::kLogWarning, kComponent,
+                         "The proxy rejected the stored credentials (answering for %s:%u); they are not offered again",
+                         host ? host : "", port);
+            } else {
+                ZIVO_LOG(NorvUtils::kLogInfo, kComponent,
+                         "The web server %s:%u asked for credentials; the view goes on without them", host ? host : "",
+                         port);
+            }
             return true;
-        case HTMLViewProxyHandler::ChallengeDecision::DefaultHandling:
-            break;
     }
     return false;
 }

@@ -62,6 +62,8 @@ LiveWebView::LiveWebView() = default;
 
 LiveWebView::~LiveWebView() { teardown(); }
 
+void LiveWebView::setPageEventSink(HtmlViewController::PageEventSink sink) { mPageEvents = std::move(sink); }
+
 bool LiveWebView::create(const HtmlViewInitData& data) {
     const std::string unusable = ViewPlacement::WhyUnusable(data.parentViewPtr);
     if (!unusable.empty()) {
@@ -70,7 +72,16 @@ bool LiveWebView::create(const HtmlViewInitData& data) {
     }
     mDebugMode = CheckDebugMarker();
     mData = data;
+    mTornDown = false;
+    buildEngineView();
+    setAuthProxy(mData.proxyUserName, mData.proxyPassword);
+    connectChallengeFallback();
+    gtk_widget_set_visible(GTK_WIDGET(mView.get()), mData.showOnInit);
+    mPlacement.attach(GTK_WIDGET(mData.parentViewPtr), GTK_WIDGET(mView.get()));
+    return true;
+}
 
+void LiveWebView::buildEngineView() {
     WebKitSettings* settings = webkit_settings_new();
     webkit_settings_set_enable_tabs_to_links(settings, TRUE);
     if (DeveloperExtrasEnabled()) webkit_settings_set_enable_developer_extras(settings, TRUE);
@@ -81,20 +92,23 @@ bool LiveWebView::create(const HtmlViewInitData& data) {
     addUserScript(mContent.get(), BridgeUserScript(mData.jsObjectName));
     if (mData.enableUIDelegate) addUserScript(mContent.get(), DragRuleUserScript());
 
+    mSessionGeneration = HTMLViewProxyManager::networkSessionGeneration();
     mView = GObjectPtr<WebKitWebView>::adopt(WEBKIT_WEB_VIEW(g_object_new(
         WEBKIT_TYPE_WEB_VIEW, "web-context", WebContextForOrigin(mData.originForFileSystem), "network-session",
-        NetworkSessionForView(mData.enablePrivateBrowsing), "user-content-manager", mContent.get(), "settings",
-        settings, nullptr)));
+        NetworkSessionForView(mData.enablePrivateBrowsing, mSessionGeneration), "user-content-manager",
+        mContent.get(), "settings", settings, nullptr)));
     g_object_unref(settings);
     mCancellable = GObjectPtr<GCancellable>::adopt(g_cancellable_new());
-    mTornDown = false;
 
     connectSignals();
     if (mData.enableUIDelegate) RefuseDrops(GTK_WIDGET(mView.get()));
-    gtk_widget_set_visible(GTK_WIDGET(mView.get()), mData.showOnInit);
-    mPlacement.attach(GTK_WIDGET(mData.parentViewPtr), GTK_WIDGET(mView.get()));
-    setAuthProxy(mData.proxyUserName, mData.proxyPassword);
-    return true;
+}
+
+void LiveWebView::connectChallengeFallback() {
+    // After the proxy manager's handler: whatever it leaves is answered without credentials, so
+    // the engine never shows a login dialog of its own.
+    mSignals.add(mView.get(), g_signal_connect(mView.get(), "authenticate",
+                                               G_CALLBACK(&LiveWebView::refuseChallengeThunk), nullptr));
 }
 
 void LiveWebView::connectSignals() {
@@ -115,14 +129,10 @@ void LiveWebView::connectSignals() {
     }
 }
 
-void LiveWebView::teardown() {
-    if (mTornDown || !mView) {
-        mTornDown = true;
-        return;
-    }
-    mTornDown = true;
+void LiveWebView::releaseEngineView() {
     mSignals.disconnectAll();
     mResources.clear();
+    mMainResource.reset();
     if (mCancellable) g_cancellable_cancel(mCancellable.get());
     if (mContent) {
         webkit_user_content_manager_remove_all_scripts(mContent.get());
@@ -132,14 +142,44 @@ void LiveWebView::teardown() {
         }
         mBridgeHandlerRegistered = false;
     }
-    mPlacement.detach();
+}
+
+void LiveWebView::rebuildEngineView() {
+    GObjectPtr<WebKitWebView> previous = mView;
+    const bool wasRegistered = mRegisteredWithProxyManager;
+    releaseEngineView();
+    buildEngineView();
+    // The process-wide pair stays as the host last set it: the new view joins before the old one
+    // leaves, so the manager never runs out of views and forgets the pair.
+    HTMLViewProxyManager::addWebViewReference(mView.get());
+    mRegisteredWithProxyManager = true;
+    if (wasRegistered && previous) HTMLViewProxyManager::removeWebViewReference(previous.get());
+    connectChallengeFallback();
+    mPlacement.replaceView(GTK_WIDGET(mView.get()));
+    if (previous) webkit_web_view_stop_loading(previous.get());
+    notifyPage(HtmlViewController::PageEvent::Gone);
+    mNavigation = NavigationTracker();
+}
+
+void LiveWebView::teardown() {
+    if (mTornDown || !mView) {
+        mTornDown = true;
+        return;
+    }
+    mTornDown = true;
+    releaseEngineView();
     removeFromProxyManager();
+    mPlacement.detach();
     mView.reset();
     mContent.reset();
 }
 
 void LiveWebView::loadUrl(const std::string& url) {
     if (mTornDown || !mView) return;
+    if (mData.enablePrivateBrowsing && mSessionGeneration != HTMLViewProxyManager::networkSessionGeneration()) {
+        ZIVO_LOG(NorvUtils::kLogInfo, kComponent, "The view loads in a new network session, with the new proxy credentials");
+        rebuildEngineView();
+    }
     webkit_web_view_load_uri(mView.get(), url.c_str());
 }
 
@@ -190,23 +230,54 @@ void LiveWebView::reportLoadComplete(const std::string& url) {
     if (mData.loadCompleteCallbackFnPtr) mData.loadCompleteCallbackFnPtr(url, mData.callbackContext);
 }
 
+void LiveWebView::notifyPage(HtmlViewController::PageEvent event) {
+    if (mPageEvents) mPageEvents(event);
+}
+
+// Each callback may reach the host, which may delete the view before it returns.
+void LiveWebView::apply(const NavigationTracker::Outcome& outcome) {
+    if (outcome.pageGone) notifyPage(HtmlViewController::PageEvent::Gone);
+    if (outcome.report.kind != LoadReport::Kind::None && !mTornDown) DeliverLoadReport(outcome.report, mData);
+    if (outcome.loadFailed && !mTornDown) notifyPage(HtmlViewController::PageEvent::LoadFailed);
+    if (!outcome.loadCompleteUrl.empty() && !mTornDown) reportLoadComplete(outcome.loadCompleteUrl);
+    if (outcome.pageReady && !mTornDown) notifyPage(HtmlViewController::PageEvent::Ready);
+}
+
 void LiveWebView::onLoadChanged(WebKitLoadEvent event) {
-    if (event == WEBKIT_LOAD_STARTED) {
-        mLoadFailed = false;
-    } else if (event == WEBKIT_LOAD_FINISHED && !mLoadFailed) {
-        reportLoadComplete(documentUrl());
+    switch (event) {
+        case WEBKIT_LOAD_STARTED:
+            mMainResource.reset();
+            mNavigation.started(documentUrl());
+            break;
+        case WEBKIT_LOAD_REDIRECTED:
+            mNavigation.redirected(documentUrl());
+            break;
+        case WEBKIT_LOAD_COMMITTED:
+            apply(mNavigation.committed(documentUrl()));
+            break;
+        case WEBKIT_LOAD_FINISHED:
+            // Kept: the engine may report its main resource's failure after the load finished.
+            apply(mNavigation.finished(documentUrl()));
+            break;
     }
+}
+
+void LiveWebView::onLoadFailed(const char* failingUri, const GError* error) {
+    apply(mNavigation.failed(text(failingUri), UrlErrorCode(error)));
 }
 
 void LiveWebView::onResourceFailed(WebKitWebResource* resource, const GError* error, bool statusReported) {
     std::shared_ptr<LiveWebView> self = alive(this);
     if (!self || mTornDown) return;
+    // The main resource's failure is the navigation's, reported from "load-failed".
+    if (resource == mMainResource.get()) return;
     const int32_t code = UrlErrorCode(error);
     // The engine stops loading the body of some resources with an error status; that stop is not a
     // second failure of the resource.
     if (statusReported && code == kURLErrorCancelled) return;
-    DeliverLoadReport(ClassifyResourceFailure(documentUrl(), text(webkit_web_resource_get_uri(resource)), code),
-                      mData);
+    DeliverLoadReport(
+        ClassifyResourceFailure(mNavigation.committedUrl(), text(webkit_web_resource_get_uri(resource)), code),
+        mData);
 }
 
 bool LiveWebView::onResourceResponse(WebKitWebResource* resource) {
@@ -214,12 +285,17 @@ bool LiveWebView::onResourceResponse(WebKitWebResource* resource) {
     if (!self || mTornDown) return false;
     WebKitURIResponse* response = webkit_web_resource_get_response(resource);
     if (!response) return false;
-    const char* responseUrl = webkit_uri_response_get_uri(response);
+    const std::string responseUrl = text(webkit_uri_response_get_uri(response));
     const unsigned status = webkit_uri_response_get_status_code(response);
-    const LoadReport report =
-        ClassifyResponse(documentUrl(), text(responseUrl), isHttpUrl(responseUrl) && status > 0, status);
+    const bool mainResource = resource == mMainResource.get();
+    // The main resource's response is the document itself.
+    const std::string document = mainResource ? responseUrl : mNavigation.committedUrl();
+    LoadReport report = ClassifyResponse(document, responseUrl, isHttpUrl(responseUrl.c_str()) && status > 0, status);
+    if (report.kind == LoadReport::Kind::None) return false;
+    if (status == 401 && HTMLViewProxyManager::takeProxyRefusal(mView.get())) report.type = ProxyError;
+    if (mainResource) mNavigation.mainStatusReported();
     DeliverLoadReport(report, mData);
-    return report.kind != LoadReport::Kind::None;
+    return true;
 }
 
 bool LiveWebView::onDecidePolicy(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type) {
@@ -250,7 +326,11 @@ void LiveWebView::onWebProcessTerminated(WebKitWebProcessTerminationReason reaso
     const char* why = reason == WEBKIT_WEB_PROCESS_CRASHED                  ? "it crashed"
                       : reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "it exceeded its memory limit"
                                                                             : "it was ended";
-    ZIVO_LOG(NorvUtils::kLogWarning, kComponent, "The web process of a view ended (%s); the view stays empty", why);
+    ZIVO_LOG(NorvUtils::kLogWarning, kComponent,
+             "The web process of a view ended (%s); the view stays empty until it loads a URL again", why);
+    mResources.clear();
+    mMainResource.reset();
+    apply(mNavigation.processEnded());
 }
 
 void LiveWebView::loadChangedThunk(WebKitWebView*, WebKitLoadEvent event, gpointer self) noexcept {
@@ -259,16 +339,33 @@ void LiveWebView::loadChangedThunk(WebKitWebView*, WebKitLoadEvent event, gpoint
     });
 }
 
-gboolean LiveWebView::loadFailedThunk(WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer self) noexcept {
-    // The failure itself is reported from its resource. Handled, so WebKit shows no error page of its own.
-    if (auto view = alive(self)) view->mLoadFailed = true;
+gboolean LiveWebView::loadFailedThunk(WebKitWebView*, WebKitLoadEvent, gchar* failingUri, GError* error,
+                                      gpointer self) noexcept {
+    RunGuarded("Handling a failed load", [&] {
+        if (auto view = alive(self); view && !view->mTornDown) view->onLoadFailed(failingUri, error);
+    });
+    // Handled, so WebKit shows no error page of its own.
+    return TRUE;
+}
+
+gboolean LiveWebView::refuseChallengeThunk(WebKitWebView*, WebKitAuthenticationRequest* request, gpointer) noexcept {
+    if (!request) return FALSE;
+    RunGuarded("Refusing an authentication challenge",
+               [&] { webkit_authentication_request_authenticate(request, nullptr); });
     return TRUE;
 }
 
 void LiveWebView::resourceLoadStartedThunk(WebKitWebView*, WebKitWebResource* resource, WebKitURIRequest*,
                                            gpointer self) noexcept {
     RunGuarded("Following a resource", [&] {
-        if (auto view = alive(self); view && !view->mTornDown) view->mResources.watch(resource);
+        auto view = alive(self);
+        if (!view || view->mTornDown || !resource) return;
+        // The navigation's main resource is the first to start, with the navigation's URL.
+        if (view->mNavigation.awaitingCommit() && !view->mMainResource &&
+            text(webkit_web_resource_get_uri(resource)) == view->mNavigation.navigationUrl()) {
+            view->mMainResource = GObjectPtr<WebKitWebResource>::retain(resource);
+        }
+        view->mResources.watch(resource);
     });
 }
 

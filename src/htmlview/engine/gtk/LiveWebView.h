@@ -9,8 +9,10 @@
 #include <memory>
 #include <string>
 
+#include "htmlview/engine/HtmlViewController.h"
 #include "htmlview/engine/HtmlViewTypes.h"
 #include "htmlview/engine/gtk/GObjectPtr.h"
+#include "htmlview/engine/gtk/NavigationTracker.h"
 #include "htmlview/engine/gtk/ResourceWatch.h"
 #include "htmlview/engine/gtk/ViewPlacement.h"
 
@@ -23,6 +25,8 @@ public:
     LiveWebView(const LiveWebView&) = delete;
     LiveWebView& operator=(const LiveWebView&) = delete;
 
+    // Where the page's events go; set before create.
+    void setPageEventSink(HtmlViewController::PageEventSink sink);
     // Logs why and returns false when no view can be made; nothing is left behind then.
     bool create(const HtmlViewInitData& data);
     void teardown();
@@ -37,8 +41,17 @@ public:
     void removeFromProxyManager();
 
 private:
+    // The engine's side of the view: settings, content manager, web view, handlers, proxy registration.
+    void buildEngineView();
+    void releaseEngineView();
+    // A new web view in the same place, for a network session made after the old one's.
+    void rebuildEngineView();
     void connectSignals();
+    void connectChallengeFallback();
+    void apply(const NavigationTracker::Outcome& outcome);
+    void notifyPage(HtmlViewController::PageEvent event);
     void onLoadChanged(WebKitLoadEvent event);
+    void onLoadFailed(const char* failingUri, const GError* error);
     bool onDecidePolicy(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type);
     void onBridgeMessage(JSCValue* message);
     void onWebProcessTerminated(WebKitWebProcessTerminationReason reason);
@@ -48,7 +61,9 @@ private:
     std::string documentUrl() const;
 
     static void loadChangedThunk(WebKitWebView*, WebKitLoadEvent event, gpointer self) noexcept;
-    static gboolean loadFailedThunk(WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer self) noexcept;
+    static gboolean loadFailedThunk(WebKitWebView*, WebKitLoadEvent, gchar* failingUri, GError* error,
+                                    gpointer self) noexcept;
+    static gboolean refuseChallengeThunk(WebKitWebView*, WebKitAuthenticationRequest* request, gpointer) noexcept;
     static void resourceLoadStartedThunk(WebKitWebView*, WebKitWebResource* resource, WebKitURIRequest*,
                                          gpointer self) noexcept;
     static gboolean decidePolicyThunk(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
@@ -59,8 +74,12 @@ private:
                                           gpointer self) noexcept;
 
     HtmlViewInitData mData;
+    HtmlViewController::PageEventSink mPageEvents;
     bool mDebugMode = false;
-    bool mLoadFailed = false;
+    unsigned mSessionGeneration = 0;
+    NavigationTracker mNavigation;
+    // The main resource of the navigation under way: its failure is the navigation's.
+    GObjectPtr<WebKitWebResource> mMainResource;
     bool mRegisteredWithProxyManager = false;
     bool mBridgeHandlerRegistered = false;
     bool mTornDown = false;

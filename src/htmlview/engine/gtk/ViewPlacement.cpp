@@ -64,6 +64,47 @@ void ViewPlacement::detach() {
     mParent.reset();
 }
 
+void ViewPlacement::replaceView(GtkWidget* view) {
+    GtkWidget* old = mView.get();
+    GtkWidget* parent = mParent.get();
+    if (!old || !parent || !view || gtk_widget_get_parent(old) != parent) {
+        if (parent && view) attach(parent, view);
+        return;
+    }
+    auto keep = GObjectPtr<GtkWidget>::retain(old);
+    int width = -1, height = -1;
+    gtk_widget_get_size_request(old, &width, &height);
+    gtk_widget_set_size_request(view, width, height);
+    gtk_widget_set_visible(view, gtk_widget_get_visible(old));
+    const bool following = mTick != 0;
+    if (mTick) gtk_widget_remove_tick_callback(old, mTick);
+    mTick = 0;
+    switch (mKind) {
+        case Kind::Fixed: {
+            double x = 0, y = 0;
+            gtk_fixed_get_child_position(GTK_FIXED(parent), old, &x, &y);
+            gtk_fixed_remove(GTK_FIXED(parent), old);
+            gtk_fixed_put(GTK_FIXED(parent), view, x, y);
+            break;
+        }
+        case Kind::Window:
+            gtk_window_set_child(GTK_WINDOW(parent), view);
+            break;
+        case Kind::Child:
+            gtk_widget_set_hexpand(view, gtk_widget_get_hexpand(old));
+            gtk_widget_set_vexpand(view, gtk_widget_get_vexpand(old));
+            gtk_widget_set_halign(view, gtk_widget_get_halign(old));
+            gtk_widget_set_valign(view, gtk_widget_get_valign(old));
+            gtk_widget_set_margin_start(view, gtk_widget_get_margin_start(old));
+            gtk_widget_set_margin_top(view, gtk_widget_get_margin_top(old));
+            gtk_widget_insert_after(view, parent, old);
+            gtk_widget_unparent(old);
+            break;
+    }
+    mView = GObjectPtr<GtkWidget>::retain(view);
+    if (following) mTick = gtk_widget_add_tick_callback(view, &ViewPlacement::onTick, this, nullptr);
+}
+
 double ViewPlacement::parentHeight() {
     mParentHeight = mParent ? gtk_widget_get_height(mParent.get()) : 0;
     return mParentHeight;

@@ -27,6 +27,8 @@ public:
     void attach(GtkWidget* parent, GtkWidget* view);
     // Takes the view out of its parent (if the parent still holds it).
     void detach();
+    // Puts another view where the attached one is, with its place, size and visibility.
+    void replaceView(GtkWidget* view);
 
     // The parent's current height; the frame given next is read against this same height.
     double parentHeight();

@@ -20,8 +20,13 @@ std::map<std::string, GObjectPtr<WebKitWebContext>>& contexts() {
     return *pool;
 }
 
-GObjectPtr<WebKitNetworkSession>& ephemeralSession() {
-    static auto* session = new GObjectPtr<WebKitNetworkSession>;
+struct EphemeralSession {
+    GObjectPtr<WebKitNetworkSession> session;
+    unsigned generation = 0;
+};
+
+EphemeralSession& ephemeralSession() {
+    static auto* session = new EphemeralSession;
     return *session;
 }
 
@@ -78,12 +83,16 @@ WebKitWebContext* WebContextForOrigin(const std::string& originForFileSystem) {
     return made;
 }
 
-WebKitNetworkSession* NetworkSessionForView(bool privateBrowsing) {
+WebKitNetworkSession* NetworkSessionForView(bool privateBrowsing, unsigned generation) {
     WebKitNetworkSession* session = nullptr;
     if (privateBrowsing) {
-        GObjectPtr<WebKitNetworkSession>& ephemeral = ephemeralSession();
-        if (!ephemeral) ephemeral = GObjectPtr<WebKitNetworkSession>::adopt(webkit_network_session_new_ephemeral());
-        session = ephemeral.get();
+        EphemeralSession& ephemeral = ephemeralSession();
+        // The views of the session before keep it as long as they live.
+        if (!ephemeral.session || ephemeral.generation != generation) {
+            ephemeral.session = GObjectPtr<WebKitNetworkSession>::adopt(webkit_network_session_new_ephemeral());
+            ephemeral.generation = generation;
+        }
+        session = ephemeral.session.get();
     } else {
         session = webkit_network_session_get_default();
     }

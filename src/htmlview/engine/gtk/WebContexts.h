@@ -12,9 +12,10 @@ namespace NorvUtils::UIUtils {
 
 WebKitWebContext* WebContextForOrigin(const std::string& originForFileSystem);
 
-// Private browsing: the library's ephemeral session; otherwise WebKit's default session. Either one
-// accepts all cookies once EnableCookies() has been called.
-WebKitNetworkSession* NetworkSessionForView(bool privateBrowsing);
+// Private browsing: the library's ephemeral session of that generation (a new generation starts a
+// new one, for views made from then on); otherwise WebKit's default session. Either one accepts all
+// cookies once EnableCookies() has been called.
+WebKitNetworkSession* NetworkSessionForView(bool privateBrowsing, unsigned generation);
 
 // The folder beside libzivo.so that WebKit loads the extension from; "" when it cannot be told.
 std::string WebExtensionFolder();

@@ -30,10 +30,13 @@ std::shared_ptr<LiveWebView> WebViewDelegate::live() const {
     return mLive;
 }
 
+void WebViewDelegate::setPageEventSink(PageEventSink sink) { mPageEvents = std::move(sink); }
+
 bool WebViewDelegate::createWebView(const HtmlViewInitData& data) {
     return RunGuarded("Creating a web view", false, [&] {
         deleteWebView();
         auto created = std::make_shared<LiveWebView>();
+        created->setPageEventSink(mPageEvents);
         bool made = false;
         if (!runOnMainThread([&] { made = created->create(data); }) || !made) return false;
         std::lock_guard<std::mutex> lock(mMutex);

@@ -19,6 +19,8 @@ public:
     WebViewDelegate();
     ~WebViewDelegate() override;
 
+    bool reportsPageEvents() const override { return true; }
+    void setPageEventSink(PageEventSink sink) override;
     bool createWebView(const HtmlViewInitData& data) override;
     void deleteWebView() override;
     double parentHeight() const override;
@@ -37,6 +39,7 @@ private:
 
     mutable std::mutex mMutex;  // guards the reference only
     std::shared_ptr<LiveWebView> mLive;
+    PageEventSink mPageEvents;  // set before the view is made
 };
 
 }  // namespace NorvUtils::UIUtils
