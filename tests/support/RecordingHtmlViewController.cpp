@@ -24,6 +24,20 @@ void RecordingHtmlViewController::record(std::string operation, std::vector<std:
     if (onCall) onCall(operation);
 }
 
+void RecordingHtmlViewController::setPageEventSink(PageEventSink sink) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mPageEvents = std::move(sink);
+}
+
+void RecordingHtmlViewController::pageEvent(PageEvent event) const {
+    PageEventSink sink;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        sink = mPageEvents;
+    }
+    if (sink) sink(event);
+}
+
 bool RecordingHtmlViewController::createWebView(const HtmlViewInitData& data) {
     {
         std::lock_guard<std::mutex> lock(mMutex);
@@ -111,6 +125,7 @@ struct RecordingControllerFactory::State {
     mutable std::mutex mutex;
     std::vector<std::shared_ptr<RecordingHtmlViewController>> created;
     bool failCreation = false;
+    bool pageEvents = false;
 };
 
 RecordingControllerFactory::RecordingControllerFactory() : mState(std::make_shared<State>()) {
@@ -121,6 +136,7 @@ RecordingControllerFactory::RecordingControllerFactory() : mState(std::make_shar
         auto controller = std::make_shared<RecordingHtmlViewController>();
         std::lock_guard<std::mutex> lock(held->mutex);
         controller->createResult = !held->failCreation;
+        controller->pageEvents = held->pageEvents;
         held->created.push_back(controller);
         return controller;
     });
@@ -143,4 +159,11 @@ void RecordingControllerFactory::failCreation(bool fail) {
     mState->failCreation = fail;
 }
 
+}  // namespace zivo::test
+
+namespace zivo::test {
+void RecordingControllerFactory::reportPageEvents(bool report) {
+    std::lock_guard<std::mutex> lock(mState->mutex);
+    mState->pageEvents = report;
+}
 }  // namespace zivo::test

@@ -19,6 +19,8 @@ public:
         std::vector<std::string> arguments;
     };
 
+    bool reportsPageEvents() const override { return pageEvents; }
+    void setPageEventSink(PageEventSink sink) override;
     bool createWebView(const NorvUtils::UIUtils::HtmlViewInitData& data) override;
     void deleteWebView() override;
     double parentHeight() const override { return mParentHeight; }
@@ -36,6 +38,8 @@ public:
     void loadFails(NorvUtils::UIUtils::HtmlLoadErrorType type, const std::string& url, int code) const;
     void resourceFails(NorvUtils::UIUtils::HtmlLoadErrorType type, const std::string& documentUrl,
                        const std::string& failingUrl, int code) const;
+    // What a controller that reports page events tells its view (call them on the main thread).
+    void pageEvent(PageEvent event) const;
 
     NorvUtils::UIUtils::HtmlViewInitData data() const;
     std::vector<Call> calls() const;
@@ -43,6 +47,8 @@ public:
     bool deleted() const;
 
     bool createResult = true;
+    // Whether the controller reports page events (its page then takes messages only when told).
+    bool pageEvents = false;
     // Called after each recorded call, outside the controller's lock, on the thread of the call.
     std::function<void(const std::string& operation)> onCall;
     double mParentHeight = 500;
@@ -53,6 +59,7 @@ private:
 
     mutable std::mutex mMutex;
     NorvUtils::UIUtils::HtmlViewInitData mData;
+    PageEventSink mPageEvents;
     std::vector<Call> mCalls;
     bool mDeleted = false;
 };
@@ -69,6 +76,8 @@ public:
     std::shared_ptr<RecordingHtmlViewController> last() const;
     // Whether the next controllers report a failed creation.
     void failCreation(bool fail);
+    // Whether the next controllers report page events.
+    void reportPageEvents(bool report);
 
 private:
     struct State;

@@ -83,6 +83,7 @@ struct TestHttpServer::Impl {
     GMainContext* context = nullptr;
     GMainLoop* loop = nullptr;
     std::thread thread;
+    Scheme scheme = Scheme::Http;
 
     void run() {
         context = g_main_context_new();
@@ -92,7 +93,19 @@ struct TestHttpServer::Impl {
         soup_server_add_handler(server, nullptr, &Impl::handle, this, nullptr);
         GError* error = nullptr;
         uint16_t listening = 0;
-        if (soup_server_listen_local(server, 0, SOUP_SERVER_LISTEN_IPV4_ONLY, &error)) {
+        SoupServerListenOptions options = SOUP_SERVER_LISTEN_IPV4_ONLY;
+        if (scheme == Scheme::Https) {
+            const std::string pem = std::string(ZIVO_TEST_FIXTURES) + "/self-signed-127.0.0.1.pem";
+            if (GTlsCertificate* certificate = g_tls_certificate_new_from_file(pem.c_str(), &error)) {
+                soup_server_set_tls_certificate(server, certificate);
+                g_object_unref(certificate);
+                options = SoupServerListenOptions(options | SOUP_SERVER_LISTEN_HTTPS);
+            } else {
+                ADD_FAILURE() << "the test certificate cannot be read: " << (error ? error->message : "?");
+                g_clear_error(&error);
+            }
+        }
+        if (soup_server_listen_local(server, 0, options, &error)) {
             GSList* uris = soup_server_get_uris(server);
             if (uris) listening = uint16_t(g_uri_get_port(static_cast<GUri*>(uris->data)));
             g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
@@ -159,7 +172,8 @@ struct TestHttpServer::Impl {
     }
 };
 
-TestHttpServer::TestHttpServer() : mImpl(std::make_unique<Impl>()) {
+TestHttpServer::TestHttpServer(Scheme scheme) : mImpl(std::make_unique<Impl>()) {
+    mImpl->scheme = scheme;
     mImpl->thread = std::thread([impl = mImpl.get()] { impl->run(); });
     std::unique_lock<std::mutex> lock(mImpl->mutex);
     mImpl->ready.wait(lock, [&] { return mImpl->started; });
@@ -213,7 +227,9 @@ uint16_t TestHttpServer::port() const {
     return mImpl->port;
 }
 
-std::string TestHttpServer::origin() const { return "http://127.0.0.1:" + std::to_string(port()); }
+std::string TestHttpServer::origin() const {
+    return std::string(mImpl->scheme == Scheme::Https ? "https" : "http") + "://127.0.0.1:" + std::to_string(port());
+}
 
 std::string TestHttpServer::url(const std::string& path) const { return origin() + path; }
 

@@ -23,8 +23,11 @@ public:
         bool hasHeader(const std::string& name) const;
     };
 
+    enum class Scheme { Http, Https };
+
     // Listens on 127.0.0.1; a failure to listen is reported as a test failure (port() is then 0).
-    TestHttpServer();
+    // Https serves with a self-signed certificate for 127.0.0.1 that no client trusts.
+    explicit TestHttpServer(Scheme scheme = Scheme::Http);
     ~TestHttpServer();
     TestHttpServer(const TestHttpServer&) = delete;
     TestHttpServer& operator=(const TestHttpServer&) = delete;
@@ -38,9 +41,9 @@ public:
                      unsigned status = 200, const std::string& contentType = "text/html; charset=utf-8");
 
     uint16_t port() const;
-    // "http://127.0.0.1:PORT" followed by the path.
+    // "http://127.0.0.1:PORT" (or https) followed by the path.
     std::string url(const std::string& path) const;
-    // "http://127.0.0.1:PORT"
+    // "http://127.0.0.1:PORT" (or https)
     std::string origin() const;
 
     std::vector<Request> requests() const;

@@ -82,9 +82,9 @@ bool writeFile(const std::string& path, const std::string& text) {
 
 }  // namespace
 
-TinyProxy::TinyProxy(const std::string& userName, const std::string& password) {
+TinyProxy::TinyProxy(const std::string& userName, const std::string& password, uint16_t connectPort) {
     std::string failure;
-    if (!start(userName, password, failure)) {
+    if (!start(userName, password, connectPort, failure)) {
         ADD_FAILURE() << "tinyproxy did not start: " << failure << "\n" << log();
         stop();
     }
@@ -98,7 +98,8 @@ TinyProxy::~TinyProxy() {
     }
 }
 
-bool TinyProxy::start(const std::string& userName, const std::string& password, std::string& failure) {
+bool TinyProxy::start(const std::string& userName, const std::string& password, uint16_t connectPort,
+                      std::string& failure) {
     if (!usableInConfiguration(userName) || !usableInConfiguration(password)) {
         failure = "the user name and password must be non-empty words without quotes, '#' or white space";
         return false;
@@ -141,7 +142,7 @@ bool TinyProxy::start(const std::string& userName, const std::string& password, 
                << "Filter \"" << filterPath << "\"\n"
                << "FilterType ere\n"
                << "FilterDefaultDeny Yes\n"
-               << "ConnectPort 0\n";
+               << "ConnectPort " << connectPort << "\n";
         if (!writeFile(configPath, config.str())) {
             failure = "cannot write " + configPath;
             return false;

@@ -1,6 +1,6 @@
 // Debian's tinyproxy as the authenticating proxy of web view tests: started on a free loopback port
-// with a configuration written for it (Basic credentials, loopback only, no CONNECT, only
-// 127.0.0.1 as a destination), ready once it accepts connections, stopped by the destructor (and
+// with a configuration written for it (Basic credentials, loopback only, CONNECT to one port at
+// most, only 127.0.0.1 as a destination), ready once it accepts connections, stopped by the destructor (and
 // killed if the thread that started it dies first).
 //
 // tinyproxy 1.11 answers a wrong pair with 401 and a WWW-Authenticate challenge instead of 407,
@@ -21,7 +21,8 @@ public:
 
     // A failure to start is reported as a test failure; running() then answers false. The pair
     // must not contain white space, quotes or '#' (the configuration syntax has no escapes).
-    TinyProxy(const std::string& userName, const std::string& password);
+    // `connectPort`: the one port CONNECT tunnels may go to (https through the proxy); 0 for none.
+    TinyProxy(const std::string& userName, const std::string& password, uint16_t connectPort = 0);
     ~TinyProxy();
     TinyProxy(const TinyProxy&) = delete;
     TinyProxy& operator=(const TinyProxy&) = delete;
@@ -38,7 +39,7 @@ public:
     std::string log() const;
 
 private:
-    bool start(const std::string& userName, const std::string& password, std::string& failure);
+    bool start(const std::string& userName, const std::string& password, uint16_t connectPort, std::string& failure);
     void stop();
 
     std::string mDirectory;

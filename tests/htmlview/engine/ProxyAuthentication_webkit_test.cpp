@@ -246,6 +246,65 @@ TEST_F(ProxyAuthenticationTest, TinyproxyRefusingThePairEndsInAnErrorAfterOneAns
     expectPasswordNeverLogged();
 }
 
+TEST_F(ProxyAuthenticationTest, ACorrectedPairTakesEffectAfterTinyproxyRefusedTheFirst) {
+    TinyProxy proxy(kUser, kPassword);
+    ASSERT_TRUE(proxy.running());
+    if (!useProxyEnvironment(proxy.url())) GTEST_SKIP() << kOwnProcess;
+    TestHttpServer server;
+    server.addPage("/page", "<html><body>through the proxy at last</body></html>");
+    const std::string page = server.url("/page");
+
+    setCredentials(kUser, kWrongPassword);
+    ASSERT_NO_FATAL_FAILURE(createView(page));
+    const std::optional<Notification> refused = nextNotification();
+    ASSERT_TRUE(refused) << proxy.log();
+    EXPECT_EQ(refused->status, "error");
+    EXPECT_EQ(refused->errorType, "proxyError");
+
+    // The user types the password again; the next load uses it, without restarting anything.
+    setCredentials(kUser, kPassword);
+    changeUrl(page);
+    std::optional<Notification> next;
+    do {
+        next = nextNotification();
+    } while (next && next->status != "success" && next->errorCode != "-1004");
+    ASSERT_TRUE(next) << "no load after the corrected pair\n" << proxy.log();
+    EXPECT_EQ(next->status, "success") << next->errorCode;
+    EXPECT_EQ(next->url, page);
+    EXPECT_GE(proxy.forwardedConnections(), 1U) << proxy.log();
+    const std::vector<TestHttpServer::Request> served = server.requestsFor("/page");
+    ASSERT_FALSE(served.empty());
+    for (const TestHttpServer::Request& request : served) EXPECT_FALSE(request.hasHeader("proxy-authorization"));
+    EXPECT_EQ(passed.forProxy + passed.forServer, 0) << "a challenge fell through to the view's prompt";
+    expectPasswordNeverLogged();
+}
+
+TEST_F(ProxyAuthenticationTest, HttpsThroughTheProxyReportsAnUntrustedCertificateAsTheTlsError) {
+    TestHttpServer secure(TestHttpServer::Scheme::Https);
+    secure.addPage("/secure", "<html><body>never shown</body></html>");
+    TinyProxy proxy(kUser, kPassword, secure.port());
+    ASSERT_TRUE(proxy.running());
+    if (!useProxyEnvironment(proxy.url())) GTEST_SKIP() << kOwnProcess;
+    const std::string page = secure.url("/secure");
+
+    setCredentials(kUser, kPassword);
+    ASSERT_NO_FATAL_FAILURE(createView(page));
+    const std::optional<Notification> failed = nextNotification();
+    ASSERT_TRUE(failed) << proxy.log();
+    EXPECT_EQ(failed->status, "error");
+    EXPECT_EQ(failed->errorCode, "-1200");
+    EXPECT_EQ(failed->errorType, "networkError");
+    EXPECT_EQ(failed->url, page);
+    // The tunnel was opened with the host's pair; the certificate was not accepted.
+    EXPECT_GE(countLines(proxy.requestLines(), "CONNECT 127.0.0.1:" + std::to_string(secure.port()) + " HTTP/1.1"),
+              1U)
+        << proxy.log();
+    EXPECT_GE(proxy.forwardedConnections(), 1U) << proxy.log();
+    EXPECT_TRUE(secure.requests().empty()) << "the page was fetched over a certificate nobody trusts";
+    EXPECT_EQ(passed.forProxy + passed.forServer, 0) << "a challenge fell through to the view's prompt";
+    expectPasswordNeverLogged();
+}
+
 TEST_F(ProxyAuthenticationTest, AProxyRejectingThePairIsAnsweredOnceAndTheLoadEndsInAnError) {
     StrictProxyServer proxy(kUser, kPassword);
     ASSERT_NE(proxy.port(), 0);

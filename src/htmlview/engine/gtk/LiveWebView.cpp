@@ -360,10 +360,10 @@ void LiveWebView::resourceLoadStartedThunk(WebKitWebView*, WebKitWebResource* re
     RunGuarded("Following a resource", [&] {
         auto view = alive(self);
         if (!view || view->mTornDown || !resource) return;
-        // The navigation's main resource is the first to start, with the navigation's URL.
-        if (view->mNavigation.awaitingCommit() && !view->mMainResource &&
-            text(webkit_web_resource_get_uri(resource)) == view->mNavigation.navigationUrl()) {
+        // A navigation the page starts names its URL only here, with its main resource.
+        if (webkit_web_view_get_main_resource(view->mView.get()) == resource) {
             view->mMainResource = GObjectPtr<WebKitWebResource>::retain(resource);
+            view->mNavigation.redirected(text(webkit_web_resource_get_uri(resource)));
         }
         view->mResources.watch(resource);
     });

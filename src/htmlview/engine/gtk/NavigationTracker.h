@@ -25,6 +25,7 @@ public:
     };
 
     void started(const std::string& url);
+    // The navigation's URL as its main resource names it (it may start from another).
     void redirected(const std::string& url);
     Outcome committed(const std::string& url);
     Outcome failed(const std::string& failingUrl, int32_t code);
@@ -38,8 +39,6 @@ public:
 
     // The URL of the navigation under way (its last redirect), "" when none is.
     const std::string& navigationUrl() const { return mUrl; }
-    // True until the navigation under way has committed: its main resource is still to come.
-    bool awaitingCommit() const { return mUnderWay && !mCommitted; }
     // The URL of the page shown, "" before the first commit.
     const std::string& committedUrl() const { return mCommittedUrl; }
 

@@ -151,7 +151,7 @@ TEST_F(ViewLifecycle, AViewWhoseWebProcessEndsStaysHarmless) {
     WebKitWebView* view = window->firstWebView();
     ASSERT_NE(view, nullptr);
     webkit_web_view_terminate_web_process(view);
-    const char* logged = "The web process of a view ended (it was ended); the view stays empty";
+    const char* logged = "The web process of a view ended (it was ended); the view stays empty until it loads a URL again";
     ASSERT_TRUE(GtkTestWindow::runUntil([&] { return !host.logsWithText(logged).empty(); }));
     EXPECT_EQ(host.logsWithText(logged)[0].level, 40);
 
