@@ -14,7 +14,7 @@ namespace NorvUtils::FileUtils::detail {
 bool RemoveEntry(const std::string& path, bool recursive, int& error);
 
 // Copies what is at source (a link as a link, a folder with its tree) to destination, which must not
-// exist. A folder is never copied into itself.
+// exist. A folder is never copied into itself; a file that could not be copied completely is removed.
 bool CopyEntry(const std::string& source, const std::string& destination, int& error);
 
 // Copies what is at source (as CopyEntry does) into a private folder made beside destination and, once
