@@ -89,8 +89,9 @@ ZIVO_EXPORT void DeleteFilesWithExtension(std::string folder, std::string extens
 // ---- Copying, renaming, moving ------------------------------------------------------------------------
 
 // Copies a file, a link (as a link) or a whole folder to a destination that must not exist; with
-// overwrite a destination that is not a folder is removed first (when the source is not a folder).
-// A folder is never copied into itself.
+// overwrite (when the source is not a folder) the copy is made beside the destination and replaces it,
+// or an empty folder there, only once complete: a failed copy leaves the destination as it was. A copy
+// of a file onto itself (however spelt, links included) fails; a folder is never copied into itself.
 ZIVO_EXPORT bool CopyFileFromSourceToDestination(const std::string& source, const std::string& destination,
                                                  bool overwrite = false, bool reserved1 = false,
                                                  bool reserved2 = false, NorvUtils::Logger* logger = nullptr);
@@ -100,8 +101,9 @@ ZIVO_EXPORT bool CopyFileToDirectory(const std::string& source, const std::strin
                                      NorvUtils::Logger* logger = nullptr);
 
 // Copies the contents of an existing source folder into the destination folder, creating it when it is
-// missing, merging into folders that exist and replacing files; owners are kept where the process may set
-// them. False when the source is not a folder or anything could not be copied.
+// missing, merging into folders that exist and replacing files, each only by a complete copy; owners are
+// kept where the process may set them. False when the source is not a folder, the destination is a file
+// (or a link to one), or anything could not be copied.
 ZIVO_EXPORT bool utilCopySrcFolderToDstFolder(const std::string& source, const std::string& destination,
                                               bool reserved1 = false, bool reserved2 = false);
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace NorvUtils::FileUtils::detail {
@@ -13,12 +14,24 @@ namespace NorvUtils::FileUtils::detail {
 bool RemoveEntry(const std::string& path, bool recursive, int& error);
 
 // Copies what is at source (a link as a link, a folder with its tree) to destination, which must not
-// exist. A folder is never copied into itself.
+// exist. A folder is never copied into itself; a file that could not be copied completely is removed.
 bool CopyEntry(const std::string& source, const std::string& destination, int& error);
 
+// Copies what is at source (as CopyEntry does) into a private folder made beside destination and, once
+// the copy is complete, renames it onto destination. When what is there keeps the rename from replacing
+// it (DestinationInTheWay), removeInTheWay is asked to remove it and the rename is tried once more. On
+// failure nothing of the copy is left and destination is as it was; copied tells whether the copy itself
+// was complete. keepOwners keeps owner and group where the process may set them.
+bool ReplaceWithCopy(const std::string& source, const std::string& destination, bool keepOwners,
+                     const std::function<bool()>& removeInTheWay, bool& copied, int& error);
+
+// Rename errors caused by what is at the destination, which removing it can cure.
+bool DestinationInTheWay(int error);
+
 // Copies the entries of the source folder into the destination folder, which is created when missing:
-// folders are merged, other entries replaced (a folder is never replaced by a file). keepOwners keeps
-// owner and group where the process may set them.
+// folders are merged, other entries replaced, each only by a complete copy (a folder is never replaced
+// by a file). A destination that is a file, or a link to one, is refused. keepOwners keeps owner and
+// group where the process may set them.
 bool MergeFolderContents(const std::string& sourceFolder, const std::string& destinationFolder, bool keepOwners,
                          int& error);
 

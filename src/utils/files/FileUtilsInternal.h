@@ -3,9 +3,12 @@
 
 #include <dirent.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
+
+#include "utils/log/UtilsLog.h"
 
 namespace NorvUtils::FileUtils::detail {
 
@@ -34,5 +37,11 @@ std::string HomeFolderOfUser(const std::string& user);
 // Absolute form of an existing item without resolving a link in its last component: the parent is made
 // canonical and the name kept. "" when the parent cannot be resolved.
 std::string AbsolutePathKeepingName(const std::string& path);
+
+// Replaces destination with a complete copy of the non-folder source, logging as the file copy does:
+// the copy message when the copy fails, the delete message when the destination cannot be replaced.
+// removeInTheWay removes what keeps the copy from being renamed onto destination (a folder).
+bool CopyFileOver(const std::string& source, const std::string& destination,
+                  const std::function<bool()>& removeInTheWay, NorvUtils::Logger* logger);
 
 }  // namespace NorvUtils::FileUtils::detail

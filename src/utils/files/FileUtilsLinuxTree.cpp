@@ -1,6 +1,7 @@
 // Tree removal and copying with openat/unlinkat: every step below the starting point names an entry
 // relative to an open folder and opens folders with O_NOFOLLOW, so swapping a folder for a link while the
-// walk runs cannot lead it out of the tree.
+// walk runs cannot lead it out of the tree. Whatever a copy replaces is replaced only by a complete copy,
+// built beside it and renamed into its place.
 #include "utils/files/FileTree.h"
 
 #include <dirent.h>
@@ -10,9 +11,11 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -29,7 +32,13 @@ public:
         if (mFd >= 0) close(mFd);
     }
     Fd(Fd&& other) noexcept : mFd(std::exchange(other.mFd, -1)) {}
-    Fd& operator=(Fd&&) = delete;
+    Fd& operator=(Fd&& other) noexcept {
+        if (this != &other) {
+            if (mFd >= 0) close(mFd);
+            mFd = std::exchange(other.mFd, -1);
+        }
+        return *this;
+    }
     Fd(const Fd&) = delete;
     int get() const noexcept { return mFd; }
     explicit operator bool() const noexcept { return mFd >= 0; }
@@ -116,11 +125,12 @@ struct Identity {
     ino_t inode;
 };
 
+constexpr Identity kNoIdentity{static_cast<dev_t>(-1), static_cast<ino_t>(-1)};
+
 struct CopyContext {
-    bool merge = false;
     bool keepOwners = false;
     std::vector<Identity> openSources;  // the source folders being copied, to stop mount loops
-    Identity destinationTop{};
+    Identity destinationTop = kNoIdentity;
     int error = 0;
 };
 
@@ -152,13 +162,84 @@ bool KeepOwners(int fd, const struct stat& source, CopyContext& context) {
     return fchown(fd, source.st_uid, source.st_gid) == 0;
 }
 
-// In merge mode, makes room for a non-folder entry: a folder in the way is an error, anything else goes.
-bool MakeRoom(int folder, const char* name, CopyContext& context) {
-    if (!context.merge) return true;
+// Leaves room for the "." prefix and the suffix within a 255-byte name.
+constexpr std::size_t kMaxStemBytes = 200;
+constexpr int kStagingNameAttempts = 16;
+
+std::string RandomSuffix() {
+    static thread_local std::mt19937 generator{std::random_device{}()};
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(generator()));
+    return suffix;
+}
+
+// A private folder inside an open folder, made on first use under an unused hidden name. Copies are built
+// in it and renamed into place only once complete, so a failed copy never takes the place of what was
+// there. It goes with whatever is still in it: a failed copy, or an entry a copy was exchanged with.
+class StagingFolder {
+public:
+    explicit StagingFolder(int parent) noexcept : mParent(parent) {}
+    ~StagingFolder() {
+        if (!mFolder) return;
+        try {
+            int ignored = 0;
+            EmptyFolder(mFolder.get(), mDevice, ignored);
+        } catch (...) {
+        }
+        unlinkat(mParent, mName.c_str(), AT_REMOVEDIR);
+    }
+    StagingFolder(const StagingFolder&) = delete;
+    StagingFolder& operator=(const StagingFolder&) = delete;
+
+    // The open staging folder, named after hint when it is made now; -1 with errno set when it cannot be made.
+    int get(const std::string& hint) {
+        if (mFolder) return mFolder.get();
+        for (int attempt = 0; attempt < kStagingNameAttempts; ++attempt) {
+            const std::string name = "." + hint.substr(0, kMaxStemBytes) + "." + RandomSuffix();
+            if (mkdirat(mParent, name.c_str(), 0700) != 0) {
+                if (errno == EEXIST) continue;
+                return -1;
+            }
+            Fd folder = OpenFolderAt(mParent, name.c_str());
+            struct stat info {};
+            if (!folder || fstat(folder.get(), &info) != 0) {
+                const int error = errno;
+                unlinkat(mParent, name.c_str(), AT_REMOVEDIR);
+                errno = error;
+                return -1;
+            }
+            mName = name;
+            mDevice = info.st_dev;
+            mFolder = std::move(folder);
+            return mFolder.get();
+        }
+        errno = EEXIST;
+        return -1;
+    }
+
+private:
+    int mParent;
+    std::string mName;
+    dev_t mDevice{};
+    Fd mFolder;
+};
+
+// Renames the complete copy `name` out of the staging folder onto the destination entry, replacing a
+// non-folder there. A folder cannot be renamed over a non-folder, so the two are exchanged and the old
+// entry leaves with the staging folder; only a file system that cannot exchange has it removed first.
+bool PutInPlace(int staging, const char* name, int destinationFolder, const char* destinationName) {
+    if (renameat(staging, name, destinationFolder, destinationName) == 0) return true;
+    if (errno != ENOTDIR) return false;
+    if (renameat2(staging, name, destinationFolder, destinationName, RENAME_EXCHANGE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
     struct stat existing {};
-    if (fstatat(folder, name, &existing, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT || Fail(context, errno);
-    if (S_ISDIR(existing.st_mode)) return Fail(context, EISDIR);
-    return unlinkat(folder, name, 0) == 0 || Fail(context, errno);
+    if (fstatat(destinationFolder, destinationName, &existing, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    if (S_ISDIR(existing.st_mode)) {
+        errno = EISDIR;
+        return false;
+    }
+    if (unlinkat(destinationFolder, destinationName, 0) != 0) return false;
+    return renameat(staging, name, destinationFolder, destinationName) == 0;
 }
 
 bool CopyAt(int sourceFolder, const char* sourceName, int destinationFolder, const char* destinationName,
@@ -171,7 +252,6 @@ bool CopyLink(int sourceFolder, const char* sourceName, const struct stat& info,
     if (length < 0) return Fail(context, errno);
     if (static_cast<std::size_t>(length) >= target.size()) return Fail(context, ENAMETOOLONG);
     target[static_cast<std::size_t>(length)] = '\0';
-    if (!MakeRoom(destinationFolder, destinationName, context)) return false;
     if (symlinkat(target.data(), destinationFolder, destinationName) != 0) return Fail(context, errno);
     if (context.keepOwners) {
         (void)fchownat(destinationFolder, destinationName, info.st_uid, info.st_gid, AT_SYMLINK_NOFOLLOW);
@@ -193,80 +273,128 @@ bool CopyRegular(int sourceFolder, const char* sourceName, const struct stat& in
     }
     const int flags = fcntl(source.get(), F_GETFL);
     if (flags >= 0) (void)fcntl(source.get(), F_SETFL, flags & ~O_NONBLOCK);
-    if (!MakeRoom(destinationFolder, destinationName, context)) return false;
     Fd destination(openat(destinationFolder, destinationName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                           0600));
     if (!destination) return Fail(context, errno);
-    if (!CopyBytes(source.get(), destination.get())) return Fail(context, errno ? errno : EIO);
+    // The file is ours (O_EXCL): a partial copy never stays to pass for a complete one.
+    const auto failCreated = [&](int error) {
+        unlinkat(destinationFolder, destinationName, 0);
+        return Fail(context, error);
+    };
+    if (!CopyBytes(source.get(), destination.get())) return failCreated(errno ? errno : EIO);
     const bool ownersKept = KeepOwners(destination.get(), opened, context);
-    if (fchmod(destination.get(), CopiedMode(opened, ownersKept)) != 0) return Fail(context, errno);
+    if (fchmod(destination.get(), CopiedMode(opened, ownersKept)) != 0) return failCreated(errno);
     const struct timespec times[2] = {opened.st_atim, opened.st_mtim};
     (void)futimens(destination.get(), times);
     return true;
 }
 
-bool CopyFolder(int sourceFolder, const char* sourceName, const struct stat& info, int destinationFolder,
-                const char* destinationName, CopyContext& context) {
+// Whether a source folder may be entered: not one already being copied (a mount loop), not the destination.
+bool MayEnter(const struct stat& info, CopyContext& context) {
     for (const Identity& open : context.openSources) {
         if (open.device == info.st_dev && open.inode == info.st_ino) return Fail(context, ELOOP);
     }
     if (info.st_dev == context.destinationTop.device && info.st_ino == context.destinationTop.inode) {
         return Fail(context, EINVAL);  // the destination seen again inside the source
     }
-    Fd source = OpenFolderAt(sourceFolder, sourceName);
-    if (!source) return Fail(context, errno);
+    return true;
+}
 
-    bool created = false;
-    if (context.merge) {
-        struct stat existing {};
-        if (fstatat(destinationFolder, destinationName, &existing, AT_SYMLINK_NOFOLLOW) == 0) {
-            if (!S_ISDIR(existing.st_mode) && unlinkat(destinationFolder, destinationName, 0) != 0) {
-                return Fail(context, errno);
-            }
-        } else if (errno != ENOENT) {
-            return Fail(context, errno);
-        }
-    }
-    if (mkdirat(destinationFolder, destinationName, 0700) == 0) {
-        created = true;
-    } else if (!context.merge || errno != EEXIST) {
-        return Fail(context, errno);
-    }
-    Fd destination = OpenFolderAt(destinationFolder, destinationName);
-    if (!destination) return Fail(context, errno);
-
+// Calls copyEntry(name) for every entry of the open source folder, marked as being copied meanwhile; goes on
+// after a failure so that as much as possible is copied.
+template <typename CopyEntryNamed>
+bool ForEachEntry(int source, const struct stat& info, CopyContext& context, CopyEntryNamed&& copyEntry) {
     std::vector<std::string> names;
-    if (!ListNames(source.get(), names, context.error)) return false;
+    if (!ListNames(source, names, context.error)) return false;
     context.openSources.push_back({info.st_dev, info.st_ino});
     bool ok = true;
-    for (const std::string& name : names) {
-        ok = CopyAt(source.get(), name.c_str(), destination.get(), name.c_str(), context) && ok;
-    }
+    for (const std::string& name : names) ok = copyEntry(name.c_str()) && ok;
     context.openSources.pop_back();
-    if (created) {
-        const bool ownersKept = KeepOwners(destination.get(), info, context);
-        if (fchmod(destination.get(), CopiedMode(info, ownersKept)) != 0) ok = Fail(context, errno);
-        const struct timespec times[2] = {info.st_atim, info.st_mtim};
-        (void)futimens(destination.get(), times);
-    }
     return ok;
 }
 
-bool CopyAt(int sourceFolder, const char* sourceName, int destinationFolder, const char* destinationName,
-            CopyContext& context) {
-    struct stat info {};
-    if (fstatat(sourceFolder, sourceName, &info, AT_SYMLINK_NOFOLLOW) != 0) return Fail(context, errno);
+bool CopyFolder(int sourceFolder, const char* sourceName, const struct stat& info, int destinationFolder,
+                const char* destinationName, CopyContext& context) {
+    if (!MayEnter(info, context)) return false;
+    Fd source = OpenFolderAt(sourceFolder, sourceName);
+    if (!source) return Fail(context, errno);
+    if (mkdirat(destinationFolder, destinationName, 0700) != 0) return Fail(context, errno);
+    Fd destination = OpenFolderAt(destinationFolder, destinationName);
+    if (!destination) return Fail(context, errno);
+    bool ok = ForEachEntry(source.get(), info, context, [&](const char* name) {
+        return CopyAt(source.get(), name, destination.get(), name, context);
+    });
+    const bool ownersKept = KeepOwners(destination.get(), info, context);
+    if (fchmod(destination.get(), CopiedMode(info, ownersKept)) != 0) ok = Fail(context, errno);
+    const struct timespec times[2] = {info.st_atim, info.st_mtim};
+    (void)futimens(destination.get(), times);
+    return ok;
+}
+
+// Copies the source entry, of any kind, to a destination name where nothing is.
+bool CopyNew(int sourceFolder, const char* sourceName, const struct stat& info, int destinationFolder,
+             const char* destinationName, CopyContext& context) {
     if (S_ISLNK(info.st_mode)) return CopyLink(sourceFolder, sourceName, info, destinationFolder, destinationName, context);
     if (S_ISREG(info.st_mode)) {
         return CopyRegular(sourceFolder, sourceName, info, destinationFolder, destinationName, context);
     }
     if (S_ISDIR(info.st_mode)) return CopyFolder(sourceFolder, sourceName, info, destinationFolder, destinationName, context);
     if (S_ISFIFO(info.st_mode)) {
-        if (!MakeRoom(destinationFolder, destinationName, context)) return false;
         if (mkfifoat(destinationFolder, destinationName, info.st_mode & 0777) != 0) return Fail(context, errno);
         return true;
     }
     return Fail(context, ENOTSUP);  // devices and sockets are not copied
+}
+
+bool CopyAt(int sourceFolder, const char* sourceName, int destinationFolder, const char* destinationName,
+            CopyContext& context) {
+    struct stat info {};
+    if (fstatat(sourceFolder, sourceName, &info, AT_SYMLINK_NOFOLLOW) != 0) return Fail(context, errno);
+    return CopyNew(sourceFolder, sourceName, info, destinationFolder, destinationName, context);
+}
+
+// Replaces the non-folder destination entry with a copy of the source entry built in the staging folder;
+// until that copy is complete the destination entry stays as it was.
+bool ReplaceAt(int sourceFolder, const char* sourceName, const struct stat& info, int destinationFolder,
+               const char* destinationName, StagingFolder& staging, CopyContext& context) {
+    const int folder = staging.get(destinationName);
+    if (folder < 0) return Fail(context, errno);
+    if (!CopyNew(sourceFolder, sourceName, info, folder, destinationName, context)) return false;
+    return PutInPlace(folder, destinationName, destinationFolder, destinationName) || Fail(context, errno);
+}
+
+bool MergeEntry(int sourceFolder, const char* sourceName, const struct stat& info, int destinationFolder,
+                const char* destinationName, StagingFolder& staging, CopyContext& context);
+
+// Merges the source folder into the destination folder that exists; the latter keeps its own attributes.
+bool MergeFolder(int sourceFolder, const char* sourceName, const struct stat& info, int destinationFolder,
+                 const char* destinationName, CopyContext& context) {
+    if (!MayEnter(info, context)) return false;
+    Fd source = OpenFolderAt(sourceFolder, sourceName);
+    if (!source) return Fail(context, errno);
+    Fd destination = OpenFolderAt(destinationFolder, destinationName);
+    if (!destination) return Fail(context, errno);
+    StagingFolder staging(destination.get());
+    return ForEachEntry(source.get(), info, context, [&](const char* name) {
+        struct stat entry {};
+        if (fstatat(source.get(), name, &entry, AT_SYMLINK_NOFOLLOW) != 0) return Fail(context, errno);
+        return MergeEntry(source.get(), name, entry, destination.get(), name, staging, context);
+    });
+}
+
+// One entry of a merge: a folder merges into a folder, a non-folder is replaced, a missing entry is copied.
+bool MergeEntry(int sourceFolder, const char* sourceName, const struct stat& info, int destinationFolder,
+                const char* destinationName, StagingFolder& staging, CopyContext& context) {
+    struct stat existing {};
+    if (fstatat(destinationFolder, destinationName, &existing, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno != ENOENT) return Fail(context, errno);
+        return CopyNew(sourceFolder, sourceName, info, destinationFolder, destinationName, context);
+    }
+    if (!S_ISDIR(existing.st_mode)) {
+        return ReplaceAt(sourceFolder, sourceName, info, destinationFolder, destinationName, staging, context);
+    }
+    if (!S_ISDIR(info.st_mode)) return Fail(context, EISDIR);  // a folder is never replaced by a file
+    return MergeFolder(sourceFolder, sourceName, info, destinationFolder, destinationName, context);
 }
 
 bool IsSameOrInside(const std::string& path, const std::string& folder) {
@@ -285,6 +413,44 @@ std::string ResolvedDestination(const std::string& parent, const std::string& na
     const std::string folder = Canonical(parent);
     if (folder.empty()) return {};
     return JoinedName(folder, name);
+}
+
+// Both ends of a copy: the open folders holding them, their names there, and what the source is.
+struct CopyEnds {
+    Fd sourceFolder;
+    Fd destinationFolder;
+    std::string sourceName;
+    std::string destinationName;
+    struct stat source {};
+};
+
+// Opens the folders of both ends and examines the source; a folder is never copied into itself.
+bool OpenCopyEnds(const std::string& source, const std::string& destination, CopyEnds& ends, int& error) {
+    std::string sourceParent, destinationParent;
+    if (!SplitParentAndName(source, sourceParent, ends.sourceName) ||
+        !SplitParentAndName(destination, destinationParent, ends.destinationName)) {
+        error = EINVAL;
+        return false;
+    }
+    ends.sourceFolder = OpenFolder(sourceParent);
+    ends.destinationFolder = OpenFolder(destinationParent);
+    if (!ends.sourceFolder || !ends.destinationFolder) {
+        error = errno;
+        return false;
+    }
+    if (fstatat(ends.sourceFolder.get(), ends.sourceName.c_str(), &ends.source, AT_SYMLINK_NOFOLLOW) != 0) {
+        error = errno;
+        return false;
+    }
+    if (S_ISDIR(ends.source.st_mode)) {
+        const std::string from = Canonical(source);
+        const std::string to = ResolvedDestination(destinationParent, ends.destinationName);
+        if (from.empty() || to.empty() || IsSameOrInside(to, from)) {
+            error = EINVAL;
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -354,37 +520,45 @@ bool RemoveEntry(const std::string& path, bool recursive, int& error) {
 
 bool CopyEntry(const std::string& source, const std::string& destination, int& error) {
     error = 0;
-    std::string sourceParent, sourceName, destinationParent, destinationName;
-    if (!SplitParentAndName(source, sourceParent, sourceName) ||
-        !SplitParentAndName(destination, destinationParent, destinationName)) {
-        error = EINVAL;
-        return false;
-    }
-    Fd sourceFolder = OpenFolder(sourceParent);
-    Fd destinationFolder = OpenFolder(destinationParent);
-    if (!sourceFolder || !destinationFolder) {
-        error = errno;
-        return false;
-    }
-    struct stat info {};
-    if (fstatat(sourceFolder.get(), sourceName.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-        error = errno;
-        return false;
-    }
-    if (S_ISDIR(info.st_mode)) {
-        const std::string from = Canonical(source);
-        const std::string to = ResolvedDestination(destinationParent, destinationName);
-        if (from.empty() || to.empty() || IsSameOrInside(to, from)) {
-            error = EINVAL;
-            return false;
-        }
-    }
+    CopyEnds ends;
+    if (!OpenCopyEnds(source, destination, ends, error)) return false;
     CopyContext context;
-    context.destinationTop = {static_cast<dev_t>(-1), static_cast<ino_t>(-1)};
-    const bool ok = CopyAt(sourceFolder.get(), sourceName.c_str(), destinationFolder.get(), destinationName.c_str(),
-                           context);
+    const bool ok = CopyNew(ends.sourceFolder.get(), ends.sourceName.c_str(), ends.source,
+                            ends.destinationFolder.get(), ends.destinationName.c_str(), context);
     error = context.error;
     return ok;
+}
+
+bool DestinationInTheWay(int error) {
+    return error == EEXIST || error == ENOTEMPTY || error == EISDIR || error == ENOTDIR;
+}
+
+bool ReplaceWithCopy(const std::string& source, const std::string& destination, bool keepOwners,
+                     const std::function<bool()>& removeInTheWay, bool& copied, int& error) {
+    error = 0;
+    copied = false;
+    CopyEnds ends;
+    if (!OpenCopyEnds(source, destination, ends, error)) return false;
+    StagingFolder staging(ends.destinationFolder.get());
+    const int folder = staging.get(ends.destinationName);
+    if (folder < 0) {
+        error = errno;
+        return false;
+    }
+    CopyContext context;
+    context.keepOwners = keepOwners;
+    const char* name = ends.destinationName.c_str();
+    if (!CopyNew(ends.sourceFolder.get(), ends.sourceName.c_str(), ends.source, folder, name, context)) {
+        error = context.error;
+        return false;
+    }
+    copied = true;
+    if (PutInPlace(folder, name, ends.destinationFolder.get(), name)) return true;
+    error = errno;
+    if (!DestinationInTheWay(error) || !removeInTheWay || !removeInTheWay()) return false;
+    if (renameat(folder, name, ends.destinationFolder.get(), name) == 0) return true;
+    error = errno;
+    return false;
 }
 
 bool MergeFolderContents(const std::string& sourceFolder, const std::string& destinationFolder, bool keepOwners,
@@ -411,10 +585,6 @@ bool MergeFolderContents(const std::string& sourceFolder, const std::string& des
         error = errno;
         return false;
     }
-    CopyContext context;
-    context.merge = true;
-    context.keepOwners = keepOwners;
-    // The top folder is copied onto the destination as a whole; its own attributes go to a folder created here.
     std::string sourceParent, sourceName;
     if (!SplitParentAndName(from, sourceParent, sourceName)) {
         error = EINVAL;
@@ -425,14 +595,21 @@ bool MergeFolderContents(const std::string& sourceFolder, const std::string& des
         error = errno;
         return false;
     }
-    struct stat existing {};
-    if (fstatat(destinationParent.get(), name.c_str(), &existing, 0) == 0) {
-        context.destinationTop = {existing.st_dev, existing.st_ino};
-    } else {
-        context.destinationTop = {static_cast<dev_t>(-1), static_cast<ino_t>(-1)};
+    CopyContext context;
+    context.keepOwners = keepOwners;
+    struct stat target {};
+    if (fstatat(destinationParent.get(), name.c_str(), &target, 0) == 0) {
+        // A folder never takes the place of a file, nor of a link to one.
+        if (!S_ISDIR(target.st_mode)) {
+            error = ENOTDIR;
+            return false;
+        }
+        context.destinationTop = {target.st_dev, target.st_ino};
     }
-    const bool ok = CopyAt(sourceParentFolder.get(), sourceName.c_str(), destinationParent.get(), name.c_str(),
-                           context);
+    // The top folder is copied onto the destination as a whole; its own attributes go to a folder created here.
+    StagingFolder staging(destinationParent.get());
+    const bool ok = MergeEntry(sourceParentFolder.get(), sourceName.c_str(), info, destinationParent.get(),
+                               name.c_str(), staging, context);
     error = context.error;
     return ok;
 }

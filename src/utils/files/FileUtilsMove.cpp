@@ -4,9 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <random>
 
 #include "utils/files/FileOperations.h"
 #include "utils/files/FileTree.h"
@@ -18,7 +16,6 @@ namespace NorvUtils::FileUtils {
 namespace {
 
 constexpr const char* kComponent = "FileUtils";
-constexpr int kTemporaryNameAttempts = 16;
 
 bool IsRealFolder(const std::string& path) {
     struct stat info {};
@@ -28,11 +25,6 @@ bool IsRealFolder(const std::string& path) {
 bool SomethingAt(const std::string& path) {
     struct stat info {};
     return lstat(path.c_str(), &info) == 0;
-}
-
-// Errors a rename reports because of what is at the destination, which deleting it can cure.
-bool DestinationInTheWay(int error) {
-    return error == EEXIST || error == ENOTEMPTY || error == EISDIR || error == ENOTDIR;
 }
 
 // True when replacing the destination would delete the source with it.
@@ -49,47 +41,15 @@ bool DeleteAny(const std::string& path, NorvUtils::Logger* logger) {
     return DeleteFileAtPath(path, false, logger);
 }
 
-std::string TemporarySibling(const std::string& destination) {
-    std::string parent = destination;
-    std::string name;
-    GetParentDirectory(parent);
-    GetFileNameFromPath(destination, name);
-    static thread_local std::mt19937 generator{std::random_device{}()};
-    char suffix[16];
-    std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(generator()));
-    std::string sibling = parent;
-    AppendPath(sibling, "." + name.substr(0, 200) + ".moving-" + suffix);
-    return sibling;
-}
-
-// Copies the source next to the destination (same file system as the destination), then puts the copy in
-// its place. The destination is touched only once the copy is complete.
+// Copies the source next to the destination (on the destination's file system) and puts the copy in its
+// place; what is at the destination goes only once the copy is complete.
 bool CopyIntoPlace(const std::string& source, bool sourceIsFolder, const std::string& destination,
                    NorvUtils::Logger* logger) {
-    for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-        const std::string staging = TemporarySibling(destination);
-        if (SomethingAt(staging)) continue;
-        bool copied = false;
-        if (sourceIsFolder) {
-            // Created here first so that nobody else's folder of that name gets merged into.
-            if (mkdir(staging.c_str(), 0700) != 0) continue;
-            copied = utilCopySrcFolderToDstFolder(source, staging);
-        } else {
-            copied = CopyFileFromSourceToDestination(source, staging, false, false, false, logger);
-        }
-        int ignored = 0;
-        if (!copied) {
-            detail::RemoveEntry(staging, true, ignored);
-            return false;
-        }
-        if ((SomethingAt(destination) && (SourceWithin(source, destination) || !DeleteAny(destination, logger))) ||
-            rename(staging.c_str(), destination.c_str()) != 0) {
-            detail::RemoveEntry(staging, true, ignored);
-            return false;
-        }
-        return true;
-    }
-    return false;
+    const auto removeInTheWay = [&] { return !SourceWithin(source, destination) && DeleteAny(destination, logger); };
+    if (!sourceIsFolder) return detail::CopyFileOver(source, destination, removeInTheWay, logger);
+    bool copied = false;
+    int error = 0;
+    return detail::ReplaceWithCopy(source, destination, true, removeInTheWay, copied, error);
 }
 
 }  // namespace
@@ -130,7 +90,7 @@ bool MovePathToPath(const std::string& source, const std::string& destination, b
 
         if (rename(source.c_str(), destination.c_str()) == 0) return true;
         int error = errno;
-        if (DestinationInTheWay(error) && SomethingAt(destination) && !SourceWithin(source, destination)) {
+        if (detail::DestinationInTheWay(error) && SomethingAt(destination) && !SourceWithin(source, destination)) {
             DeleteAny(destination, logger);
             if (rename(source.c_str(), destination.c_str()) == 0) return true;
             error = errno;

@@ -1,14 +1,21 @@
 // Copying, renaming and moving, on real files; the cross-file-system cases move between the work
 // folder and a tmpfs under /dev/shm.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 
 #include "utils/files/FileOperations.h"
@@ -54,6 +61,54 @@ bool MakeSocket(const std::string& path) {
     return bound;
 }
 
+// Everything below a folder, links not followed: path -> kind and content, to see that nothing changed
+// and nothing was left behind.
+std::map<std::string, std::string> Snapshot(const std::string& folder) {
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        const std::string relative = std::filesystem::relative(entry.path(), folder).string();
+        if (entry.is_symlink()) {
+            entries[relative] = "link " + LinkTarget(entry.path().string());
+        } else if (entry.is_directory()) {
+            entries[relative] = "folder";
+        } else {
+            entries[relative] = "file " + ReadText(entry.path().string());
+        }
+    }
+    return entries;
+}
+
+// While it lives, file modes bind this thread even as root: the capabilities that read past them are
+// dropped from its effective set (capabilities are per thread) and restored afterwards.
+class FileModesEnforced {
+public:
+    FileModesEnforced() {
+        if (syscall(SYS_capget, &mHeader, mSaved) != 0) return;
+        __user_cap_data_struct reduced[2] = {mSaved[0], mSaved[1]};
+        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        mChanged = syscall(SYS_capset, &mHeader, reduced) == 0;
+    }
+    ~FileModesEnforced() {
+        if (mChanged) syscall(SYS_capset, &mHeader, mSaved);
+    }
+    FileModesEnforced(const FileModesEnforced&) = delete;
+    FileModesEnforced& operator=(const FileModesEnforced&) = delete;
+
+private:
+    __user_cap_header_struct mHeader{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct mSaved[2]{};
+    bool mChanged = false;
+};
+
+// Takes every permission off the file; false when it can still be read (then the test cannot run here).
+bool MakeUnreadable(const std::string& path) {
+    if (chmod(path.c_str(), 0) != 0) return false;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno == EACCES;
+    close(fd);
+    return false;
+}
+
 // A small tree: a file, a nested file, a relative link inside, a link out of the tree.
 void MakeTree(const TempFolder& temp, const std::string& root, const std::string& outside) {
     temp.file(root + "/top.txt", "top");
@@ -95,7 +150,11 @@ TEST(FileUtilsCopy, FileToNewPlaceAndOntoAnExistingOne) {
     EXPECT_FALSE(IsLink(link));
     EXPECT_EQ(ReadText(victim), "untouched");
 
-    // A destination that cannot be deleted stops the overwrite.
+    // An empty folder in the way is replaced; one with entries stops the overwrite.
+    temp.folder("empty");
+    EXPECT_TRUE(FU::CopyFileFromSourceToDestination(source, temp.at("empty"), true, false, false, &logger));
+    EXPECT_EQ(ReadText(temp.at("empty")), "fresh");
+
     temp.file("busy/entry");
     EXPECT_FALSE(FU::CopyFileFromSourceToDestination(source, temp.at("busy"), true, false, false, &logger));
     EXPECT_TRUE(Logged(logger, 50, "Unable to delete destination file '" + temp.at("busy") + "'."));
@@ -153,6 +212,152 @@ TEST(FileUtilsCopy, FolderContentsMergeIntoTheDestination) {
     EXPECT_FALSE(FU::utilCopySrcFolderToDstFolder(temp.at("tree"), temp.at("tree")));
     EXPECT_FALSE(FU::utilCopySrcFolderToDstFolder(temp.at("tree"), temp.at("tree/sub/inside")));
     EXPECT_EQ(ReadText(temp.at("tree/top.txt")), "top");
+}
+
+// Every failed copy here leaves the folder exactly as it was: no destination lost, no temporary left.
+TEST(FileUtilsCopy, FailedCopiesChangeNothing) {
+    enum class Call { File, Folder };
+    struct Case {
+        const char* what;
+        std::function<void(const TempFolder&)> arrange;
+        Call call;
+        const char* source;
+        const char* destination;
+        bool unreadableSource = false;
+    };
+    const auto precious = [](const TempFolder& temp) { temp.file("precious", "precious"); };
+    const auto fileA = [](const TempFolder& temp) { temp.file("dir/a", "data"); };
+    const Case cases[] = {
+        {"an unreadable source over a file",
+         [&](const TempFolder& temp) {
+             precious(temp);
+             temp.file("unreadable", "source");
+         },
+         Call::File, "unreadable", "precious", true},
+        {"a file onto itself", fileA, Call::File, "dir/a", "dir/a"},
+        {"a file onto itself spelt another way", fileA, Call::File, "dir/a", "dir/./a"},
+        {"a file onto a hard link to it",
+         [&](const TempFolder& temp) {
+             fileA(temp);
+             std::filesystem::create_hard_link(temp.at("dir/a"), temp.at("dir/b"));
+         },
+         Call::File, "dir/a", "dir/b"},
+        {"a file onto a link to it",
+         [&](const TempFolder& temp) {
+             fileA(temp);
+             temp.link("dir/l", "a");
+         },
+         Call::File, "dir/a", "dir/l"},
+        {"a link onto its target",
+         [&](const TempFolder& temp) {
+             fileA(temp);
+             temp.link("dir/l", temp.at("dir/a"));
+         },
+         Call::File, "dir/l", "dir/a"},
+        {"a folder onto a file",
+         [&](const TempFolder& temp) {
+             precious(temp);
+             temp.file("folder/x", "x");
+         },
+         Call::Folder, "folder", "precious"},
+        {"a folder onto a link to a file",
+         [&](const TempFolder& temp) {
+             precious(temp);
+             temp.file("folder/x", "x");
+             temp.link("link", "precious");
+         },
+         Call::Folder, "folder", "link"},
+    };
+    const FileModesEnforced enforced;
+    if (TempFolder probe; !MakeUnreadable(probe.file("probe"))) {
+        GTEST_SKIP() << "a file with mode 000 stays readable here";
+    }
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.what);
+        TempFolder temp;
+        RecordingLogger logger;
+        row.arrange(temp);
+        const std::string source = temp.at(row.source);
+        const std::string destination = temp.at(row.destination);
+        if (row.unreadableSource) {
+            ASSERT_TRUE(MakeUnreadable(source));
+        }
+        const auto before = Snapshot(temp.path());
+        if (row.call == Call::File) {
+            EXPECT_FALSE(FU::CopyFileFromSourceToDestination(source, destination, true, false, false, &logger));
+            EXPECT_TRUE(Logged(logger, 50,
+                               "Error Failed to copy src file '" + source + "' to dst file '" + destination + "'."));
+        } else {
+            EXPECT_FALSE(FU::utilCopySrcFolderToDstFolder(source, destination));
+        }
+        EXPECT_EQ(Snapshot(temp.path()), before);
+    }
+}
+
+// Inside a merge an entry of the destination goes only once a complete copy is there to take its place.
+TEST(FileUtilsCopy, MergeReplacesEntriesOnlyWithCompleteCopies) {
+    TempFolder temp;
+    temp.file("src/ok.txt", "new");
+    temp.file("src/secret.txt", "secret");
+    temp.file("src/sub/secret.txt", "secret");
+    temp.file("src/tree/inside.txt", "inside");
+    temp.link("src/link", "ok.txt");
+    temp.file("dst/ok.txt", "old");
+    temp.file("dst/secret.txt", "keep");
+    temp.file("dst/sub", "keep sub");
+    temp.file("dst/tree", "file in the way");
+    temp.file("dst/link", "file in the way");
+    const FileModesEnforced enforced;
+    if (!MakeUnreadable(temp.at("src/secret.txt")) || !MakeUnreadable(temp.at("src/sub/secret.txt"))) {
+        GTEST_SKIP() << "a file with mode 000 stays readable here";
+    }
+
+    EXPECT_FALSE(FU::utilCopySrcFolderToDstFolder(temp.at("src"), temp.at("dst")));
+    // What could not be copied is as it was: the file, and the file a folder would have replaced.
+    EXPECT_EQ(ReadText(temp.at("dst/secret.txt")), "keep");
+    EXPECT_EQ(ReadText(temp.at("dst/sub")), "keep sub");
+    // What could be copied is in place.
+    EXPECT_EQ(ReadText(temp.at("dst/ok.txt")), "new");
+    EXPECT_EQ(ReadText(temp.at("dst/tree/inside.txt")), "inside");
+    ASSERT_TRUE(IsLink(temp.at("dst/link")));
+    EXPECT_EQ(LinkTarget(temp.at("dst/link")), "ok.txt");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.at("dst")), {}), 5);
+}
+
+// A small tmpfs filled up: copies onto it fail and leave it as it was.
+TEST(FileUtilsCopy, FullVolumeKeepsTheDestination) {
+    if (geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs needs root";
+    TempFolder temp;
+    const std::string volume = temp.folder("volume");
+    if (mount("tmpfs", volume.c_str(), "tmpfs", 0, "size=64k") != 0) {
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+    }
+    const auto detach = [](const char* path) { umount2(path, MNT_DETACH); };
+    const std::unique_ptr<const char, decltype(detach)> unmount(volume.c_str(), detach);
+    temp.file("volume/precious", "precious");
+    temp.file("volume/folder/precious", "precious");
+    {
+        std::ofstream filler(temp.at("volume/filler"), std::ios::binary);
+        const std::string block(4096, 'f');
+        for (int i = 0; i < 64 && filler; ++i) filler << block << std::flush;
+    }
+    const std::string big(256 * 1024, 'b');
+    const std::string source = temp.file("big", big);
+    temp.file("tree/precious", big);
+    temp.file("tree/new", big);
+    const auto before = Snapshot(volume);
+    RecordingLogger logger;
+
+    const std::string destination = temp.at("volume/precious");
+    EXPECT_FALSE(FU::CopyFileFromSourceToDestination(source, destination, true, false, false, &logger));
+    EXPECT_TRUE(
+        Logged(logger, 50, "Error Failed to copy src file '" + source + "' to dst file '" + destination + "'."));
+    EXPECT_FALSE(FU::utilCopySrcFolderToDstFolder(temp.at("tree"), temp.at("volume/folder")));
+    EXPECT_FALSE(FU::MovePathToPath(source, destination, false, true, &logger));
+    EXPECT_EQ(ReadText(source), big);
+
+    EXPECT_EQ(Snapshot(volume), before);
+    EXPECT_EQ(ReadText(destination), "precious");
 }
 
 TEST(FileUtilsRename, RenamesAndLogsFailures) {
