@@ -105,13 +105,9 @@ bool HtmlView::createHtmlView(const HtmlViewInitData& data) {
         mController = created;
         mMessageFromNativeFnName = data.messageFromNativeFnName;
     }
-    if (!created->reportsPageEvents()) {
-        // Its page takes messages from the start: what waited goes to it now.
-        std::weak_ptr<HtmlViewController> target = created;
-        GetMainThreadExecutor()->post(
-            [sink = pageEventSink(target, mOutbox, data.messageFromNativeFnName)] {
-                sink(HtmlViewController::PageEvent::Ready);
-            });
+    // Its page takes messages from the start: what waited goes to it now.
+    if (!created->reportsPageEvents() && mOutbox->openForMessages()) {
+        scheduleDelivery(created, data.messageFromNativeFnName);
     }
     if (!created->createWebView(data)) return false;
     if (data.initUrl.empty()) return true;
@@ -151,8 +147,7 @@ bool HtmlView::sendMessageToView(const std::string& name, const std::string& dat
         target = mController;
         function = mMessageFromNativeFnName;
     }
-    const std::shared_ptr<PageOutbox>& outbox = mOutbox;
-    switch (outbox->accept(name, data)) {
+    switch (mOutbox->accept(name, data)) {
         case PageOutbox::Accepted::Refused:
             return false;
         case PageOutbox::Accepted::Waiting:
@@ -161,7 +156,12 @@ bool HtmlView::sendMessageToView(const std::string& name, const std::string& dat
         case PageOutbox::Accepted::DeliverSoon:
             break;
     }
-    std::weak_ptr<PageOutbox> box = outbox;
+    scheduleDelivery(target, function);
+    return true;
+}
+
+void HtmlView::scheduleDelivery(std::weak_ptr<HtmlViewController> target, const std::string& function) {
+    std::weak_ptr<PageOutbox> box = mOutbox;
     GetMainThreadExecutor()->post([target, box, function] {
         std::shared_ptr<HtmlViewController> controller = target.lock();
         std::shared_ptr<PageOutbox> pending = box.lock();
@@ -170,7 +170,6 @@ bool HtmlView::sendMessageToView(const std::string& name, const std::string& dat
             controller->sendMessageToPage(function, message.name, message.data);
         });
     });
-    return true;
 }
 
 void HtmlView::discardWaitingMessages(const char* why) { mOutbox->dropAll(why); }

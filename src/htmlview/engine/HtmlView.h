@@ -40,6 +40,8 @@ public:
 
 private:
     std::shared_ptr<HtmlViewController> controller() const;
+    // Delivers what waits in the outbox on the main thread, unless the controller is gone by then.
+    void scheduleDelivery(std::weak_ptr<HtmlViewController> target, const std::string& function);
     static HtmlViewController::PageEventSink pageEventSink(std::weak_ptr<HtmlViewController> controller,
                                                            std::weak_ptr<PageOutbox> outbox,
                                                            std::string functionName);

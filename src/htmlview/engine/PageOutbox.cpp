@@ -61,6 +61,14 @@ void PageOutbox::pageReady(const Deliver& deliver) {
     this->deliver(deliver);
 }
 
+bool PageOutbox::openForMessages() {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mTakesMessages = true;
+    if (mDeliveryDue || mMessages.empty()) return false;
+    mDeliveryDue = true;
+    return true;
+}
+
 void PageOutbox::pageGone() {
     std::lock_guard<std::mutex> lock(mMutex);
     mTakesMessages = false;

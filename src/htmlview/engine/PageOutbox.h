@@ -43,6 +43,9 @@ public:
     void deliver(const Deliver& deliver);
     // Main thread. The main frame finished loading: the page takes messages from now on.
     void pageReady(const Deliver& deliver);
+    // Any thread. The page takes messages from now on; true when the caller must schedule a
+    // delivery on the main thread for what waits.
+    bool openForMessages();
     // Main thread. The page that took messages is gone (a navigation committed, its process ended).
     void pageGone();
 
