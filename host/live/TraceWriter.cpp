@@ -68,8 +68,9 @@ void addFields(JsonLine& line, const MessageFields& f, const std::string& payloa
     }
 }
 
-// What a person can do about a failed load, by its code.
-std::string loadErrorHint(const std::string& code) {
+// What a person can do about a failed load, by its code (and type, where that tells more).
+std::string loadErrorHint(const std::string& code, const std::string& type) {
+    if (code == "401" && type == "proxyError") return "the proxy refused the credentials: send SetProxyCredentials";
     static const std::pair<const char*, const char*> kHints[] = {
         {"-1004", "cannot connect: is the server running, and is a proxy needed?"},
         {"-1003", "the host name does not resolve"},
@@ -82,6 +83,8 @@ std::string loadErrorHint(const std::string& code) {
         {"403", "the server refuses access"},
         {"404", "the server has no such page"},
         {"407", "the proxy wants credentials: send SetProxyCredentials"},
+        {"-2001", "the view's web process ended: ChangeURL loads the page again"},
+        {"-2002", "no web view could be made for the view"},
     };
     for (const auto& [known, hint] : kHints) {
         if (code == known) return hint;
@@ -106,7 +109,7 @@ std::string describeLoad(const LoadDetails& d) {
         if (!d.errorType.empty()) line += " (" + d.errorType + ")";
     }
     line += ", view \"" + d.browserInstanceID + "\": " + d.url();
-    const std::string hint = loadErrorHint(d.errorCode);
+    const std::string hint = loadErrorHint(d.errorCode, d.errorType);
     if (d.status != "success" && !hint.empty()) line += " [" + hint + "]";
     return line;
 }
