@@ -6,6 +6,7 @@
 #include "htmlview/engine/gtk/HTMLViewProxyManager.h"
 #include "htmlview/engine/gtk/LoadClassification.h"
 #include "htmlview/engine/gtk/NewWindowPolicy.h"
+#include "htmlview/engine/gtk/PageRequests.h"
 #include "htmlview/engine/gtk/PageScripts.h"
 #include "htmlview/engine/gtk/ScriptBridge.h"
 #include "htmlview/engine/gtk/UiDelegateRules.h"
@@ -84,6 +85,8 @@ bool LiveWebView::create(const HtmlViewInitData& data) {
 void LiveWebView::buildEngineView() {
     WebKitSettings* settings = webkit_settings_new();
     webkit_settings_set_enable_tabs_to_links(settings, TRUE);
+    // The host's window is the host's: a page's fullscreen request is refused outright.
+    webkit_settings_set_enable_fullscreen(settings, FALSE);
     if (DeveloperExtrasEnabled()) webkit_settings_set_enable_developer_extras(settings, TRUE);
 
     mContent = GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
@@ -101,6 +104,8 @@ void LiveWebView::buildEngineView() {
     mCancellable = GObjectPtr<GCancellable>::adopt(g_cancellable_new());
 
     connectSignals();
+    AnswerPageRequests(mView.get(), mSignals);
+    RefuseDownloads(webkit_web_view_get_network_session(mView.get()));
     if (mData.enableUIDelegate) RefuseDrops(GTK_WIDGET(mView.get()));
 }
 
@@ -299,6 +304,7 @@ bool LiveWebView::onResourceResponse(WebKitWebResource* resource) {
 }
 
 bool LiveWebView::onDecidePolicy(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type) {
+    if (IgnoreUnshowableResponse(decision, type)) return true;
     if (type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) return false;
     WebKitNavigationAction* action =
         webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));

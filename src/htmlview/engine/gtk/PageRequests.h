@@ -1,0 +1,24 @@
+// Everything a page can ask of the engine beyond its own view: script dialogs, printing, file
+// choosers, colour choosers, fullscreen, closing its window, permissions and downloads. The views
+// run inside the host's own window, so none of the engine's own answers (a dialog, a window, a file
+// written somewhere) may ever happen: each request is answered here, quietly, with a log line.
+// Main thread only.
+#pragma once
+
+#include <webkit/webkit.h>
+
+#include "htmlview/engine/gtk/GObjectPtr.h"
+
+namespace NorvUtils::UIUtils {
+
+// Connects the view's handlers; they are disconnected with the other connections.
+void AnswerPageRequests(WebKitWebView* view, SignalConnections& connections);
+
+// Cancels every download of the session before anything is written; connected once per session.
+void RefuseDownloads(WebKitNetworkSession* session);
+
+// A navigation whose response the engine cannot show would become a download: true when the
+// decision was such a response and has been ignored.
+bool IgnoreUnshowableResponse(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type);
+
+}  // namespace NorvUtils::UIUtils
