@@ -116,18 +116,16 @@ bool PrefsManagerWrapper::clearPrefCache(bool global) {
 bool PrefsManagerWrapper::save(bool) {
     return Guarded(false, [&] {
         std::string reply;
-        return sendMessageFromClient("Save", RequestWithGlobal({{"appID", mClientInfo.appID}}, false), reply) &&
-               reply == kSuccess;
+        const std::string request = BuildRequestDocument(kRequestSkeleton, {{"appID", mClientInfo.appID}});
+        return sendMessageFromClient("Save", request, reply) && reply == kSuccess;
     });
 }
 
 bool PrefsManagerWrapper::getKOVAConfigXmlPath(std::string& reply) {
     return Guarded(false, [&] {
+        const std::string request = BuildRequestDocument(kRequestSkeleton, {{"appID", mClientInfo.appID}});
         std::string answer;
-        if (!sendMessageFromClient("GetLocalConfigXmlPath", RequestWithGlobal({{"appID", mClientInfo.appID}}, false),
-                                   answer)) {
-            return false;
-        }
+        if (!sendMessageFromClient("GetLocalConfigXmlPath", request, answer)) return false;
         reply = std::move(answer);
         return true;
     });
