@@ -7,6 +7,7 @@
 #include "EventPrinter.h"
 #include "SourceFile.h"
 #include "core/HostSession.h"
+#include "core/LocalConfigPath.h"
 #include "core/ScenarioDocument.h"
 #include "core/ZivoLibrary.h"
 
@@ -43,6 +44,7 @@ int playScenario(const HostOptions& options, const std::string& program, std::os
     HostSession session(library);
     session.setKeepRecords(false);
     session.setObserver(&printer);
+    answerLocalConfigPath(session);
 
     const std::string commandLine = buildCommandLine(options.identity);
     printer.printLine("initialize " + quoted(commandLine));

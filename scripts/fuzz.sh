@@ -14,11 +14,13 @@ flags=(-std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize=point
 declare -A sources=(
   [message_object]="src/frame/MessageObject.cpp src/utils/xml/XMLParser2.cpp"
   [xml2json]="src/htmlview/applet/Xml2Json.cpp src/htmlview/applet/ConversionArena.cpp src/utils/xml/XmlNesting.cpp"
+  [local_config]="src/clients/LocalConfigReaderInternal.cpp src/utils/xml/XMLParser2.cpp"
+  [redirection_url]="src/clients/LocalConfigUrlsInternal.cpp"
 )
 
 for target in "${!sources[@]}"; do
   # shellcheck disable=SC2086
-  clang++ "${flags[@]}" "fuzz/${target}_fuzz.cpp" ${sources[$target]} -lpugixml -o "$out/${target}_fuzz"
+  clang++ "${flags[@]}" "fuzz/${target}_fuzz.cpp" ${sources[$target]} -lpugixml -lutf8proc -o "$out/${target}_fuzz"
   work=$(mktemp -d)
   cp "fuzz/corpus/$target"/* "$work/"
   echo "fuzz: $target for ${seconds}s"

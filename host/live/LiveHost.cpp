@@ -4,6 +4,7 @@
 #include <gtk/gtk.h>
 #include <signal.h>
 
+#include "core/LocalConfigPath.h"
 #include "live/PageScript.h"
 
 namespace zivo::host {
@@ -47,6 +48,7 @@ bool LiveHost::start(const std::string& title, std::string& error) {
     mSession = std::make_unique<HostSession>(library);
     mSession->setKeepRecords(false);
     mSession->setObserver(&mObservers);
+    answerLocalConfigPath(*mSession);
     const std::string commandLine = buildCommandLine(mOptions.identity);
     mTrace.note("info", "initialize " + commandLine);
     if (!mSession->initialize(commandLine)) {
