@@ -45,13 +45,15 @@ MessageObject::MessageObject(const std::string& commandXML) : MessageObject() {
     XMLParser2 parser;
     if (!parser.initWithXMLString(commandXML)) return;
 
-    // Each field is what "//command/<name>" selects first; one walk of the document finds them all.
+    // The fields are the direct children of the first command element: a payload that holds a
+    // command of its own never supplies one. One pass over those children finds them all.
     static const std::vector<std::string> kNames = {"requestID",        "targetType",    "targetID",
                                                     "targetVersion",    "targetInstanceID", "sourceID",
                                                     "sourceVersion",    "sourceInstanceID", "message",
                                                     "xmlData",          "isAsync",       "enableLog",
                                                     "mainThread"};
-    const NorvUtils::XMLNodeList nodes = parser.getFirstChildrenOfParent("command", kNames);
+    const NorvUtils::XMLNodeList nodes =
+        parser.getFirstChildElementsNamed(parser.getFirstElementNamed("command"), kNames);
     std::string* const texts[] = {&requestID,     &targetType,       &targetID, &targetVersion, &targetInstanceID,
                                   &sourceID,      &sourceVersion,    &sourceInstanceID, &message};
     for (size_t i = 0; i < std::size(texts); ++i) parser.getNodeValue(nodes[i], *texts[i]);

@@ -78,6 +78,66 @@ TEST(MessageObject, PayloadSurvivesOnlyWithXmlData) {
     EXPECT_NE(text.find("<xmlData>a&lt;b</xmlData>"), std::string::npos) << text;
 }
 
+// A payload that is not one document is carried whole as text, never cut to its first element.
+TEST(MessageObject, PayloadThatIsNotOneDocumentTravelsAsText) {
+    struct Case {
+        const char* payload;
+        const char* written;  // inside <xmlData>, also what reading the document back gives
+    };
+    const Case cases[] = {
+        {"<a/><b/>", "&lt;a/&gt;&lt;b/&gt;"},
+        {"<a>x</a><a>y</a>", "&lt;a&gt;x&lt;/a&gt;&lt;a&gt;y&lt;/a&gt;"},
+        {"text<a/>", "text&lt;a/&gt;"},
+        {"<a/>tail", "&lt;a/&gt;tail"},
+        {"<?xml version=\"1.0\"?><!-- note --><a k=\"1\"/> \n", "<a k=\"1\"/>"},
+    };
+    for (const Case& c : cases) {
+        MessageObject message;
+        message.xmlData = c.payload;
+        const std::string document = message.ConvertToXMLString(true);
+        EXPECT_NE(document.find(std::string("<xmlData>") + c.written + "</xmlData>"), std::string::npos) << document;
+        EXPECT_EQ(MessageObject(document).xmlData, c.written) << c.payload;
+    }
+}
+
+// Only the first command element's own children are fields; nothing below them supplies one.
+TEST(MessageObject, FieldsAreTheFirstCommandsOwnChildren) {
+    struct Case {
+        const char* document;
+        const char* message;
+        const char* targetType;
+        const char* requestID;
+        bool isAsync;
+        const char* xmlData;
+    };
+    const Case cases[] = {
+        {"<command><xmlData><command><message>Inner</message><targetType>Applet</targetType><isAsync>true"
+         "</isAsync></command></xmlData></command>",
+         "", "Invalid", "", false,
+         "<command><message>Inner</message><targetType>Applet</targetType><isAsync>true</isAsync></command>"},
+        {"<command><message>Outer</message><xmlData><command><message>Inner</message></command></xmlData>"
+         "</command>",
+         "Outer", "Invalid", "", false, "<command><message>Inner</message></command>"},
+        {"<command><p><message>Deep</message><requestID>7</requestID></p></command>", "", "Invalid", "", false, ""},
+        {"<command><xmlData><p/></xmlData><message>Later</message><message>Second</message></command>", "Later",
+         "Invalid", "", false, "<p/>"},
+        {"<x><command><message>Wrapped</message><targetType>Applet</targetType></command></x>", "Wrapped", "Applet",
+         "", false, ""},
+        {"<x><command><message>First</message></command><command><requestID>2</requestID><isAsync>true</isAsync>"
+         "</command></x>",
+         "First", "Invalid", "", false, ""},
+        {"<message>NoCommand</message>", "", "Invalid", "", false, ""},
+    };
+    for (const Case& c : cases) {
+        const MessageObject message{std::string(c.document)};
+        EXPECT_EQ(message.message, c.message) << c.document;
+        EXPECT_EQ(message.targetType, c.targetType) << c.document;
+        EXPECT_EQ(message.requestID, c.requestID) << c.document;
+        EXPECT_EQ(message.isAsync, c.isAsync) << c.document;
+        EXPECT_EQ(message.xmlData, c.xmlData) << c.document;
+    }
+}
+
 TEST(MessageObject, ReadsCommandDocuments) {
     struct Case {
         const char* document;

@@ -6,11 +6,16 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <new>
+#include <vector>
 
 #include "htmlview/applet/ConversionArena.h"
+#include "htmlview/applet/Utf8Decoding.h"
+#include "htmlview/applet/XmlNames.h"
 
 namespace {
 
@@ -135,7 +140,58 @@ bool findTooDeep(const char* begin, const char* end, std::size_t& offset) {
 }
 
 std::string_view nameOf(const rapidxml::xml_base<>* node) { return {node->name(), node->name_size()}; }
+
 std::string_view textOf(const rapidxml::xml_base<>* node) { return {node->value(), node->value_size()}; }
+
+// A document refused after parsing, at a name in the parsed buffer.
+struct MalformedName {
+    const char* message;
+    const char* where;
+};
+
+bool sameName(const rapidxml::xml_attribute<>* a, const rapidxml::xml_attribute<>* b) {
+    return a->name_size() == b->name_size() && std::memcmp(a->name(), b->name(), a->name_size()) == 0;
+}
+
+// Many attributes: sorted by name (and, among equal names, by place), so that the check does not
+// grow with the square of their number.
+const rapidxml::xml_attribute<>* repeatedAmongMany(const rapidxml::xml_node<>* element) {
+    std::vector<const rapidxml::xml_attribute<>*> attributes;
+    for (const rapidxml::xml_attribute<>* a = element->first_attribute(); a; a = a->next_attribute()) {
+        attributes.push_back(a);
+    }
+    std::sort(attributes.begin(), attributes.end(), [](const auto* a, const auto* b) {
+        const std::string_view x = nameOf(a), y = nameOf(b);
+        return x != y ? x < y : std::less<const char*>()(a->name(), b->name());
+    });
+    const auto twice = std::adjacent_find(attributes.begin(), attributes.end(), sameName);
+    return twice == attributes.end() ? nullptr : *(twice + 1);
+}
+
+// The parser keeps an attribute given twice, which would give an object two equal members.
+const rapidxml::xml_attribute<>* repeatedAttribute(const rapidxml::xml_node<>* element) {
+    constexpr std::size_t kPairwiseLimit = 8;
+    std::size_t count = 0;
+    for (const rapidxml::xml_attribute<>* a = element->first_attribute(); a; a = a->next_attribute(), ++count) {
+        if (count == kPairwiseLimit) return repeatedAmongMany(element);
+        for (const rapidxml::xml_attribute<>* b = element->first_attribute(); b != a; b = b->next_attribute()) {
+            if (sameName(a, b)) return a;
+        }
+    }
+    return nullptr;
+}
+
+// The parser takes nearly any bytes as a name, but member names must not collide ("@a" from an
+// element <@a> would meet the attribute a), so names are held to XML's Name production.
+void checkNames(const rapidxml::xml_node<>* element) {
+    if (!IsXmlName(nameOf(element))) throw MalformedName{"element name is not an XML name", element->name()};
+    for (const rapidxml::xml_attribute<>* a = element->first_attribute(); a; a = a->next_attribute()) {
+        if (!IsXmlName(nameOf(a))) throw MalformedName{"attribute name is not an XML name", a->name()};
+    }
+    if (const rapidxml::xml_attribute<>* a = repeatedAttribute(element)) {
+        throw MalformedName{"attribute given twice", a->name()};
+    }
+}
 
 rapidjson::Value reference(std::string_view text) {
     return rapidjson::Value(rapidjson::StringRef(text.data(), static_cast<rapidjson::SizeType>(text.size())));
@@ -169,6 +225,7 @@ bool convertNode(const rapidxml::xml_node<>* node, rapidjson::Value& value, rapi
         return true;
     }
     if (level > kXml2JsonMaxDepth) return false;
+    checkNames(node);
 
     const rapidxml::xml_node<>* first = node->first_node();
     const bool hasAttributes = node->first_attribute() != nullptr;
@@ -249,9 +306,17 @@ std::string convert(char* text, std::size_t length) {
     memory.json.begin();
     rapidjson::MemoryPoolAllocator<> allocator(memory.json.buffer(), memory.json.capacity());
     rapidjson::Value root(rapidjson::kObjectType);
-    for (const rapidxml::xml_node<>* node = document.first_node(); node; node = node->next_sibling()) {
+    if (const rapidxml::xml_node<>* node = document.first_node()) {
+        // The parser accepts more than one root element, which is not one document.
+        if (const rapidxml::xml_node<>* second = node->next_sibling()) {
+            throw Xml2JsonError("more than one root element", static_cast<std::size_t>(second->name() - text));
+        }
         rapidjson::Value value;
-        if (!traverse_node(node, value, allocator)) throw tooDeep(static_cast<std::size_t>(node->name() - text));
+        try {
+            if (!convertNode(node, value, allocator, 1)) throw tooDeep(static_cast<std::size_t>(node->name() - text));
+        } catch (const MalformedName& malformed) {
+            throw Xml2JsonError(malformed.message, static_cast<std::size_t>(malformed.where - text));
+        }
         rapidjson::Value name = reference(nameOf(node));
         root.AddMember(name, value, allocator);
     }
@@ -261,7 +326,8 @@ std::string convert(char* text, std::size_t length) {
     output.Clear();
     rapidjson::Writer<rapidjson::StringBuffer> writer(output);
     root.Accept(writer);
-    std::string json(output.GetString(), output.GetSize());
+    // The writer copies bytes as they are; the page must get text that decodes as it is written.
+    std::string json = ReplaceInvalidUtf8({output.GetString(), output.GetSize()});
     if (output.GetSize() > ConversionArena::kMaxKeptBytes) {
         output.Clear();
         output.ShrinkToFit();
@@ -305,7 +371,11 @@ bool traverse_node(const rapidxml::xml_node<>* node, rapidjson::Value& value,
         value.SetObject();
         return true;
     }
-    return convertNode(node, value, allocator, 1);
+    try {
+        return convertNode(node, value, allocator, 1);
+    } catch (const MalformedName&) {
+        return false;
+    }
 }
 
 void add_attributes(const rapidxml::xml_node<>* element, rapidjson::Value& object,

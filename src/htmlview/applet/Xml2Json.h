@@ -29,8 +29,10 @@ private:
 };
 
 // The JSON text of an XML text; empty or whitespace-only text gives "{}". Throws Xml2JsonError when
-// the text is not well-formed or nests deeper than kXml2JsonMaxDepth elements (std::bad_alloc when
-// memory runs out). The input is read up to its first NUL, as the text would arrive from the host;
+// the text is not one well-formed document (more than one root element, an element or attribute name
+// that is not an XML name and an attribute given twice included) or nests deeper than
+// kXml2JsonMaxDepth elements (std::bad_alloc when memory runs out). Bytes that are not UTF-8 come out
+// as U+FFFD, one for each maximal subpart of an ill-formed sequence, as a browser decodes them. The input is read up to its first NUL, as the text would arrive from the host;
 // it is parsed in place, so a caller that no longer needs it may move it in.
 ZIVO_EXPORT std::string xml2json(std::string xml);
 
@@ -42,7 +44,7 @@ ZIVO_EXPORT bool xml2jsonNoThrow(const std::string& xml, std::string& json, std:
 // so that buffer must outlive the values.
 
 // Fills value from one node; false when elements below it (the node itself counting as level 1) nest
-// deeper than kXml2JsonMaxDepth, value then being incomplete.
+// deeper than kXml2JsonMaxDepth or carry a name that xml2json refuses, value then being incomplete.
 bool traverse_node(const rapidxml::xml_node<>* node, rapidjson::Value& value,
                    rapidjson::MemoryPoolAllocator<>& allocator);
 

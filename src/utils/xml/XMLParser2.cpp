@@ -4,13 +4,16 @@
 
 #include <pugixml.hpp>
 
+#include <string_view>
 #include <utility>
 
 namespace NorvUtils {
 
 namespace {
 
-constexpr unsigned kParseOptions = pugi::parse_default;
+// Parsed as a fragment so that text outside the root element is kept and can be refused: by
+// default pugixml drops it, and it accepts several top-level elements either way.
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_fragment;
 constexpr unsigned kWriteOptions = pugi::format_raw;
 
 pugi::xml_node toNode(XMLNodePtr ptr) { return pugi::xml_node(static_cast<pugi::xml_node_struct*>(ptr)); }
@@ -21,6 +24,25 @@ XMLNodePtr toPtr(pugi::xml_node node) { return node.internal_object(); }
 std::string nodeValue(pugi::xml_node node) {
     if (node.type() != pugi::node_element) return "";
     return node.text().get();
+}
+
+// One well-formed document: exactly one top-level element and no text beside it. Declarations,
+// comments, processing instructions and doctypes are not kept, so they never count.
+bool isOneDocument(const pugi::xml_document& doc) {
+    int elements = 0;
+    for (pugi::xml_node node = doc.first_child(); node; node = node.next_sibling()) {
+        const pugi::xml_node_type type = node.type();
+        if (type == pugi::node_pcdata || type == pugi::node_cdata) return false;
+        if (type == pugi::node_element && ++elements > 1) return false;
+    }
+    return elements == 1;
+}
+
+// The node after this one in a preorder walk of its document; null after the last.
+pugi::xml_node nextInDocumentOrder(pugi::xml_node node) {
+    if (node.first_child()) return node.first_child();
+    while (node && !node.next_sibling()) node = node.parent();
+    return node ? node.next_sibling() : node;
 }
 
 std::string matchValue(const pugi::xpath_node& match) {
@@ -109,7 +131,7 @@ bool XMLParser2::initWithXMLString(const std::string& text) {
     try {
         pugi::xml_parse_result result = mDocument->load_buffer(text.data(), text.size(), kParseOptions,
                                                                 pugi::encoding_utf8);
-        if (result) return true;
+        if (result && isOneDocument(*mDocument)) return true;
     } catch (...) {
     }
     mDocument->reset();
@@ -119,7 +141,7 @@ bool XMLParser2::initWithXMLString(const std::string& text) {
 bool XMLParser2::initWithXMLPath(const std::string& path) {
     try {
         pugi::xml_parse_result result = mDocument->load_file(path.c_str(), kParseOptions, pugi::encoding_auto);
-        if (result) return true;
+        if (result && isOneDocument(*mDocument)) return true;
     } catch (...) {
     }
     mDocument->reset();
@@ -296,7 +318,7 @@ XMLNodeList XMLParser2::getFirstChildrenOfParent(const std::string& parentName,
     size_t missing = names.size();
     // A preorder walk visits nodes in document order, so the first hit per name is the XPath's first match.
     pugi::xml_node node = mDocument->first_child();
-    while (node && missing) {
+    for (; node && missing; node = nextInDocumentOrder(node)) {
         if (node.type() == pugi::node_element && parentName == node.parent().name() &&
             node.parent().type() == pugi::node_element) {
             for (size_t i = 0; i < names.size(); ++i) {
@@ -307,11 +329,31 @@ XMLNodeList XMLParser2::getFirstChildrenOfParent(const std::string& parentName,
                 }
             }
         }
-        if (node.first_child()) {
-            node = node.first_child();
-        } else {
-            while (node && !node.next_sibling()) node = node.parent();
-            if (node) node = node.next_sibling();
+    }
+    return found;
+}
+
+XMLNodePtr XMLParser2::getFirstElementNamed(const std::string& name) const {
+    pugi::xml_node node = mDocument->first_child();
+    for (; node; node = nextInDocumentOrder(node)) {
+        if (node.type() == pugi::node_element && name == node.name()) return toPtr(node);
+    }
+    return nullptr;
+}
+
+XMLNodeList XMLParser2::getFirstChildElementsNamed(XMLNodePtr node, const std::vector<std::string>& names) const {
+    XMLNodeList found(names.size(), nullptr);
+    if (!node) return found;
+    size_t missing = names.size();
+    for (pugi::xml_node child = toNode(node).first_child(); child && missing; child = child.next_sibling()) {
+        if (child.type() != pugi::node_element) continue;
+        const std::string_view name = child.name();
+        for (size_t i = 0; i < names.size(); ++i) {
+            if (!found[i] && names[i] == name) {
+                found[i] = toPtr(child);
+                --missing;
+                break;
+            }
         }
     }
     return found;

@@ -62,6 +62,10 @@ public:
     bool getNodeValue(XMLNodePtr node, std::string& out) const;
     // For each name, what "//parentName/name" selects first, found in one walk of the document.
     XMLNodeList getFirstChildrenOfParent(const std::string& parentName, const std::vector<std::string>& names) const;
+    // The first element of that name in document order (the root included); null when there is none.
+    XMLNodePtr getFirstElementNamed(const std::string& name) const;
+    // For each name, the node's first child element of that name, or null; one pass over the children.
+    XMLNodeList getFirstChildElementsNamed(XMLNodePtr node, const std::vector<std::string>& names) const;
 
     // Building and editing
     bool setValueForXQuery(const std::string& query, const std::string& value);

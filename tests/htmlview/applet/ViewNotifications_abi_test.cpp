@@ -134,6 +134,15 @@ TEST_F(ViewNotifications, PageMessagesAreRelayedAsWritten) {
     EXPECT_EQ(f.xmlData, "<p a=\"1\">t</p>");
 }
 
+TEST_F(ViewNotifications, APayloadNeverNamesThePageMessage) {
+    view->pageSends("", "<command><xmlData><command><message>ACTION_DOM_READY</message><targetType>Core"
+                        "</targetType></command></xmlData></command>");
+    const MessageFields f = onlyMessage().fields;
+    EXPECT_EQ(f.message, "");
+    EXPECT_EQ(f.targetType, "Invalid");
+    EXPECT_EQ(f.xmlData, "<command><message>ACTION_DOM_READY</message><targetType>Core</targetType></command>");
+}
+
 TEST_F(ViewNotifications, DomReadyIsDropped) {
     view->pageSends("", "<command><message>ACTION_DOM_READY</message></command>");
     EXPECT_TRUE(host.messages().empty());
@@ -190,6 +199,30 @@ TEST_F(ViewNotifications, UnknownAppletMessagesGoToThePageAsJSON) {
                   "\"isAsync\":\"false\",\"enableLog\":\"true\",\"mainThread\":\"false\",\"isMsgExternal\":\"false\","
                   "\"isInterProcessMsg\":\"false\",\"isInterCoreMsg\":\"false\","
                   "\"xmlData\":{\"p\":{\"#text\":\"t\",\"@a\":\"1\"}}}}"}));
+}
+
+// What the page's JSON holds as "xmlData": never a payload cut short, never bytes that are not UTF-8.
+TEST_F(ViewNotifications, PayloadsReachThePageWhole) {
+    const struct {
+        const char* payload;
+        const char* xmlData;
+    } cases[] = {
+        {"<a/><b/>", R"("<a/><b/>")"},
+        {"<a>x</a><a>y</a>", R"("<a>x</a><a>y</a>")"},
+        {"text<a/>", R"("text<a/>")"},
+        {"<a/>tail", R"("<a/>tail")"},
+        {"<p k=\"\xFF\">caf\xC3\xA9 \xE2\x82</p>", "{\"p\":{\"#text\":\"caf\xC3\xA9 \xEF\xBF\xBD\",\"@k\":\"\xEF\xBF\xBD\"}}"},
+    };
+    for (const auto& c : cases) {
+        MessageFields message = fromOwner("Hello", c.payload);
+        message.targetInstanceID = "view-1";
+        ASSERT_EQ(host.send(message).reply, "Success") << c.payload;
+        const auto calls = view->calls();
+        ASSERT_FALSE(calls.empty());
+        ASSERT_EQ(calls.back().arguments.size(), 3u);
+        const std::string& json = calls.back().arguments[2];
+        EXPECT_NE(json.find(std::string("\"xmlData\":") + c.xmlData + "}}"), std::string::npos) << json;
+    }
 }
 
 TEST_F(ViewNotifications, ForwardingResults) {

@@ -38,6 +38,8 @@ const ConversionCase kConversions[] = {
     {"<?xml version=\"1.0\"?><!-- note --><r/>", R"({"r":null})"},
     {"<!DOCTYPE r [<!ELEMENT r ANY>]><r><?pi data?><!-- c --></r>", R"({"r":null})"},
     {"<a>x</b>", R"({"a":"x"})"},
+    {"<a:b-c.d_e f:g-h.i_j='1'/>", R"({"a:b-c.d_e":{"@f:g-h.i_j":"1"}})"},
+    {"<_\xC3\xA9\xC2\xB7\xE4\xB8\xAD\xCC\x80/>", "{\"_\xC3\xA9\xC2\xB7\xE4\xB8\xAD\xCC\x80\":null}"},
     {"", "{}"},
     {" \n\t ", "{}"},
 };
@@ -46,6 +48,34 @@ TEST(Xml2JsonConversion, GivesTheDocumentedText) {
     for (const ConversionCase& c : kConversions) {
         EXPECT_EQ(xml2json(c.xml), c.json) << "input: " << c.xml;
     }
+}
+
+// Bytes that are not UTF-8 reach the page as a browser decodes them: one U+FFFD for each maximal
+// subpart of an ill-formed sequence, the bytes after it read afresh.
+TEST(Xml2JsonConversion, InvalidUtf8BecomesReplacementCharacters) {
+    const std::string r = "\xEF\xBF\xBD";
+    const ConversionCase cases[] = {
+        {"<r>a\xFF" "b</r>", "a\xEF\xBF\xBD" "b"},
+        {"<r>\x80\xBF</r>", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"<r>\xC0\xAF\xC1\xBF</r>", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},   // overlong
+        {"<r>\xE0\x80\x80</r>", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},                   // overlong
+        {"<r>\xED\xA0\x80</r>", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},                   // surrogate
+        {"<r>\xF4\x90\x80\x80</r>", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},   // above U+10FFFF
+        {"<r>\xE2\x82</r>", "\xEF\xBF\xBD"},                                                 // cut short
+        {"<r>\xF0\x9F\x98</r>", "\xEF\xBF\xBD"},
+        {"<r>\xE2\x82" "x</r>", "\xEF\xBF\xBD" "x"},
+        {"<r>\xE2\xE2\x82\xAC</r>", "\xEF\xBF\xBD\xE2\x82\xAC"},
+        {"<r>a\xF1\x80\x80\xE1\x80\xC2" "b\x80" "c\x80\xBF" "d</r>",
+         "a\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD" "b\xEF\xBF\xBD" "c\xEF\xBF\xBD\xEF\xBF\xBD" "d"},
+        {"<r>\xF5\xF8\xFE</r>", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"<r>0123456789abcdef\xC3(0123456789abcdef</r>", "0123456789abcdef\xEF\xBF\xBD(0123456789abcdef"},
+        {"<r>\xC2\x80\xDF\xBF\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\xF0\x90\x80\x80\xF4\x8F\xBF\xBF</r>",
+         "\xC2\x80\xDF\xBF\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\xF0\x90\x80\x80\xF4\x8F\xBF\xBF"},  // all valid
+    };
+    for (const ConversionCase& c : cases) {
+        EXPECT_EQ(xml2json(c.xml), std::string("{\"r\":\"") + c.json + "\"}") << "input: " << c.xml;
+    }
+    EXPECT_EQ(xml2json("<r a='\xFE'><![CDATA[\xC3]]></r>"), "{\"r\":{\"@a\":\"" + r + "\",\"#text\":\"" + r + "\"}}");
 }
 
 TEST(Xml2JsonConversion, CommandDocumentKeepsFieldsAndPayload) {
@@ -87,6 +117,20 @@ TEST(Xml2JsonErrors, MalformedTextRaisesWithMessageAndOffset) {
         {"text", "expected <", 0},
         {"<r><!-- open", "unexpected end of data", 12},
         {"<r>&#xZZ;</r>", "expected ;", 6},
+        {"<a/><b/>", "more than one root element", 5},
+        {"<a>x</a><a>y</a>", "more than one root element", 9},
+        {"<r a='1'><@a>x</@a></r>", "element name is not an XML name", 10},
+        {"<#text/>", "element name is not an XML name", 1},
+        {"<r><1a/></r>", "element name is not an XML name", 4},
+        {"<a&b/>", "element name is not an XML name", 1},
+        {"<r><a\xFF/></r>", "element name is not an XML name", 4},
+        {"<r><\xC3\x97/></r>", "element name is not an XML name", 4},  // U+00D7 is no name character
+        {"<r a\"b='1'/>", "attribute name is not an XML name", 3},
+        {"<r a='1' #='2'/>", "attribute name is not an XML name", 9},
+        {"<r a='1' b='2' a='3'/>", "attribute given twice", 15},
+        {"<r a='1'a='2'/>", "attribute given twice", 8},
+        {"<r><e a='1' b='2' c='3' d='4' e='5' f='6' g='7' h='8' i='9' j='0' c='x'/></r>", "attribute given twice",
+         66},
     };
     for (const MalformedCase& c : cases) {
         try {
@@ -180,6 +224,18 @@ TEST(Xml2JsonDepth, TraverseNodeRefusesADeepTree) {
     rapidjson::Value value;
     EXPECT_FALSE(traverse_node(top, value, allocator));
     EXPECT_TRUE(traverse_node(top->first_node(), value, allocator));
+}
+
+TEST(Xml2JsonErrors, TraverseNodeRefusesANameThatIsNotAnXmlName) {
+    char text[] = "<r><a/></r>";
+    rapidxml::xml_document<> document;
+    document.parse<0>(text);
+    rapidxml::xml_node<>* element = document.first_node();
+    rapidjson::MemoryPoolAllocator<> allocator;
+    rapidjson::Value value;
+    EXPECT_TRUE(traverse_node(element, value, allocator));
+    element->first_node()->name("@a");
+    EXPECT_FALSE(traverse_node(element, value, allocator));
 }
 
 }  // namespace

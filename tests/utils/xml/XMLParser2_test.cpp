@@ -43,6 +43,42 @@ TEST(XMLParser2, FailedLoadReplacesEarlierContent) {
     EXPECT_FALSE(parser.getRootNode(root));
 }
 
+TEST(XMLParser2, OnlyOneWellFormedDocumentParses) {
+    struct Case {
+        const char* text;
+        const char* written;  // null: the text does not parse
+    };
+    const Case cases[] = {
+        {"<a/><b/>", nullptr},
+        {"<a>x</a><a>y</a>", nullptr},
+        {"text<a/>", nullptr},
+        {"<a/>tail", nullptr},
+        {"<a/>l", nullptr},
+        {"&amp;<a/>", nullptr},
+        {"<![CDATA[x]]><a/>", nullptr},
+        {"<a/><![CDATA[x]]>", nullptr},
+        {"<a/>\xC2\xA0", nullptr},  // a no-break space is not XML whitespace
+        {"<!-- only a comment -->", nullptr},
+        {" \n<a>x</a>\t\r\n ", "<a>x</a>"},
+        {"<?xml version=\"1.0\"?><!-- c --><!DOCTYPE a><a/><!-- after --><?pi data?>", "<a/>"},
+    };
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "zivo_xmlparser2_one_document.xml";
+    for (const Case& c : cases) {
+        {
+            std::ofstream file(path, std::ios::binary);
+            file << c.text;
+        }
+        XMLParser2 fromText;
+        XMLParser2 fromFile;
+        EXPECT_EQ(fromText.initWithXMLString(c.text), c.written != nullptr) << c.text;
+        EXPECT_EQ(fromFile.initWithXMLPath(path.string()), c.written != nullptr) << c.text;
+        const std::string expected = std::string("<?xml version=\"1.0\"?>") + (c.written ? c.written : "");
+        EXPECT_EQ(text(fromText), expected) << c.text;
+        EXPECT_EQ(text(fromFile), expected) << c.text;
+    }
+    std::filesystem::remove(path);
+}
+
 TEST(XMLParser2, StringValueRule) {
     struct Case {
         const char* document;
@@ -241,4 +277,42 @@ TEST(XMLParser2, FirstChildrenOfParentMatchTheXPathFirstMatch) {
             EXPECT_EQ(found[i], parser.getNodeForXQuery("//command/" + names[i])) << document << " " << names[i];
         }
     }
+}
+
+TEST(XMLParser2, FirstChildElementsOfTheFirstElementNamed) {
+    struct Case {
+        const char* document;
+        const char* requestID;  // null: not found
+        const char* message;
+    };
+    const Case cases[] = {
+        {"<command><requestID>1</requestID><message>m</message></command>", "1", "m"},
+        {"<command><a><requestID>deep</requestID></a><message>m</message></command>", nullptr, "m"},
+        {"<command><xmlData><command><message>inner</message></command></xmlData></command>", nullptr, nullptr},
+        {"<x><command><message>wrapped</message></command></x>", nullptr, "wrapped"},
+        {"<r><command/><command><message>second</message></command></r>", nullptr, nullptr},
+        {"<command>t<message>one</message><message>two</message><requestID>r</requestID></command>", "r", "one"},
+        {"<message>no command</message>", nullptr, nullptr},
+    };
+    const std::vector<std::string> names = {"requestID", "message"};
+    for (const Case& c : cases) {
+        XMLParser2 parser;
+        load(parser, c.document);
+        const XMLNodeList found = parser.getFirstChildElementsNamed(parser.getFirstElementNamed("command"), names);
+        ASSERT_EQ(found.size(), names.size());
+        const char* expected[] = {c.requestID, c.message};
+        for (size_t i = 0; i < names.size(); ++i) {
+            std::string value = "none";
+            parser.getNodeValue(found[i], value);
+            EXPECT_EQ(value, expected[i] ? expected[i] : "none") << c.document << " " << names[i];
+        }
+    }
+    XMLParser2 parser;
+    load(parser, "<a><command/></a>");
+    XMLNodePtr root = nullptr;
+    parser.getRootNode(root);
+    EXPECT_EQ(parser.getFirstElementNamed("command"), parser.getNodeForXQuery("/a/command"));
+    EXPECT_EQ(parser.getFirstElementNamed("a"), root);
+    EXPECT_EQ(parser.getFirstElementNamed("b"), nullptr);
+    EXPECT_EQ(parser.getFirstChildElementsNamed(nullptr, names), XMLNodeList(2, nullptr));
 }
