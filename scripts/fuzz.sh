@@ -14,6 +14,11 @@ flags=(-std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize=point
 declare -A sources=(
   [message_object]="src/frame/MessageObject.cpp src/utils/xml/XMLParser2.cpp"
   [xml2json]="src/htmlview/applet/Xml2Json.cpp src/htmlview/applet/ConversionArena.cpp src/utils/xml/XmlNesting.cpp"
+  [container_records]="src/clients/AlertData.cpp src/clients/AlertWithListData.cpp src/clients/StatusBarData.cpp
+    src/clients/HeaderBarData.cpp src/clients/DockData.cpp src/clients/NotificationIconData.cpp src/clients/PinData.cpp
+    src/clients/TrayNotificationData.cpp src/clients/ProxyCredentials.cpp src/clients/RecordXml.cpp
+    src/utils/xml/XMLParser2.cpp src/utils/xml/XmlName.cpp src/utils/strings/StringNumbers.cpp
+    src/utils/strings/StringText.cpp"
 )
 
 for target in "${!sources[@]}"; do

@@ -68,7 +68,7 @@ bool isTrue(const std::string& reply) { return reply == "true"; }
 
 // Sends one request and gives the reply; "" when anything on the way throws, an override included.
 std::string ask(ContainerClient& client, const Request& request, std::string_view payload,
-                       bool useAlternateContainer) noexcept {
+                bool useAlternateContainer) noexcept {
     try {
         return client.sendMessageFromClient(request.name, std::string(payload), request.isAsync, request.mainThread,
                                             useAlternateContainer);

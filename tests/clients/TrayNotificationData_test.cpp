@@ -52,5 +52,6 @@ TEST(TrayNotificationData, Mapping) {
                                                                 {"App", TrayNotificationData::ICON_INFO},
                                                                 {"", TrayNotificationData::ICON_INFO}});
     expectToText<TrayNotificationData::NotificationIconType>(
-        TrayNotificationData::getStringOfIconType, {{0, "info"}, {1, "warning"}, {2, "error"}, {3, "app"}, {4, "info"}});
+        TrayNotificationData::getStringOfIconType,
+        {{0, "info"}, {1, "warning"}, {2, "error"}, {3, "app"}, {4, "info"}});
 }
