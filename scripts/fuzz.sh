@@ -23,7 +23,7 @@ declare -A sources=(
 
 for target in "${!sources[@]}"; do
   # shellcheck disable=SC2086
-  clang++ "${flags[@]}" "fuzz/${target}_fuzz.cpp" ${sources[$target]} -lpugixml -o "$out/${target}_fuzz"
+  clang++ "${flags[@]}" "fuzz/${target}_fuzz.cpp" ${sources[$target]} -lpugixml -lutf8proc -o "$out/${target}_fuzz"
   work=$(mktemp -d)
   cp "fuzz/corpus/$target"/* "$work/"
   echo "fuzz: $target for ${seconds}s"

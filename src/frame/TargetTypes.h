@@ -6,6 +6,6 @@ inline constexpr const char* kCore = "Core";
 inline constexpr const char* kContainer = "Container";
 inline constexpr const char* kProcessExe = "ProcessExe";
 inline constexpr const char* kApplet = "Applet";
-inline constexpr const char* kDravo = "Dravo";  // the host's command center
+inline constexpr const char* kDravo = "Dravo";
 inline constexpr const char* kInvalid = "Invalid";
 }  // namespace TargetType
