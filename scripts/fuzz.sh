@@ -16,6 +16,11 @@ declare -A sources=(
   [xml2json]="src/htmlview/applet/Xml2Json.cpp src/htmlview/applet/ConversionArena.cpp src/htmlview/applet/Utf8Decoding.cpp src/htmlview/applet/XmlNames.cpp src/utils/xml/XmlNesting.cpp"
   [local_config]="src/clients/LocalConfigReaderInternal.cpp src/utils/xml/XMLParser2.cpp"
   [redirection_url]="src/clients/LocalConfigUrlsInternal.cpp"
+  [container_records]="src/clients/AlertData.cpp src/clients/AlertWithListData.cpp src/clients/StatusBarData.cpp
+    src/clients/HeaderBarData.cpp src/clients/DockData.cpp src/clients/NotificationIconData.cpp src/clients/PinData.cpp
+    src/clients/TrayNotificationData.cpp src/clients/ProxyCredentials.cpp src/clients/RecordXml.cpp
+    src/utils/xml/XMLParser2.cpp src/utils/xml/XmlName.cpp src/utils/strings/StringNumbers.cpp
+    src/utils/strings/StringText.cpp"
 )
 
 for target in "${!sources[@]}"; do

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The dynamic symbol table of libzivo.so: the entry points with plain names, the mangled accessor,
-# the utility and frame classes, and nothing of the libraries it is built on.
+# the utility, frame and client classes, and nothing of the libraries it is built on.
 set -u
 lib="$1"
 defined=$(nm -D --defined-only "$lib" | awk '{print $3}')
@@ -16,8 +16,11 @@ if ! printf '%s\n' "$defined" | grep -qx '_Z17GetMessageManagerv'; then
   echo "missing mangled export: GetMessageManager()"; status=1
 fi
 for class in 'MessageObject::' 'AppletMessageManager::' 'ExternalGatewayBase::' 'NorvUtils::XMLParser2::' \
-             'NorvUtils::NativeCriticalSection::' 'StringUtils::' 'NorvUtils::FileUtils::' \
-             'PrefsManagerWrapper::' 'DravoClient::' 'LocalizationManager::'; do
+             'NorvUtils::NativeCriticalSection::' 'StringUtils::' 'NorvUtils::FileUtils::' 'NorvUtils::IsXmlName' \
+             'PrefsManagerWrapper::' 'DravoClient::' 'LocalizationManager::' \
+             'ContainerClient::' 'AlertData::' 'AlertWithListData::' 'StatusBarData::' 'HeaderBarData::' \
+             'DockData::' 'NotificationIconData::' 'PinData::' 'TrayNotificationData::' 'LumoJumpUrlData::' \
+             'SelfUpdateData::' 'ProxyCredentials::'; do
   if ! printf '%s\n' "$demangled" | grep -q "^$class"; then
     echo "missing exported class or namespace: $class"; status=1
   fi

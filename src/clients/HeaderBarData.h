@@ -1,0 +1,33 @@
+// The container's header bar: fixed fields plus free key-value data the container passes along.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "ZivoExport.h"
+
+class ZIVO_EXPORT HeaderBarData {
+public:
+    std::string progress;
+    bool showButton = false;
+    std::string buttonText;
+    int32_t headerBarState = 0;  // 0 to 3
+    // Read from every child of the payload's root, fixed elements included.
+    std::map<std::string, std::string> data;
+    bool glowIcon = false;
+    int32_t color = 0;
+
+    HeaderBarData() = default;
+    // Text that does not parse leaves every default; a missing element reads as empty text.
+    explicit HeaderBarData(const std::string& xml);
+
+    // The entries of `data` first, in key order, then the fixed fields. Entries named like a fixed
+    // field, or whose key is not an XML name, are left out, so the fields win and the payload parses.
+    std::string toXmlString() const;
+
+    // The value under the key, or a shared empty text.
+    const std::string& getData(const std::string& key) const noexcept;
+    // True when data holds a non-empty "actionMessage".
+    bool hasActionReceiver() const noexcept;
+};

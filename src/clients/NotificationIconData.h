@@ -1,0 +1,33 @@
+// The icon of the container's notification area entry, with an optional count.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "ZivoExport.h"
+
+class ZIVO_EXPORT NotificationIconData {
+public:
+    enum NotificationIconType : int32_t {
+        ICON_SYNC = 0,
+        ICON_SYNC_ERROR = 1,
+        ICON_BADGE = 2,
+        ICON_SYNC_PAUSED = 3,
+        ICON_OFFLINE = 4,
+        ICON_NORMAL = 5,
+    };
+
+    NotificationIconType iconType = ICON_NORMAL;
+    bool showCount = false;
+    int32_t count = 0;
+
+    NotificationIconData() = default;
+    // Text that does not parse leaves every default; a missing element reads as empty text.
+    explicit NotificationIconData(const std::string& xml);
+
+    std::string toXmlString() const;
+
+    // The texts of the table; every other text is normal.
+    static NotificationIconType getIconTypeFromString(std::string& text) noexcept;
+    static std::string getStringOfIconType(NotificationIconType value) noexcept;
+};

@@ -1,0 +1,19 @@
+#include "clients/ProxyCredentials.h"
+
+#include "clients/RecordXmlInternal.h"
+
+bool ProxyCredentials::initWithXml(const std::string& xml) noexcept {
+    try {
+        const RecordXml::Reader in(xml);
+        if (!in.parsed() || !in.document().nodeExistsXQuery("/proxy-preferences")) return false;
+        std::string user = userName;
+        std::string secret = password;
+        in.document().stringValueForXQuery("/proxy-preferences/proxy-user", user);
+        in.document().stringValueForXQuery("/proxy-preferences/proxy-password", secret);
+        userName.swap(user);
+        password.swap(secret);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
