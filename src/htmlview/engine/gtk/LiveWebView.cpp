@@ -2,6 +2,7 @@
 
 #include "frame/FrameLog.h"
 #include "htmlview/engine/gtk/BoundaryGuard.h"
+#include "htmlview/engine/gtk/BridgeFrames.h"
 #include "htmlview/engine/gtk/DebugMarker.h"
 #include "htmlview/engine/gtk/HTMLViewProxyManager.h"
 #include "htmlview/engine/gtk/LoadClassification.h"
@@ -30,22 +31,6 @@ void addUserScript(WebKitUserContentManager* content, const std::string& source)
                                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(content, script);
     webkit_user_script_unref(script);
-}
-
-// Item `index` of a bridge message as valid UTF-8; "" when it is not a text.
-std::string bridgeText(JSCValue* message, guint index) {
-    JSCValue* item = jsc_value_object_get_property_at_index(message, index);
-    std::string text;
-    if (item && jsc_value_is_string(item)) {
-        if (GBytes* bytes = jsc_value_to_string_as_bytes(item)) {
-            gsize length = 0;
-            const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &length));
-            if (data) text = ValidUtf8(std::string_view(data, length));
-            g_bytes_unref(bytes);
-        }
-    }
-    if (item) g_object_unref(item);
-    return text;
 }
 
 bool isHttpUrl(const char* url) {
@@ -90,8 +75,6 @@ void LiveWebView::buildEngineView() {
     if (DeveloperExtrasEnabled()) webkit_settings_set_enable_developer_extras(settings, TRUE);
 
     mContent = GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
-    mBridgeHandlerRegistered = webkit_user_content_manager_register_script_message_handler(
-        mContent.get(), zivo::webext::kBridgeHandlerName, zivo::webext::kBridgeWorldName);
     addUserScript(mContent.get(), BridgeUserScript(mData.jsObjectName));
     if (mData.enableUIDelegate) addUserScript(mContent.get(), DragRuleUserScript());
 
@@ -124,9 +107,7 @@ void LiveWebView::connectSignals() {
     mSignals.add(view, g_signal_connect(view, "resource-load-started",
                                         G_CALLBACK(&LiveWebView::resourceLoadStartedThunk), self));
     mSignals.add(view, g_signal_connect(view, "decide-policy", G_CALLBACK(&LiveWebView::decidePolicyThunk), self));
-    const std::string bridgeSignal = std::string("script-message-received::") + zivo::webext::kBridgeHandlerName;
-    mSignals.add(mContent.get(), g_signal_connect(mContent.get(), bridgeSignal.c_str(),
-                                                  G_CALLBACK(&LiveWebView::bridgeMessageThunk), self));
+    mSignals.add(view, g_signal_connect(view, "user-message-received", G_CALLBACK(&LiveWebView::pageMessageThunk), self));
     mSignals.add(view, g_signal_connect(view, "web-process-terminated",
                                         G_CALLBACK(&LiveWebView::webProcessTerminatedThunk), self));
     if (mData.enableUIDelegate) {
@@ -139,14 +120,7 @@ void LiveWebView::releaseEngineView() {
     mResources.clear();
     mMainResource.reset();
     if (mCancellable) g_cancellable_cancel(mCancellable.get());
-    if (mContent) {
-        webkit_user_content_manager_remove_all_scripts(mContent.get());
-        if (mBridgeHandlerRegistered) {
-            webkit_user_content_manager_unregister_script_message_handler(
-                mContent.get(), zivo::webext::kBridgeHandlerName, zivo::webext::kBridgeWorldName);
-        }
-        mBridgeHandlerRegistered = false;
-    }
+    if (mContent) webkit_user_content_manager_remove_all_scripts(mContent.get());
 }
 
 void LiveWebView::rebuildEngineView() {
@@ -191,7 +165,15 @@ void LiveWebView::loadUrl(const std::string& url) {
 void LiveWebView::callPageFunction(const std::string& functionName, const std::string& name,
                                    const std::string& data) {
     if (mTornDown || !mView) return;
-    CallPageFunction(mView.get(), functionName, name, data);
+    if (!WebExtensionInstalled()) {
+        CallPageFunction(mView.get(), functionName, name, data);
+        return;
+    }
+    // One message to the page's web process, whose extension calls the function with both texts.
+    GVariant* texts[] = {TextVariant(functionName), TextVariant(name), TextVariant(data)};
+    webkit_web_view_send_message_to_page(
+        mView.get(), webkit_user_message_new(zivo::webext::kToPageMessageName, g_variant_new_tuple(texts, 3)),
+        nullptr, nullptr, nullptr);
 }
 
 std::string LiveWebView::executeScript(const std::string& script, bool inFirstChildFrame) {
@@ -316,16 +298,21 @@ bool LiveWebView::onDecidePolicy(WebKitPolicyDecision* decision, WebKitPolicyDec
     return true;
 }
 
-void LiveWebView::onBridgeMessage(JSCValue* message) {
-    if (!jsc_value_is_array(message)) return;
-    const std::string kind = bridgeText(message, 0);
-    if (kind == zivo::webext::kPageCallKind) {
-        const std::string method = bridgeText(message, 1);
-        DispatchPageCall(mData, method, bridgeText(message, 2), bridgeText(message, 3));
-    } else if (kind == zivo::webext::kFrameLoadedKind) {
-        const std::string url = bridgeText(message, 1);
-        if (!url.empty()) reportLoadComplete(url);
+bool LiveWebView::onPageMessage(WebKitUserMessage* message) {
+    const char* name = webkit_user_message_get_name(message);
+    if (!name || std::string_view(name) != zivo::webext::kPageMessageName) return false;
+    GVariant* parameters = webkit_user_message_get_parameters(message);
+    if (!parameters || !g_variant_is_of_type(parameters, G_VARIANT_TYPE(zivo::webext::kPageMessageFormat))) return true;
+    gsize length = 0;
+    const auto* bytes = static_cast<const char*>(g_variant_get_fixed_array(parameters, &length, 1));
+    const std::optional<BridgeFrame> frame = ReadBridgeFrame(std::string_view(bytes ? bytes : "", bytes ? length : 0));
+    if (!frame) return true;
+    if (frame->kind == BridgeFrame::Kind::Call) {
+        DispatchPageCall(mData, frame->method, frame->first, frame->second);
+    } else if (!frame->second.empty()) {
+        reportLoadComplete(frame->second);
     }
+    return true;
 }
 
 void LiveWebView::onWebProcessTerminated(WebKitWebProcessTerminationReason reason) {
@@ -391,10 +378,12 @@ gboolean LiveWebView::contextMenuThunk(WebKitWebView*, WebKitContextMenu*, WebKi
     return ShowsContextMenu(view->mData.enableUIDelegate, view->mDebugMode) ? FALSE : TRUE;
 }
 
-void LiveWebView::bridgeMessageThunk(WebKitUserContentManager*, JSCValue* message, gpointer self) noexcept {
-    if (!message) return;
-    RunGuarded("Handling a page message", [&] {
-        if (auto view = alive(self); view && !view->mTornDown) view->onBridgeMessage(message);
+gboolean LiveWebView::pageMessageThunk(WebKitWebView*, WebKitUserMessage* message, gpointer self) noexcept {
+    if (!message) return FALSE;
+    return RunGuarded("Handling a page message", FALSE, [&]() -> gboolean {
+        auto view = alive(self);
+        if (!view || view->mTornDown) return FALSE;
+        return view->onPageMessage(message) ? TRUE : FALSE;
     });
 }
 

@@ -21,15 +21,19 @@ constexpr const char* kEvaluateInFirstChild =
     "var value = child.eval(script);\n"
     "return typeof value === 'string' ? value : null;\n";
 
+}  // namespace
+
 // Checked once here; the variant is then made from the checked bytes without a second check. A
 // text holding NUL, which a variant string cannot, is cut there.
-GVariant* textVariant(const std::string& text) {
+GVariant* TextVariant(const std::string& text) {
     if (!IsValidUtf8(text)) return g_variant_new_string(ValidUtf8(text).c_str());
     GBytes* bytes = g_bytes_new(text.c_str(), text.size() + 1);
     GVariant* variant = g_variant_new_from_bytes(G_VARIANT_TYPE_STRING, bytes, TRUE);
     g_bytes_unref(bytes);
     return variant;
 }
+
+namespace {
 
 struct ScriptWait {
     bool done = false;
@@ -82,9 +86,9 @@ void CallPageFunction(WebKitWebView* view, const std::string& functionName, cons
     if (!view) return;
     GVariantBuilder arguments;
     g_variant_builder_init(&arguments, G_VARIANT_TYPE("a{sv}"));
-    g_variant_builder_add(&arguments, "{sv}", "functionName", textVariant(functionName));
-    g_variant_builder_add(&arguments, "{sv}", "messageName", textVariant(name));
-    g_variant_builder_add(&arguments, "{sv}", "messageData", textVariant(data));
+    g_variant_builder_add(&arguments, "{sv}", "functionName", TextVariant(functionName));
+    g_variant_builder_add(&arguments, "{sv}", "messageName", TextVariant(name));
+    g_variant_builder_add(&arguments, "{sv}", "messageData", TextVariant(data));
     webkit_web_view_call_async_javascript_function(view, kCallPageFunction, -1, g_variant_builder_end(&arguments),
                                                    nullptr, nullptr, nullptr, nullptr, nullptr);
 }
@@ -99,7 +103,7 @@ std::string RunScriptAndWait(WebKitWebView* view, GCancellable* cancellable, con
     if (inFirstChildFrame) {
         GVariantBuilder arguments;
         g_variant_builder_init(&arguments, G_VARIANT_TYPE("a{sv}"));
-        g_variant_builder_add(&arguments, "{sv}", "script", textVariant(script));
+        g_variant_builder_add(&arguments, "{sv}", "script", TextVariant(script));
         webkit_web_view_call_async_javascript_function(view, kEvaluateInFirstChild, -1,
                                                        g_variant_builder_end(&arguments), nullptr, nullptr,
                                                        cancellable, onScriptFinished, holder);

@@ -10,6 +10,9 @@
 
 namespace NorvUtils::UIUtils {
 
+// A string variant of the text, made valid UTF-8 where it is not (floating).
+GVariant* TextVariant(const std::string& text);
+
 // Calls window[functionName](name, data) in the main frame; a page without the function ignores it.
 // Calls are delivered in the order made.
 void CallPageFunction(WebKitWebView* view, const std::string& functionName, const std::string& name,

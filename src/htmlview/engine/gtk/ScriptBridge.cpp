@@ -83,7 +83,7 @@ std::string BridgeUserScript(std::string_view jsObjectName) {
            "      if (typeof method !== 'string') return undefined;\n"
            "      var call = methods.get(method);\n"
            "      if (!call) {\n"
-           "        call = function () { send(method, arguments[0], arguments[1]); return null; };\n"
+           "        call = function () { send(method, arguments.length, arguments[0], arguments[1]); return null; };\n"
            "        methods.set(method, call);\n"
            "      }\n"
            "      return call;\n"

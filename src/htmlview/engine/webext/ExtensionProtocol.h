@@ -1,5 +1,5 @@
 // What the library and its web process extension agree on: the folder the extension is loaded
-// from, the data it is started with, and the script world and message handler the bridge uses.
+// from, the data it is started with, the script world of the bridge and the messages both ways.
 #pragma once
 
 namespace zivo::webext {
@@ -11,15 +11,22 @@ inline constexpr const char* kExtensionFileName = "zivo-web-extension.so";
 // Initialization data: (originForFileSystem); "" switches the Origin rewriting off.
 inline constexpr const char* kInitializationFormat = "(s)";
 
-// The bridge's script message handler lives in this script world only: page scripts, which run
-// in the page's own world, cannot post to it. Its messages are arrays of texts:
-//   ["call", method, first argument, second argument]  a page called a method on the bridge
-//                                                       object (non-text arguments as "");
-//   ["load", url]                                      a child frame finished loading.
+// The bridge's own script world: page scripts, which run in the page's world, cannot reach it.
 inline constexpr const char* kBridgeWorldName = "zivo-bridge";
-inline constexpr const char* kBridgeHandlerName = "zivoBridge";
-inline constexpr const char* kPageCallKind = "call";
-inline constexpr const char* kFrameLoadedKind = "load";
+
+// Web page -> view: one user message per page call or child-frame load, its parameter a byte string
+// (type "ay") holding one frame of text:
+//   "c<argc> <f><f> <m> <a>\n" method first second   a page called a method on the bridge object:
+//       <argc> how many arguments it passed, <f> 's' when the first and second were texts, else 'x'
+//       (they then count as ""), <m> and <a> the lengths of method and first in UTF-16 code units;
+//       second is the rest;
+//   "l\n" url                                        a child frame finished loading.
+inline constexpr const char* kPageMessageName = "zivo.page";
+inline constexpr const char* kPageMessageFormat = "ay";
+
+// View -> web page: call the main frame's global function with two texts, (function, name, data).
+inline constexpr const char* kToPageMessageName = "zivo.toPage";
+inline constexpr const char* kToPageMessageFormat = "(sss)";
 
 // The window property under which the extension hands the bridge's sender to the library's user
 // script in the frames that may use the bridge; the script takes it and deletes it before any

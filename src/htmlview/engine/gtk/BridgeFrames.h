@@ -1,0 +1,29 @@
+// The frames the web process extension sends for the page's bridge calls and child-frame loads (the
+// format is in ExtensionProtocol.h), read in one pass. Pure text work.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace NorvUtils::UIUtils {
+
+struct BridgeFrame {
+    enum class Kind { Call, FrameLoaded };
+    Kind kind = Kind::Call;
+    std::string method;  // calls
+    std::string first;   // calls: "" when it was no text
+    std::string second;  // calls: "" when it was no text; loads: the frame's URL
+    unsigned argumentCount = 0;
+    bool firstWasText = false;
+    bool secondWasText = false;
+};
+
+// Nothing for a frame that does not follow the format. The texts are made valid UTF-8.
+std::optional<BridgeFrame> ReadBridgeFrame(std::string_view bytes);
+
+// How many UTF-8 bytes at the start of `text` hold `units` UTF-16 code units; npos when the text is
+// shorter.
+size_t Utf8PrefixForUtf16Units(std::string_view text, size_t units);
+
+}  // namespace NorvUtils::UIUtils
