@@ -15,7 +15,7 @@ done
 if ! printf '%s\n' "$defined" | grep -qx '_Z17GetMessageManagerv'; then
   echo "missing mangled export: GetMessageManager()"; status=1
 fi
-for class in 'MessageObject::' 'AppletMessageManager::' 'ExternalGatewayBase::' 'NorvUtils::XMLParser2::' \
+for class in 'MessageObject::' 'AppletMessageManager::' 'ExternalGatewayBase::' 'NorvUtils::XMLParser2::' 'NorvUtils::XMLParser1::' \
              'NorvUtils::NativeCriticalSection::' 'StringUtils::' 'NorvUtils::FileUtils::'; do
   if ! printf '%s\n' "$demangled" | grep -q "^$class"; then
     echo "missing exported class or namespace: $class"; status=1
