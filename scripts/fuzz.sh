@@ -10,7 +10,8 @@ mkdir -p "$out"
 # RapidJSON's stack does arithmetic on its null start pointer before its first allocation; clang
 # reports that inside the header on every conversion, so that one check is left out.
 flags=(-std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize=pointer-overflow
-       -fno-sanitize-recover=all -Wno-ambiguous-reversed-operator -Isrc -DZIVO_FUZZING)
+       -fno-sanitize-recover=all -Wno-ambiguous-reversed-operator -Isrc -DZIVO_FUZZING
+       $(pkg-config --cflags libxml-2.0))
 declare -A sources=(
   [message_object]="src/frame/MessageObject.cpp src/utils/xml/XMLParser2.cpp"
   [xml2json]="src/htmlview/applet/Xml2Json.cpp src/htmlview/applet/ConversionArena.cpp src/htmlview/applet/Utf8Decoding.cpp src/htmlview/applet/XmlNames.cpp src/utils/xml/XmlNesting.cpp"
@@ -21,11 +22,17 @@ declare -A sources=(
     src/clients/TrayNotificationData.cpp src/clients/ProxyCredentials.cpp src/clients/RecordXml.cpp
     src/utils/xml/XMLParser2.cpp src/utils/xml/XmlName.cpp src/utils/strings/StringNumbers.cpp
     src/utils/strings/StringText.cpp"
+  [xmlparser1]="src/utils/xml/XMLParser1.cpp src/utils/xml/XMLParser1Owned.cpp src/utils/xml/XMLParser1Queries.cpp
+                src/utils/xml/XMLParser1Editing.cpp src/utils/xml/XMLParser1Text.cpp src/utils/xml/XmlEngineParse.cpp
+                src/utils/xml/XmlEngineQuery.cpp src/utils/xml/XmlEngineNodes.cpp src/utils/log/UtilsLog.cpp"
+)
+declare -A libs=(
+  [xmlparser1]="$(pkg-config --libs libxml-2.0)"
 )
 
 for target in "${!sources[@]}"; do
   # shellcheck disable=SC2086
-  clang++ "${flags[@]}" "fuzz/${target}_fuzz.cpp" ${sources[$target]} -lpugixml -lutf8proc -o "$out/${target}_fuzz"
+  clang++ "${flags[@]}" "fuzz/${target}_fuzz.cpp" ${sources[$target]} -lpugixml -lutf8proc ${libs[$target]:-} -o "$out/${target}_fuzz"
   work=$(mktemp -d)
   cp "fuzz/corpus/$target"/* "$work/"
   echo "fuzz: $target for ${seconds}s"

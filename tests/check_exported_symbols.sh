@@ -15,12 +15,34 @@ done
 if ! printf '%s\n' "$defined" | grep -qx '_Z17GetMessageManagerv'; then
   echo "missing mangled export: GetMessageManager()"; status=1
 fi
-for class in 'MessageObject::' 'AppletMessageManager::' 'ExternalGatewayBase::' 'NorvUtils::XMLParser2::' \
-             'NorvUtils::NativeCriticalSection::' 'StringUtils::' 'NorvUtils::FileUtils::' 'NorvUtils::IsXmlName' \
-             'PrefsManagerWrapper::' 'DravoClient::' 'LocalizationManager::' \
-             'ContainerClient::' 'AlertData::' 'AlertWithListData::' 'StatusBarData::' 'HeaderBarData::' \
-             'DockData::' 'NotificationIconData::' 'PinData::' 'TrayNotificationData::' 'LumoJumpUrlData::' \
-             'SelfUpdateData::' 'ProxyCredentials::'; do
+# One exported class or namespace per line.
+exported=(
+  'MessageObject::'
+  'AppletMessageManager::'
+  'ExternalGatewayBase::'
+  'NorvUtils::XMLParser2::'
+  'NorvUtils::XMLParser1::'
+  'NorvUtils::NativeCriticalSection::'
+  'StringUtils::'
+  'NorvUtils::FileUtils::'
+  'NorvUtils::IsXmlName'
+  'PrefsManagerWrapper::'
+  'DravoClient::'
+  'LocalizationManager::'
+  'ContainerClient::'
+  'AlertData::'
+  'AlertWithListData::'
+  'StatusBarData::'
+  'HeaderBarData::'
+  'DockData::'
+  'NotificationIconData::'
+  'PinData::'
+  'TrayNotificationData::'
+  'LumoJumpUrlData::'
+  'SelfUpdateData::'
+  'ProxyCredentials::'
+)
+for class in "${exported[@]}"; do
   if ! printf '%s\n' "$demangled" | grep -q "^$class"; then
     echo "missing exported class or namespace: $class"; status=1
   fi

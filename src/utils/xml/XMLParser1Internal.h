@@ -1,0 +1,55 @@
+// What an XMLParser1 keeps alive, and helpers shared by its units; not part of the exported interface.
+#pragma once
+
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+#include "utils/log/UtilsLog.h"
+#include "utils/xml/XMLParser1.h"
+#include "utils/xml/XmlEngineInternal.h"
+
+#define XMLPARSER1_LOG(level, ...) NORV_UTILS_LOG(mLogger, level, "XMLParser", __VA_ARGS__)
+
+namespace NorvUtils {
+
+class XMLParser1NodeList {
+public:
+    std::vector<XMLNodePtr> nodes;
+    XmlEngine::XPathObjectPtr source;  // kept when it owns some of the nodes (namespace copies)
+};
+
+namespace detail {
+
+struct XMLParser1Owned {
+    XMLParser1Owned() = default;
+    XMLParser1Owned(const XMLParser1Owned&) = delete;
+    XMLParser1Owned& operator=(const XMLParser1Owned&) = delete;
+    // Lists and results go first: freeing a namespace copy reads the element it came from. The
+    // nodes without a parent go before the document, which their attributes' ID entries live in.
+    ~XMLParser1Owned();
+
+    ZQNodeList keep(std::unique_ptr<XMLParser1NodeList> list);
+    // Created elements and nodes taken out of a tree. Ones that have a parent again when the parser
+    // ends are freed with that tree.
+    void keep(xmlNodePtr node) { freeStanding.insert(node); }
+    // Created elements made before the document existed move into it.
+    void adoptInto(xmlDocPtr document) noexcept;
+
+    std::vector<std::unique_ptr<XMLParser1NodeList>> lists;
+    std::vector<XmlEngine::XPathObjectPtr> results;
+    std::unordered_set<xmlNodePtr> freeStanding;
+};
+
+// Runs body and turns any exception into the failure value, so none leaves a public operation.
+template <typename Result, typename Body>
+Result Guarded(Result failure, Body&& body) noexcept {
+    try {
+        return body();
+    } catch (...) {
+        return failure;
+    }
+}
+
+}  // namespace detail
+}  // namespace NorvUtils

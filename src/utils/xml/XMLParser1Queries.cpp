@@ -1,0 +1,244 @@
+// XMLParser1: queries, node lists and the maps of a node.
+#include "utils/xml/XMLParser1Internal.h"
+
+namespace NorvUtils {
+
+namespace {
+
+bool IsTextKind(xmlElementType type) {
+    return type == XML_TEXT_NODE || type == XML_CDATA_SECTION_NODE || type == XML_COMMENT_NODE;
+}
+
+}  // namespace
+
+bool XMLParser1::nodeExistsXQuery(const std::string& query) const {
+    return detail::Guarded(false, [&] {
+        if (isInvalidAccess()) {
+            XMLPARSER1_LOG(kLogDebug, "Error in nodeExistsXQuery for query - %s", query.c_str());
+            return false;
+        }
+        if (XmlEngine::Evaluate(mDocument, query).nodeCount() > 0) return true;
+        XMLPARSER1_LOG(kLogDebug, "Node count < 0 in nodeExistsXQuery for query - %s", query.c_str());
+        return false;
+    });
+}
+
+XMLNodePtr XMLParser1::getNodeForXQuery(const std::string& query) const {
+    return detail::Guarded<XMLNodePtr>(nullptr, [&]() -> XMLNodePtr {
+        if (isInvalidAccess()) {
+            XMLPARSER1_LOG(kLogDebug, "Error in getNodeForXQuery for query - %s", query.c_str());
+            return nullptr;
+        }
+        XmlEngine::QueryResult result = XmlEngine::Evaluate(mDocument, query);
+        if (result.nodeCount() == 0) {
+            XMLPARSER1_LOG(kLogDebug, "Node count < 0 in getNodeForXQuery for query - %s", query.c_str());
+            return nullptr;
+        }
+        XMLNodePtr node = result.nodeAt(0);
+        if (XmlEngine::TypeOf(node) == XML_NAMESPACE_DECL) mOwned->results.push_back(std::move(result.object));
+        return node;
+    });
+}
+
+bool XMLParser1::stringValueForXQuery(const std::string& query, std::string& out) const {
+    return detail::Guarded(false, [&] {
+        if (isInvalidAccess()) {
+            XMLPARSER1_LOG(kLogDebug, "Error in stringValueForXQuery for query - %s", query.c_str());
+            return false;
+        }
+        const XmlEngine::QueryResult result = XmlEngine::Evaluate(mDocument, query);
+        if (result.resultCount() == 0) {
+            XMLPARSER1_LOG(kLogDebug, "Node count < 0 in stringValueForXQuery for query - %s", query.c_str());
+            return false;
+        }
+        std::string value;
+        if (!result.valueAt(0, value)) {
+            XMLPARSER1_LOG(kLogDebug, "Error is accessing property value in stringValueForXQuery for query - %s",
+                           query.c_str());
+            return false;
+        }
+        out = std::move(value);
+        return true;
+    });
+}
+
+bool XMLParser1::stringValueListForXQuery(const std::string& query, std::vector<std::string>& out,
+                                          int* count) const {
+    return detail::Guarded(false, [&] {
+        if (isInvalidAccess()) {
+            XMLPARSER1_LOG(kLogDebug, "Error in stringValueListForXQuery - %s", query.c_str());
+            return false;
+        }
+        const XmlEngine::QueryResult result = XmlEngine::Evaluate(mDocument, query);
+        if (result.failed()) {
+            XMLPARSER1_LOG(kLogWarning, "Node count < 0 in getNodeForXQuery for query - %s. or got error %s",
+                           query.c_str(), result.error.c_str());
+            return false;
+        }
+        int appended = 0;
+        for (int i = 0; i < result.resultCount(); ++i) {
+            std::string value;
+            if (!result.valueAt(i, value)) {
+                XMLPARSER1_LOG(kLogWarning, "stringValueListForXQuery - %s - NULL at %d", query.c_str(), i);
+                continue;
+            }
+            out.push_back(std::move(value));
+            ++appended;
+        }
+        if (count) *count = appended;
+        return true;
+    });
+}
+
+ZQNodeList XMLParser1::getNodeListForXQuery(const std::string& query, int* count) const {
+    return detail::Guarded<ZQNodeList>(nullptr, [&]() -> ZQNodeList {
+        if (isInvalidAccess()) {
+            XMLPARSER1_LOG(kLogDebug, "Error in getNodeListForXQuery for query - %s", query.c_str());
+            return nullptr;
+        }
+        if (count) *count = 0;
+        XmlEngine::QueryResult result = XmlEngine::Evaluate(mDocument, query);
+        if (result.failed()) {
+            XMLPARSER1_LOG(kLogDebug, "Node Not found in getNodeListForXQuery for query - %s - err( %s )",
+                           query.c_str(), result.error.c_str());
+            return nullptr;
+        }
+        if (result.nodeCount() == 0) return nullptr;
+        auto list = std::make_unique<XMLParser1NodeList>();
+        for (int i = 0; i < result.nodeCount(); ++i) list->nodes.push_back(result.nodeAt(i));
+        if (result.ownsNodes()) list->source = std::move(result.object);
+        const int size = static_cast<int>(list->nodes.size());
+        ZQNodeList kept = mOwned->keep(std::move(list));
+        if (count) *count = size;
+        return kept;
+    });
+}
+
+bool XMLParser1::listEntry(ZQNodeList list, int index, XMLNodePtr& node) const {
+    if (isInvalidAccess()) {
+        XMLPARSER1_LOG(kLogDebug, "Error in getNodeAtIndexFromNodeList");
+        return false;
+    }
+    if (!list) {
+        XMLPARSER1_LOG(kLogDebug, "Error in getNodeAtIndexFromNodeList, ZQNodeList is NULL");
+        return false;
+    }
+    if (index < 0 || static_cast<size_t>(index) >= list->nodes.size()) {
+        XMLPARSER1_LOG(kLogDebug, "Error in getNodeAtIndexFromNodeList, invalid index - %d ", index);
+        return false;
+    }
+    node = list->nodes[static_cast<size_t>(index)];
+    return true;
+}
+
+XMLNodePtr XMLParser1::getNodeAtIndexFromNodeList(ZQNodeList list, int index) const {
+    XMLNodePtr node = nullptr;
+    return listEntry(list, index, node) ? node : nullptr;
+}
+
+bool XMLParser1::getNodeValueAtIndexFromNodeList(ZQNodeList list, int index, std::string& out) const {
+    return detail::Guarded(false, [&] {
+        XMLNodePtr node = nullptr;
+        if (!listEntry(list, index, node)) return false;
+        std::string value;
+        if (XmlEngine::ValueOf(node, value)) out = std::move(value);
+        return true;
+    });
+}
+
+ZQNodeList XMLParser1::getChildrenNodeList(XMLNodePtr node, int* count) const {
+    return detail::Guarded<ZQNodeList>(nullptr, [&]() -> ZQNodeList {
+        if (!count) return nullptr;
+        if (!node) {
+            *count = 0;
+            return nullptr;
+        }
+        auto list = std::make_unique<XMLParser1NodeList>();
+        for (xmlNodePtr child : XmlEngine::ChildrenOf(node)) {
+            if (child->type != XML_COMMENT_NODE) list->nodes.push_back(child);
+        }
+        const int size = static_cast<int>(list->nodes.size());
+        ZQNodeList kept = mOwned->keep(std::move(list));
+        *count = size;
+        return kept;
+    });
+}
+
+bool XMLParser1::getRootNode(XMLNodePtr& out) const {
+    if (!mDocument) {
+        XMLPARSER1_LOG(kLogDebug, "Error in getRootNode");
+        return false;
+    }
+    out = xmlDocGetRootElement(mDocument);
+    return true;
+}
+
+bool XMLParser1::getNodeTag(XMLNodePtr node, std::string& out) const {
+    return detail::Guarded(false, [&] {
+        if (isInvalidAccess()) {
+            XMLPARSER1_LOG(kLogDebug, "Error in getMapOfNode");
+            return false;
+        }
+        if (!node) {
+            XMLPARSER1_LOG(kLogDebug, "getMapFromNode ... node is null");
+            return false;
+        }
+        out = XmlEngine::NameOf(node);
+        return true;
+    });
+}
+
+XMLStringMap XMLParser1::getMapFromNode(XMLNodePtr node) const {
+    return detail::Guarded(XMLStringMap{}, [&] {
+        XMLStringMap map;
+        if (isInvalidAccess()) {
+            XMLPARSER1_LOG(kLogDebug, "Error in getMapFromNode");
+            return map;
+        }
+        if (!node) {
+            XMLPARSER1_LOG(kLogDebug, "getMapFromNode ... node is null");
+            return map;
+        }
+        for (xmlNodePtr child : XmlEngine::ChildrenOf(node)) {
+            map.emplace(XmlEngine::NameOf(child), XmlEngine::ValueOrEmpty(child));
+        }
+        return map;
+    });
+}
+
+XMLStringMap XMLParser1::getMapOfNode(XMLNodePtr node) const {
+    return detail::Guarded(XMLStringMap{}, [&] {
+        XMLStringMap map;
+        if (isInvalidAccess()) {
+            XMLPARSER1_LOG(kLogDebug, "Error in getMapOfNode");
+            return map;
+        }
+        if (!node) {
+            XMLPARSER1_LOG(kLogDebug, "getMapFromNode ... node is null");
+            return map;
+        }
+        if (!IsTextKind(XmlEngine::TypeOf(node))) map.emplace(XmlEngine::NameOf(node), XmlEngine::ValueOrEmpty(node));
+        return map;
+    });
+}
+
+XMLStringMap XMLParser1::getAttrsMapOfNode(XMLNodePtr node) const {
+    return detail::Guarded(XMLStringMap{}, [&] {
+        XMLStringMap map;
+        if (isInvalidAccess()) {
+            XMLPARSER1_LOG(kLogDebug, "Error in getMapFromNode");
+            return map;
+        }
+        if (!node) {
+            XMLPARSER1_LOG(kLogDebug, "getMapFromNode ... node is null");
+            return map;
+        }
+        if (XmlEngine::TypeOf(node) != XML_ELEMENT_NODE) return map;
+        for (xmlAttrPtr attribute = XmlEngine::AsNode(node)->properties; attribute; attribute = attribute->next) {
+            map.emplace(XmlEngine::NameOf(attribute), XmlEngine::ValueOrEmpty(attribute));
+        }
+        return map;
+    });
+}
+
+}  // namespace NorvUtils
