@@ -7,6 +7,7 @@
 #include <string>
 
 #include "frame/EntryPoints.h"
+#include "htmlview/applet/MessageJson.h"
 #include "htmlview/applet/Xml2Json.h"
 #include "htmlview/applet/ZIVOMessageProcessor.h"
 #include "htmlview/engine/HtmlViewController.h"
@@ -134,5 +135,37 @@ void BM_Xml2JsonCommand1KB(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(xml.size()));
 }
 BENCHMARK(BM_Xml2JsonCommand1KB);
+
+}  // namespace
+
+namespace {
+
+// The page's JSON of one message, made straight from the message and the long way round (its
+// <command/> text converted by xml2json), for payloads of items and for one large text.
+void pageJsonBench(benchmark::State& state, bool direct, const std::string& payload) {
+    Record r("Update", payload, "bench-view");
+    const MessageObject message(&r.record);
+    std::string json;
+    for (auto _ : state) {
+        if (direct) {
+            MessageToPageJson(message, json);
+        } else {
+            xml2jsonNoThrow(message.ConvertToXMLString(true), json);
+        }
+        benchmark::DoNotOptimize(json);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(payload.size()));
+}
+
+std::string largeText(size_t bytes) { return "<p>" + std::string(bytes, 'x') + "</p>"; }
+
+void BM_PageJsonDirect(benchmark::State& state) { pageJsonBench(state, true, payloadOfSize(size_t(state.range(0)))); }
+void BM_PageJsonLongWay(benchmark::State& state) { pageJsonBench(state, false, payloadOfSize(size_t(state.range(0)))); }
+void BM_PageJsonDirectText(benchmark::State& state) { pageJsonBench(state, true, largeText(size_t(state.range(0)))); }
+void BM_PageJsonLongWayText(benchmark::State& state) { pageJsonBench(state, false, largeText(size_t(state.range(0)))); }
+BENCHMARK(BM_PageJsonDirect)->Arg(100)->Arg(64 * 1024);
+BENCHMARK(BM_PageJsonLongWay)->Arg(100)->Arg(64 * 1024);
+BENCHMARK(BM_PageJsonDirectText)->Arg(100 * 1024);
+BENCHMARK(BM_PageJsonLongWayText)->Arg(100 * 1024);
 
 }  // namespace

@@ -15,6 +15,9 @@ flags=(-std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize=point
 declare -A sources=(
   [message_object]="src/frame/MessageObject.cpp src/utils/xml/XMLParser2.cpp"
   [xml2json]="src/htmlview/applet/Xml2Json.cpp src/htmlview/applet/ConversionArena.cpp src/htmlview/applet/Utf8Decoding.cpp src/htmlview/applet/XmlNames.cpp src/utils/xml/XmlNesting.cpp"
+  [page_json]="src/htmlview/applet/MessageJson.cpp src/htmlview/applet/JsonText.cpp src/htmlview/applet/Xml2Json.cpp src/htmlview/applet/ConversionArena.cpp
+               src/htmlview/applet/Utf8Decoding.cpp src/htmlview/applet/XmlNames.cpp src/utils/xml/XmlNesting.cpp
+               src/frame/MessageObject.cpp src/utils/xml/XMLParser2.cpp"
   [local_config]="src/clients/LocalConfigReaderInternal.cpp src/utils/xml/XMLParser2.cpp"
   [redirection_url]="src/clients/LocalConfigUrlsInternal.cpp"
   [container_records]="src/clients/AlertData.cpp src/clients/AlertWithListData.cpp src/clients/StatusBarData.cpp

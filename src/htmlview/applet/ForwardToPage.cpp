@@ -1,23 +1,22 @@
 // Forwarding of applet messages that no handler knows to the page of the view they name, as JSON.
 #include "htmlview/applet/Analytics.h"
+#include "htmlview/applet/MessageJson.h"
 #include "htmlview/applet/ViewResults.h"
-#include "htmlview/applet/Xml2Json.h"
 #include "htmlview/applet/ZIVOMessageProcessor.h"
-#include "utils/strings/StringUtils.h"
+
+#include <utility>
 
 std::string ZIVOMessageProcessor::SendMessageToApplet(const MessageObject& message) {
     if (message.targetInstanceID.empty()) return ViewResult::kFailure;
-    std::string xml;
-    if (!StringUtils::NativeToUTF8(message.ConvertToXMLString(true), xml)) return ViewResult::kFailure;
+    // The JSON of the message's <command/> form, made without writing that form out.
     std::string json;
-    if (!xml2jsonNoThrow(xml, json, nullptr)) return ViewResult::kFailure;
-    json = StringUtils::UTF8ToNative(json);
+    if (!MessageToPageJson(message, json)) return ViewResult::kFailure;
 
     std::string failure;
     std::shared_ptr<NorvUtils::UIUtils::HtmlView> view = findView(message.targetInstanceID, failure);
     if (!view) return failure;
     // Refused only when the page cannot take messages and too many wait for it already.
-    return view->sendMessageToView("MessageFromNative", json) ? ViewResult::kSuccess : ViewResult::kFailure;
+    return view->sendMessageToView("MessageFromNative", std::move(json)) ? ViewResult::kSuccess : ViewResult::kFailure;
 }
 
 std::string ZIVOMessageProcessor::sendAnalytics(const Analytics::ULMEvent& event) {

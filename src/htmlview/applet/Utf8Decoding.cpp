@@ -82,3 +82,8 @@ std::string ReplaceInvalidUtf8(std::string_view text) {
     result.append(text, done);
     return result;
 }
+
+void ReplaceInvalidUtf8InPlace(std::string& text) {
+    if (findInvalid(text, 0) == text.size()) return;
+    text = ReplaceInvalidUtf8(text);
+}

@@ -18,3 +18,6 @@ Utf8Char ReadUtf8Char(std::string_view text, std::size_t at);
 // The text with each maximal subpart of an ill-formed sequence replaced by one U+FFFD; valid text
 // comes back as it is.
 std::string ReplaceInvalidUtf8(std::string_view text);
+
+// The same in place: valid text is left as it is, without a copy.
+void ReplaceInvalidUtf8InPlace(std::string& text);

@@ -32,6 +32,11 @@ bool HtmlViewController::reportsPageEvents() const { return false; }
 
 void HtmlViewController::setPageEventSink(PageEventSink) {}
 
+void HtmlViewController::sendMessageToPage(const std::string& functionName, const std::string& name,
+                                           std::string&& data) {
+    sendMessageToPage(functionName, name, static_cast<const std::string&>(data));
+}
+
 void SetHtmlViewControllerFactory(HtmlViewControllerFactory factory) {
     FactoryState& state = factoryState();
     std::lock_guard<std::mutex> lock(state.mutex);
@@ -80,8 +85,8 @@ HtmlViewController::PageEventSink HtmlView::pageEventSink(std::weak_ptr<HtmlView
         switch (event) {
             case HtmlViewController::PageEvent::Ready:
                 if (std::shared_ptr<HtmlViewController> target = controller.lock()) {
-                    box->pageReady([&](const PageOutbox::Message& message) {
-                        target->sendMessageToPage(functionName, message.name, message.data);
+                    box->pageReady([&](PageOutbox::Message& message) {
+                        target->sendMessageToPage(functionName, message.name, std::move(message.data));
                     });
                 }
                 break;
@@ -139,6 +144,10 @@ bool HtmlView::setUrl(const std::string& url) {
 }
 
 bool HtmlView::sendMessageToView(const std::string& name, const std::string& data) {
+    return sendMessageToView(name, std::string(data));
+}
+
+bool HtmlView::sendMessageToView(const std::string& name, std::string&& data) {
     std::weak_ptr<HtmlViewController> target;
     std::string function;
     {
@@ -147,7 +156,7 @@ bool HtmlView::sendMessageToView(const std::string& name, const std::string& dat
         target = mController;
         function = mMessageFromNativeFnName;
     }
-    switch (mOutbox->accept(name, data)) {
+    switch (mOutbox->accept(name, std::move(data))) {
         case PageOutbox::Accepted::Refused:
             return false;
         case PageOutbox::Accepted::Waiting:
@@ -166,8 +175,8 @@ void HtmlView::scheduleDelivery(std::weak_ptr<HtmlViewController> target, const 
         std::shared_ptr<HtmlViewController> controller = target.lock();
         std::shared_ptr<PageOutbox> pending = box.lock();
         if (!controller || !pending) return;
-        pending->deliver([&](const PageOutbox::Message& message) {
-            controller->sendMessageToPage(function, message.name, message.data);
+        pending->deliver([&](PageOutbox::Message& message) {
+            controller->sendMessageToPage(function, message.name, std::move(message.data));
         });
     });
 }

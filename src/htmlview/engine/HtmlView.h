@@ -27,6 +27,8 @@ public:
     bool deleteHtmlView();
     bool setUrl(const std::string& url);
     bool sendMessageToView(const std::string& name, const std::string& data);
+    // The same, taking the data over instead of copying it.
+    bool sendMessageToView(const std::string& name, std::string&& data);
     std::string executeScript(const std::string& script, int32_t frameIndex);
     bool showView();
     bool hideView();

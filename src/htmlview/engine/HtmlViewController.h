@@ -42,6 +42,8 @@ public:
     virtual void loadUrl(const std::string& url) = 0;
     virtual void sendMessageToPage(const std::string& functionName, const std::string& name,
                                    const std::string& data) = 0;
+    // The same, taking the data over; by default it is handed on as a copy would be.
+    virtual void sendMessageToPage(const std::string& functionName, const std::string& name, std::string&& data);
     virtual std::string executeScript(const std::string& script, bool inFirstChildFrame) = 0;
     virtual void setVisible(bool visible) = 0;
 };

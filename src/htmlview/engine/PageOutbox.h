@@ -24,7 +24,8 @@ public:
         std::string name;
         std::string data;
     };
-    using Deliver = std::function<void(const Message&)>;
+    // Each message is handed over to the delivery, which may take its texts.
+    using Deliver = std::function<void(Message&)>;
 
     // `takesMessages`: whether the page takes messages before any page event arrives.
     explicit PageOutbox(bool takesMessages);

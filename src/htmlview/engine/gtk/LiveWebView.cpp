@@ -162,15 +162,14 @@ void LiveWebView::loadUrl(const std::string& url) {
     webkit_web_view_load_uri(mView.get(), url.c_str());
 }
 
-void LiveWebView::callPageFunction(const std::string& functionName, const std::string& name,
-                                   const std::string& data) {
+void LiveWebView::callPageFunction(const std::string& functionName, const std::string& name, std::string data) {
     if (mTornDown || !mView) return;
     if (!WebExtensionInstalled()) {
         CallPageFunction(mView.get(), functionName, name, data);
         return;
     }
     // One message to the page's web process, whose extension calls the function with both texts.
-    GVariant* texts[] = {TextVariant(functionName), TextVariant(name), TextVariant(data)};
+    GVariant* texts[] = {TextVariant(functionName), TextVariant(name), TextVariant(std::move(data))};
     webkit_web_view_send_message_to_page(
         mView.get(), webkit_user_message_new(zivo::webext::kToPageMessageName, g_variant_new_tuple(texts, 3)),
         nullptr, nullptr, nullptr);

@@ -32,7 +32,7 @@ public:
     void teardown();
 
     void loadUrl(const std::string& url);
-    void callPageFunction(const std::string& functionName, const std::string& name, const std::string& data);
+    void callPageFunction(const std::string& functionName, const std::string& name, std::string data);
     std::string executeScript(const std::string& script, bool inFirstChildFrame);
     void setVisible(bool visible);
     double parentHeight();

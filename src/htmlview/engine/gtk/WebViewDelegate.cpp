@@ -100,6 +100,12 @@ void WebViewDelegate::sendMessageToPage(const std::string& functionName, const s
     });
 }
 
+void WebViewDelegate::sendMessageToPage(const std::string& functionName, const std::string& name, std::string&& data) {
+    RunGuarded("Sending a message to a page", [&] {
+        if (std::shared_ptr<LiveWebView> view = live()) view->callPageFunction(functionName, name, std::move(data));
+    });
+}
+
 std::string WebViewDelegate::executeScript(const std::string& script, bool inFirstChildFrame) {
     return RunGuarded("Running a script", std::string(), [&] {
         std::shared_ptr<LiveWebView> view = live();
