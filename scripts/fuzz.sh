@@ -11,14 +11,27 @@ mkdir -p "$out"
 # reports that inside the header on every conversion, so that one check is left out.
 flags=(-std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize=pointer-overflow
        -fno-sanitize-recover=all -Wno-ambiguous-reversed-operator -Isrc -DZIVO_FUZZING)
+strings="src/utils/strings/StringText.cpp src/utils/strings/StringNumbers.cpp src/utils/log/UtilsLog.cpp"
 declare -A sources=(
   [message_object]="src/frame/MessageObject.cpp src/utils/xml/XMLParser2.cpp"
   [xml2json]="src/htmlview/applet/Xml2Json.cpp src/htmlview/applet/ConversionArena.cpp src/utils/xml/XmlNesting.cpp"
+  [base64]="src/utils/strings/StringBase64.cpp $strings"
+  [gunzip]="src/utils/strings/StringGzip.cpp $strings"
+  [percent_decoding]="src/utils/strings/StringUrl.cpp src/utils/strings/Utf8Validation.cpp $strings"
+  [library_version]="src/utils/files/FileUtilsLibraryVersion.cpp src/utils/files/ByteSource.cpp
+                     src/utils/files/MachOHeaders.cpp src/utils/files/PropertyList.cpp
+                     src/utils/strings/StringVersions.cpp $strings"
+)
+declare -A libraries=(
+  [message_object]="-lpugixml"
+  [xml2json]="-lpugixml"
+  [gunzip]="-lz"
+  [library_version]="-lplist-2.0"
 )
 
 for target in "${!sources[@]}"; do
   # shellcheck disable=SC2086
-  clang++ "${flags[@]}" "fuzz/${target}_fuzz.cpp" ${sources[$target]} -lpugixml -o "$out/${target}_fuzz"
+  clang++ "${flags[@]}" "fuzz/${target}_fuzz.cpp" ${sources[$target]} ${libraries[$target]:-} -o "$out/${target}_fuzz"
   work=$(mktemp -d)
   cp "fuzz/corpus/$target"/* "$work/"
   echo "fuzz: $target for ${seconds}s"
