@@ -21,12 +21,16 @@ declare -A sources=(
   [library_version]="src/utils/files/FileUtilsLibraryVersion.cpp src/utils/files/ByteSource.cpp
                      src/utils/files/MachOHeaders.cpp src/utils/files/PropertyList.cpp
                      src/utils/strings/StringVersions.cpp $strings"
+  [disk_image_listing]="src/utils/files/DiskImageFormats.cpp src/utils/files/PropertyList.cpp src/utils/files/ByteSource.cpp"
+  [disk_image_trailer]="src/utils/files/DiskImageFormats.cpp src/utils/files/PropertyList.cpp src/utils/files/ByteSource.cpp"
 )
 declare -A libraries=(
   [message_object]="-lpugixml"
   [xml2json]="-lpugixml"
   [gunzip]="-lz"
   [library_version]="-lplist-2.0"
+  [disk_image_listing]="-lplist-2.0"
+  [disk_image_trailer]="-lplist-2.0"
 )
 
 for target in "${!sources[@]}"; do

@@ -16,7 +16,8 @@ if ! printf '%s\n' "$defined" | grep -qx '_Z17GetMessageManagerv'; then
   echo "missing mangled export: GetMessageManager()"; status=1
 fi
 for class in 'MessageObject::' 'AppletMessageManager::' 'ExternalGatewayBase::' 'NorvUtils::XMLParser2::' \
-             'NorvUtils::NativeCriticalSection::' 'StringUtils::' 'NorvUtils::FileUtils::'; do
+             'NorvUtils::NativeCriticalSection::' 'StringUtils::' 'NorvUtils::FileUtils::' \
+             'NorvUtils::OSUtils::' 'NorvUtils::AppUtils::'; do
   if ! printf '%s\n' "$demangled" | grep -q "^$class"; then
     echo "missing exported class or namespace: $class"; status=1
   fi

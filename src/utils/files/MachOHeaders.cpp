@@ -63,6 +63,22 @@ bool ReadHeader64(const ByteSource& source, Header64& header) noexcept {
            source.readU32LE(20, header.sizeofcmds);
 }
 
+bool ReadCpuTypes(const ByteSource& source, std::vector<std::uint32_t>& cpuTypes) {
+    cpuTypes.clear();
+    std::uint32_t magic = 0;
+    if (!ReadMagic(source, magic)) return false;
+    if (magic == kMagic64 || magic == kMagic32) {
+        std::uint32_t cpuType = 0;
+        if (!source.readU32LE(4, cpuType)) return false;
+        cpuTypes.push_back(cpuType);
+        return true;
+    }
+    std::vector<FatArch> archs;
+    if (!IsFatMagic(magic) || !ReadFatArchs(source, archs)) return false;
+    for (const FatArch& arch : archs) cpuTypes.push_back(arch.cpuType);
+    return true;
+}
+
 bool FindSection(const ByteSource& image, const char* segmentName, const char* sectionName,
                  const std::function<bool(const Section&)>& visit, LoadCommandObserver* observer) {
     Header64 header;

@@ -50,6 +50,10 @@ struct Header64 {
 // The header of the image at the start of the source (its magic is returned even when the rest is cut).
 bool ReadHeader64(const ByteSource& source, Header64& header) noexcept;
 
+// The processor types of a Mach-O file in the order it lists them: the one of a thin image (32 or 64
+// bits, little-endian) or those of every slice of a universal file. False for anything else.
+bool ReadCpuTypes(const ByteSource& source, std::vector<std::uint32_t>& cpuTypes);
+
 struct Section {
     std::uint64_t offset = 0;  // from the start of the image
     std::uint64_t size = 0;
