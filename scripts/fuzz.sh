@@ -12,6 +12,7 @@ mkdir -p "$out"
 flags=(-std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize=pointer-overflow
        -fno-sanitize-recover=all -Wno-ambiguous-reversed-operator -Isrc -DZIVO_FUZZING
        $(pkg-config --cflags libxml-2.0))
+strings="src/utils/strings/StringText.cpp src/utils/strings/StringNumbers.cpp src/utils/log/UtilsLog.cpp"
 declare -A sources=(
   [message_object]="src/frame/MessageObject.cpp src/utils/xml/XMLParser2.cpp"
   [xml2json]="src/htmlview/applet/Xml2Json.cpp src/htmlview/applet/ConversionArena.cpp src/htmlview/applet/Utf8Decoding.cpp src/htmlview/applet/XmlNames.cpp src/utils/xml/XmlNesting.cpp"
@@ -28,14 +29,27 @@ declare -A sources=(
   [xmlparser1]="src/utils/xml/XMLParser1.cpp src/utils/xml/XMLParser1Owned.cpp src/utils/xml/XMLParser1Queries.cpp
                 src/utils/xml/XMLParser1Editing.cpp src/utils/xml/XMLParser1Text.cpp src/utils/xml/XmlEngineParse.cpp
                 src/utils/xml/XmlEngineQuery.cpp src/utils/xml/XmlEngineNodes.cpp src/utils/log/UtilsLog.cpp"
+  [base64]="src/utils/strings/StringBase64.cpp $strings"
+  [gunzip]="src/utils/strings/StringGzip.cpp $strings"
+  [percent_decoding]="src/utils/strings/StringUrl.cpp src/utils/strings/Utf8Validation.cpp $strings"
+  [library_version]="src/utils/files/FileUtilsLibraryVersion.cpp src/utils/files/ByteSource.cpp
+                     src/utils/files/MachOHeaders.cpp src/utils/files/PropertyList.cpp
+                     src/utils/strings/StringVersions.cpp $strings"
+  [disk_image_listing]="src/utils/files/DiskImageFormats.cpp src/utils/files/PropertyList.cpp src/utils/files/ByteSource.cpp"
+  [disk_image_trailer]="src/utils/files/DiskImageFormats.cpp src/utils/files/PropertyList.cpp src/utils/files/ByteSource.cpp"
 )
-declare -A libs=(
+# Beyond pugixml and utf8proc, which every target links.
+declare -A libraries=(
   [xmlparser1]="$(pkg-config --libs libxml-2.0)"
+  [gunzip]="-lz"
+  [library_version]="-lplist-2.0"
+  [disk_image_listing]="-lplist-2.0"
+  [disk_image_trailer]="-lplist-2.0"
 )
 
 for target in "${!sources[@]}"; do
   # shellcheck disable=SC2086
-  clang++ "${flags[@]}" "fuzz/${target}_fuzz.cpp" ${sources[$target]} -lpugixml -lutf8proc ${libs[$target]:-} -o "$out/${target}_fuzz"
+  clang++ "${flags[@]}" "fuzz/${target}_fuzz.cpp" ${sources[$target]} -lpugixml -lutf8proc ${libraries[$target]:-} -o "$out/${target}_fuzz"
   work=$(mktemp -d)
   cp "fuzz/corpus/$target"/* "$work/"
   echo "fuzz: $target for ${seconds}s"

@@ -13,6 +13,8 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth tinyproxy
+  # real Mach-O libraries for the version reader's cross-check (ld64.lld-14, llvm-lipo-14)
+  lld-14 llvm-14
 )
 
 missing=()

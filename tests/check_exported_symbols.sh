@@ -41,6 +41,8 @@ exported=(
   'LumoJumpUrlData::'
   'SelfUpdateData::'
   'ProxyCredentials::'
+  'NorvUtils::OSUtils::'
+  'NorvUtils::AppUtils::'
 )
 for class in "${exported[@]}"; do
   if ! printf '%s\n' "$demangled" | grep -q "^$class"; then

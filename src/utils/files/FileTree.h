@@ -35,6 +35,11 @@ bool DestinationInTheWay(int error);
 bool MergeFolderContents(const std::string& sourceFolder, const std::string& destinationFolder, bool keepOwners,
                          int& error);
 
+// True when the two trees hold the same: the same kinds of entries with the same names, the same bytes in
+// files and the same targets in links (which are compared, never followed). The same entry is equal to
+// itself. False when either cannot be read.
+bool SameTreeContents(const std::string& first, const std::string& second);
+
 // Splits path into its folder and last component for the *at() calls: trailing "/" dropped, a last
 // component "." or ".." resolved first. False for "/" or "".
 bool SplitParentAndName(const std::string& path, std::string& parent, std::string& name);

@@ -10,6 +10,7 @@
 
 #include "ZivoExport.h"
 #include "utils/log/UtilsLog.h"
+#include "utils/strings/StringUtils.h"
 
 namespace NorvUtils::FileUtils {
 
@@ -125,6 +126,18 @@ ZIVO_EXPORT bool LoadContentOfFileAtPath(const std::string& path, std::vector<st
 // Reads at most maxByteCount bytes from the start of a regular file. The output is cleared first.
 ZIVO_EXPORT bool LoadContentOfFileAtPath(const std::string& path, std::size_t maxByteCount,
                                          std::vector<std::uint8_t>& output, NorvUtils::Logger* logger = nullptr);
+
+// ---- Library versions ------------------------------------------------------------------------------
+// The "CFBundleVersion" of the Info.plist property list embedded in a Mach-O library's
+// "__TEXT,__info_plist" section, read without loading the library. Only the parts the version text
+// supplies are set, so pass a zeroed record. False for a library without one, and for any file that is
+// not a 64-bit Mach-O library (an ELF library, a truncated or crafted file).
+
+ZIVO_EXPORT bool GetDynamicLibraryVersion(const std::string& path, StringUtils::PackageVersion& version,
+                                          NorvUtils::Logger* logger = nullptr);
+// The same for a universal (multi-architecture) file, looking into its first slice only.
+ZIVO_EXPORT bool GetUniversalDynamicLibraryVersion(const std::string& path, StringUtils::PackageVersion& version,
+                                                   NorvUtils::Logger* logger = nullptr);
 
 // ---- Metadata and desktop actions ------------------------------------------------------------------
 

@@ -1,49 +1,13 @@
 // Bundle folders described by an Info.plist property list (XML or binary, read with libplist).
-#include <plist/plist.h>
 #include <sys/stat.h>
-
-#include <cstdlib>
-#include <memory>
 
 #include "utils/files/FileUtils.h"
 #include "utils/files/FileUtilsInternal.h"
+#include "utils/files/PropertyListInternal.h"
 
 namespace NorvUtils::FileUtils {
 
 namespace {
-
-// Property lists of bundles are small; a larger file is not one.
-constexpr std::size_t kMaxInfoPlistBytes = 16 * 1024 * 1024;
-
-struct PlistDeleter {
-    void operator()(void* node) const { plist_free(static_cast<plist_t>(node)); }
-};
-using PlistHandle = std::unique_ptr<void, PlistDeleter>;
-
-PlistHandle ReadPropertyList(const std::string& path) {
-    std::vector<std::uint8_t> bytes;
-    if (!LoadContentOfFileAtPath(path, kMaxInfoPlistBytes + 1, bytes) || bytes.empty() ||
-        bytes.size() > kMaxInfoPlistBytes) {
-        return PlistHandle();
-    }
-    plist_t root = nullptr;
-    plist_from_memory(reinterpret_cast<const char*>(bytes.data()), static_cast<std::uint32_t>(bytes.size()), &root);
-    return PlistHandle(root);
-}
-
-// The text value of key in the top-level dictionary of the property list at path.
-bool ReadTextKey(const std::string& plistPath, const char* key, std::string& value) {
-    PlistHandle root = ReadPropertyList(plistPath);
-    if (!root || plist_get_node_type(root.get()) != PLIST_DICT) return false;
-    plist_t item = plist_dict_get_item(root.get(), key);
-    if (item == nullptr || plist_get_node_type(item) != PLIST_STRING) return false;
-    char* raw = nullptr;
-    plist_get_string_val(item, &raw);
-    const std::unique_ptr<char, decltype(&std::free)> text(raw, &std::free);
-    if (!text) return false;
-    value = text.get();
-    return true;
-}
 
 bool IsFolder(const std::string& path) {
     bool isFolder = false;
@@ -70,7 +34,7 @@ bool GetBundleExecutablePath(const std::string& bundlePath, std::string& output)
         const bool deep = IsFolder(Joined(bundlePath, "Contents"));
         const std::string infoPlist = Joined(bundlePath, deep ? "Contents/Info.plist" : "Info.plist");
         std::string name;
-        if (!ReadTextKey(infoPlist, "CFBundleExecutable", name)) {
+        if (!PropertyList::FileDictionaryText(infoPlist, "CFBundleExecutable", name)) {
             // Without a declared executable the bundle's own name, less its extension, is used.
             std::string trimmed = bundlePath;
             while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
@@ -91,7 +55,7 @@ bool GetBundleExecutablePath(const std::string& bundlePath, std::string& output)
 bool getApplicationVersion(std::string applicationPath, std::string& output) {
     return detail::Guarded(false, [&] {
         if (!AppendPath(applicationPath, "Contents/Info.plist")) return false;
-        return ReadTextKey(applicationPath, "CFBundleShortVersionString", output);
+        return PropertyList::FileDictionaryText(applicationPath, "CFBundleShortVersionString", output);
     });
 }
 

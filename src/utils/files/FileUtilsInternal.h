@@ -34,6 +34,10 @@ std::string HomeFolder();
 // The home folder of the named user; "" when there is no such user.
 std::string HomeFolderOfUser(const std::string& user);
 
+// The path with a leading "~" or "~user" expanded, "." components dropped, ".." resolved in absolute
+// paths and repeated and trailing separators removed ("" stays ""). Backslashes are ordinary characters.
+std::string StandardizedPath(const std::string& path);
+
 // Absolute form of an existing item without resolving a link in its last component: the parent is made
 // canonical and the name kept. "" when the parent cannot be resolved.
 std::string AbsolutePathKeepingName(const std::string& path);

@@ -202,18 +202,23 @@ bool IsNetworkMount(const MountEntry& entry) {
     return false;
 }
 
-bool ReadRotationalFlag(const std::string& sysBlockRoot, unsigned major, unsigned minor, bool& rotational) {
+bool ReadBlockDeviceFlag(const std::string& sysBlockRoot, unsigned major, unsigned minor, const std::string& attribute,
+                         bool& flag) {
     const std::string device = Canonical(sysBlockRoot + "/" + std::to_string(major) + ":" + std::to_string(minor));
     if (device.empty()) return false;
     for (const std::string& folder : {device, device + "/.."}) {
-        std::string text = TextOfFile(folder + "/queue/rotational");
+        std::string text = TextOfFile(folder + "/" + attribute);
         while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
         if (text == "0" || text == "1") {
-            rotational = text == "1";
+            flag = text == "1";
             return true;
         }
     }
     return false;
+}
+
+bool ReadRotationalFlag(const std::string& sysBlockRoot, unsigned major, unsigned minor, bool& rotational) {
+    return ReadBlockDeviceFlag(sysBlockRoot, major, minor, "queue/rotational", rotational);
 }
 
 std::string VolumeDisplayName(const MountEntry& entry, const std::string& byLabelFolder) {

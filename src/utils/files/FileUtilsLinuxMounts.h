@@ -44,6 +44,11 @@ bool IsNetworkMount(const MountEntry& entry);
 // True when a comma-separated option list holds option.
 bool HasMountOption(const std::string& options, const std::string& option);
 
+// Reads the 0/1 attribute file (relative to the device folder) of <sysBlockRoot>/MAJ:MIN, or that of the
+// parent device for a partition. False when neither exists.
+bool ReadBlockDeviceFlag(const std::string& sysBlockRoot, unsigned major, unsigned minor, const std::string& attribute,
+                         bool& flag);
+
 // Reads <sysBlockRoot>/MAJ:MIN/queue/rotational, or that of the parent device for a partition.
 // False when neither exists.
 bool ReadRotationalFlag(const std::string& sysBlockRoot, unsigned major, unsigned minor, bool& rotational);

@@ -102,40 +102,43 @@ bool RemoveSeparatorAtEnd(std::string& path) {
     return true;
 }
 
+std::string detail::StandardizedPath(const std::string& path) {
+    std::string work = path;
+    if (work.empty()) return work;
+    if (work[0] == '~') {
+        const std::size_t end = work.find('/');
+        const std::string user = work.substr(1, end == std::string::npos ? std::string::npos : end - 1);
+        const std::string home = user.empty() ? detail::HomeFolder() : detail::HomeFolderOfUser(user);
+        if (!home.empty()) work = home + (end == std::string::npos ? std::string() : work.substr(end));
+    }
+    const bool absolute = work[0] == '/';
+    std::vector<std::string> kept;
+    std::vector<std::string> names;
+    StringUtils::SplitStrings(names, work, "/");
+    for (std::string& name : names) {
+        if (name.empty() || name == ".") continue;
+        if (name == ".." && absolute) {
+            if (!kept.empty()) kept.pop_back();
+            continue;
+        }
+        kept.push_back(std::move(name));
+    }
+    std::string result = absolute ? "/" : "";
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        if (i > 0) result += '/';
+        result += kept[i];
+    }
+    if (result.empty()) result = ".";  // a relative path made only of "." components
+    return result;
+}
+
 bool ConvertPathToOSPath(std::string& path) {
     return detail::Guarded(true, [&] {
         std::string work = path;
         for (char& c : work) {
             if (c == '\\') c = '/';
         }
-        if (work.empty()) {
-            path = work;
-            return true;
-        }
-        if (work[0] == '~') {
-            const std::size_t end = work.find('/');
-            const std::string user = work.substr(1, end == std::string::npos ? std::string::npos : end - 1);
-            const std::string home = user.empty() ? detail::HomeFolder() : detail::HomeFolderOfUser(user);
-            if (!home.empty()) work = home + (end == std::string::npos ? std::string() : work.substr(end));
-        }
-        const bool absolute = work[0] == '/';
-        std::vector<std::string> kept;
-        for (const Component& part : SplitComponents(work)) {
-            std::string name = work.substr(part.begin, part.length);
-            if (name == ".") continue;
-            if (name == ".." && absolute) {
-                if (!kept.empty()) kept.pop_back();
-                continue;
-            }
-            kept.push_back(std::move(name));
-        }
-        std::string result = absolute ? "/" : "";
-        for (std::size_t i = 0; i < kept.size(); ++i) {
-            if (i > 0) result += '/';
-            result += kept[i];
-        }
-        if (result.empty()) result = ".";  // a relative path made only of "." components
-        path = std::move(result);
+        path = detail::StandardizedPath(work);
         return true;
     });
 }

@@ -7,9 +7,6 @@
 
 namespace NorvUtils::FileUtils::detail {
 
-// True when the bytes are well-formed UTF-8 (no overlong forms, surrogates or values above U+10FFFF).
-bool IsValidUtf8(const std::uint8_t* data, std::size_t size);
-
 // Decodes text of unknown encoding: UTF-8 (a leading byte-order mark dropped), else UTF-32 or UTF-16
 // announced by a byte-order mark, else Windows-1252. False when the bytes fit none of these.
 bool DecodeTextToUtf8(const std::vector<std::uint8_t>& bytes, std::string& output);

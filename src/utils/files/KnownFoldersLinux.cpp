@@ -29,21 +29,28 @@ std::string WithoutTrailingSeparators(std::string path) {
     return path;
 }
 
+// The absolute entries of a ":"-separated list, without trailing separators.
+std::vector<std::string> AbsoluteEntries(const std::string& list) {
+    std::vector<std::string> entries;
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        std::size_t end = list.find(':', start);
+        if (end == std::string::npos) end = list.size();
+        const std::string entry = list.substr(start, end - start);
+        if (!entry.empty() && entry[0] == '/') entries.push_back(WithoutTrailingSeparators(entry));
+        start = end + 1;
+    }
+    return entries;
+}
+
 // An absolute path from the environment, or "" when the variable is unset, relative or not trusted.
 std::string MachineEnvironmentPath(const char* name, bool firstOfList) {
     const char* value = secure_getenv(name);
     if (value == nullptr) return {};
     std::string text = value;
     if (firstOfList) {
-        std::size_t start = 0;
-        while (start <= text.size()) {
-            const std::size_t end = text.find(':', start);
-            std::string entry = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-            if (!entry.empty() && entry[0] == '/') return WithoutTrailingSeparators(entry);
-            if (end == std::string::npos) break;
-            start = end + 1;
-        }
-        return {};
+        const std::vector<std::string> entries = AbsoluteEntries(text);
+        return entries.empty() ? std::string() : entries.front();
     }
     return (!text.empty() && text[0] == '/') ? WithoutTrailingSeparators(text) : std::string();
 }
@@ -218,6 +225,14 @@ bool LookupKnownFolder(FolderKind kind, FolderDomain domain, bool create, std::s
     }
     path = folder;
     return true;
+}
+
+std::vector<std::string> MachineDataFolders() {
+    const char* value = secure_getenv("XDG_DATA_DIRS");
+    std::vector<std::string> folders = AbsoluteEntries(value != nullptr ? value : "");
+    if (folders.empty()) folders = {"/usr/local/share", "/usr/share"};
+    for (std::string& folder : folders) folder = SystemPath(folder);
+    return folders;
 }
 
 std::string LookupUserHome() {

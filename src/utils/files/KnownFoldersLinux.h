@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace NorvUtils::FileUtils::detail {
 
@@ -25,6 +26,10 @@ enum class FolderDomain { Local, User };
 // (user folders as the console user; modes 0755, the XDG base folders and the log folder 0700), and the
 // lookup fails when that is not possible. False, path unchanged, when the kind has no folder in the domain.
 bool LookupKnownFolder(FolderKind kind, FolderDomain domain, bool create, std::string& path);
+
+// Every absolute entry of $XDG_DATA_DIRS (default "/usr/local/share:/usr/share") in order, under the
+// system root, without trailing separators.
+std::vector<std::string> MachineDataFolders();
 
 // The home folder of the user whose folders are looked up (switched to the console user); "" if unknown.
 std::string LookupUserHome();

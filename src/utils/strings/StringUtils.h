@@ -1,16 +1,19 @@
 // Stateless text helpers used across the library: conversions between text, numbers, pointers and
-// identifiers, and the trimming, splitting, joining, replacing and quoting of byte strings.
+// identifiers; the trimming, splitting, joining, replacing and quoting of byte strings; base64, URL
+// percent-encoding, gzip, regular expressions and package versions.
 // All text is UTF-8, which is also the native encoding here, so the Native and UTF8 twins agree.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "ZivoExport.h"
 #include "utils/log/UtilsLog.h"
+#include "utils/strings/Base64.h"
 
 namespace StringUtils {
 
@@ -125,5 +128,73 @@ ZIVO_EXPORT std::string ToUpper(const std::string& text);
 // Appends "," (unless the list is empty) and the item as a single-quoted literal with every "'"
 // doubled; returns the list text.
 ZIVO_EXPORT std::string AppendQuotedString(std::string& list, const std::string& item);
+
+// ---- Base64 -----------------------------------------------------------------------------------
+
+// Appends the base64 text of the bytes to out (which is not cleared). False, with a warning, for a null
+// pointer or a zero length.
+ZIVO_EXPORT bool EncodeDataInBase64(const void* data, int32_t length, std::string& out,
+                                    NorvUtils::Logger* logger = nullptr);
+
+// Decodes the zero-terminated text in full (length only has to be non-zero). On success out is replaced
+// by the bytes; on failure it is left unchanged and a warning logged.
+ZIVO_EXPORT bool DecodeBase64Data(const char* text, int32_t length, std::string& out,
+                                  NorvUtils::Logger* logger = nullptr);
+// As above into a new array (released with delete[]) stored in *data when data is not null and the
+// decoded size is at least 1; size receives the decoded size. Neither changes on failure.
+ZIVO_EXPORT bool DecodeBase64Data(const char* text, int32_t length, std::uint8_t** data, int32_t& size,
+                                  NorvUtils::Logger* logger = nullptr);
+
+// Replaces a 32-hex-digit identifier (braces and dashes allowed) by its 22-character URL-safe base64
+// form. Anything else: false, with a warning, identifier unchanged.
+ZIVO_EXPORT bool GUIDToBase64(std::string& guid, NorvUtils::Logger* logger = nullptr);
+
+// ---- URL text ---------------------------------------------------------------------------------
+
+// Percent-encodes every byte except ASCII letters, digits and - _ . ~ ! * ' ( ) %, so text that is
+// already partly escaped is not escaped twice. False, text unchanged, for text that is not UTF-8.
+ZIVO_EXPORT bool GetURLEncodedString(std::string& text);
+// Replaces every %XX escape by its byte ("+" stays). False, text unchanged, for a malformed escape or
+// a result that is not UTF-8.
+ZIVO_EXPORT bool GetURLDecodedString(std::string& text);
+// Adds the name=value pairs after the first "?" (split on "&", then "=") to params, as they are: no
+// decoding, later pairs overwrite earlier ones, pieces without "=" are ignored. False for an empty URL.
+ZIVO_EXPORT bool GetURLQueryParamsList(const std::string& url, std::map<std::string, std::string>& params);
+
+// ---- Compression ------------------------------------------------------------------------------
+
+// out = the inflated bytes of gzip data (every member of a concatenated stream). True only when the
+// stream really ends and nothing follows it; damaged, truncated or non-gzip input and output beyond
+// 256 MiB give false with out empty. Empty input gives an empty out and true.
+ZIVO_EXPORT bool GunzipString(const std::string& data, std::string& out);
+
+// ---- Regular expressions (Perl syntax) --------------------------------------------------------
+// An invalid pattern, or a search the engine gives up on as too complex, counts as no match.
+
+// True when the pattern matches anywhere in the text.
+ZIVO_EXPORT bool MatchRegularExpression(const std::string& pattern, const std::string& text, bool caseSensitive);
+// The text with every match replaced by the format ("$&" the match, "$1" the first group); "" on error.
+ZIVO_EXPORT std::string ReplaceRegularExpression(const std::string& pattern, const std::string& text,
+                                                 const std::string& replacement, bool caseSensitive);
+
+// ---- Versions ---------------------------------------------------------------------------------
+
+// Five version parts, most significant first; text form "4.2.0.117.0".
+struct PackageVersion {
+    int64_t parts[5] = {0, 0, 0, 0, 0};
+};
+
+// Reads up to five "."-separated parts (32-bit decimal, saturating; no number gives 0); parts the text
+// does not supply keep their values. Always true.
+ZIVO_EXPORT bool GetPackageVersionFromPackageVersionString(const std::string& text, PackageVersion& version);
+// out = the five parts joined by ".". Always true.
+ZIVO_EXPORT bool GetPackageVersionStringFromPackageVersion(const PackageVersion& version, std::string& out);
+// -1, 0 or 1 comparing part by part.
+ZIVO_EXPORT int32_t ComparePackageVersion(const PackageVersion& first, const PackageVersion& second);
+
+// Every "."-separated part read as NativeStringToLong reads it; "" gives none.
+ZIVO_EXPORT std::vector<int64_t> GetVersionAsArray(const std::string& text);
+// -1, 0 or 1; equal shared parts make the longer version the greater ("1.2" < "1.2.0").
+ZIVO_EXPORT int32_t CompareNumericalVersionStrings(const std::string& first, const std::string& second);
 
 }  // namespace StringUtils

@@ -7,6 +7,7 @@
 #include "utils/files/FileUtils.h"
 #include "utils/files/FileUtilsTestSupport.h"
 #include "utils/os/DesktopOpener.h"
+#include "utils/os/RecordingOpener.h"
 
 namespace FU = NorvUtils::FileUtils;
 using FileUtilsTest::ReadText;
@@ -74,28 +75,7 @@ TEST_F(FileUtilsHidden, AListThatCannotBeRewrittenIsAFailure) {
     EXPECT_FALSE(FU::HideDirectoryAtPath("/"));
 }
 
-struct Call {
-    std::string method;
-    std::string path;
-};
-
-class RecordingOpener : public NorvUtils::DesktopOpener {
-public:
-    bool openUri(const std::string& uri) override { return record("openUri", uri); }
-    bool showFolder(const std::string& path) override { return record("showFolder", path); }
-    bool revealItem(const std::string& path) override { return record("revealItem", path); }
-
-    std::vector<Call> calls;
-    bool answer = true;
-    bool fail = false;
-
-private:
-    bool record(const char* method, const std::string& path) {
-        calls.push_back({method, path});
-        if (fail) throw std::runtime_error("opener failed");
-        return answer;
-    }
-};
+using OpenerTest::RecordingOpener;
 
 class FileUtilsDesktop : public ::testing::Test {
 protected:
