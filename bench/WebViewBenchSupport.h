@@ -50,14 +50,29 @@ struct BenchWindow {
     ~BenchWindow() { gtk_window_destroy(GTK_WINDOW(window)); }
 };
 
-// A page in a temporary folder; returns its file URL.
+// The pages' folder: a temporary one, removed with its pages when the program ends (also after a
+// failed run).
+struct PageFolder {
+    std::string path;
+    std::vector<std::string> files;
+
+    PageFolder() {
+        std::string pattern = std::string(g_get_tmp_dir()) + "/zivo-bench-XXXXXX";
+        if (g_mkdtemp(pattern.data())) path = pattern;
+    }
+    ~PageFolder() {
+        for (const std::string& file : files) g_remove(file.c_str());
+        if (!path.empty()) g_rmdir(path.c_str());
+    }
+};
+
+// A page in the temporary folder; returns its file URL ("" when it cannot be written).
 inline std::string writePage(const std::string& name, const std::string& html) {
-    static std::string folder = [] {
-        char pattern[] = "/tmp/zivo-bench-XXXXXX";
-        return std::string(g_mkdtemp(pattern) ? pattern : "/tmp");
-    }();
-    const std::string path = folder + "/" + name;
-    g_file_set_contents(path.c_str(), html.c_str(), gssize(html.size()), nullptr);
+    static PageFolder folder;
+    if (folder.path.empty()) return "";
+    const std::string path = folder.path + "/" + name;
+    folder.files.push_back(path);
+    if (!g_file_set_contents(path.c_str(), html.c_str(), gssize(html.size()), nullptr)) return "";
     char* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
     std::string url = uri ? uri : "";
     g_free(uri);
@@ -71,9 +86,15 @@ struct PayloadCase {
     int pipelined;   // round trips in flight together, for the rate
 };
 
-inline const std::vector<PayloadCase>& payloadCases() {
+// The ratio script's two payloads, or with `sweep` the size sweep's five.
+inline const std::vector<PayloadCase>& payloadCases(bool sweep = false) {
     static const std::vector<PayloadCase> cases = {{"100B", 100, 2000, 5000}, {"100KB", 100 * 1024, 300, 500}};
-    return cases;
+    static const std::vector<PayloadCase> sweepCases = {{"16B", 16, 2000, 5000},
+                                                        {"256B", 256, 2000, 5000},
+                                                        {"4KB", 4 * 1024, 1000, 3000},
+                                                        {"64KB", 64 * 1024, 300, 500},
+                                                        {"1MB", 1024 * 1024, 40, 60}};
+    return sweep ? sweepCases : cases;
 }
 
 // One line per figure, "<program> <measure> <value> <unit>", for scripts to read.
@@ -82,13 +103,17 @@ inline void report(const char* program, const std::string& measure, double value
     std::fflush(stdout);
 }
 
-// Round trips: `send` starts one, `received` counts the answers that came back.
-inline void measureRoundTrips(const char* program, const PayloadCase& c, const std::function<void()>& send,
+// Round trips: `send` starts one, `received` counts the answers that came back. False, with the
+// reason on standard error, when answers stop coming.
+inline bool measureRoundTrips(const char* program, const PayloadCase& c, const std::function<void()>& send,
                               const std::function<long()>& received) {
     for (int i = 0; i < 20; ++i) {
         const long before = received();
         send();
-        runUntil([&] { return received() > before; });
+        if (!runUntil([&] { return received() > before; })) {
+            std::fprintf(stderr, "failed: no answer to a %s message within 60 s\n", c.label);
+            return false;
+        }
     }
     std::vector<double> latencies;
     latencies.reserve(size_t(c.sequential));
@@ -96,18 +121,32 @@ inline void measureRoundTrips(const char* program, const PayloadCase& c, const s
         const long before = received();
         const auto start = Clock::now();
         send();
-        if (!runUntil([&] { return received() > before; })) break;
+        if (!runUntil([&] { return received() > before; })) {
+            std::fprintf(stderr, "failed: no answer to a %s message within 60 s\n", c.label);
+            return false;
+        }
         latencies.push_back(microseconds(Clock::now() - start));
     }
     const long before = received();
     const auto start = Clock::now();
     for (int i = 0; i < c.pipelined; ++i) send();
-    runUntil([&] { return received() >= before + c.pipelined; }, std::chrono::seconds(300));
+    if (!runUntil([&] { return received() >= before + c.pipelined; }, std::chrono::seconds(300))) {
+        std::fprintf(stderr, "failed: %ld of %d pipelined %s messages answered within 300 s\n", received() - before,
+                     c.pipelined, c.label);
+        return false;
+    }
     const double seconds = microseconds(Clock::now() - start) / 1e6;
     report(program, std::string("roundtrip_") + c.label + "_median_latency", median(latencies), "us");
     report(program, std::string("roundtrip_") + c.label + "_rate", double(received() - before) / seconds, "msg/s");
+    return true;
 }
 
 inline constexpr int kLoads = 30;
+
+// Says why a run failed, for the script that runs it, and gives the exit status.
+inline int fail(const char* why) {
+    std::fprintf(stderr, "failed: %s\n", why);
+    return 1;
+}
 
 }  // namespace zivo::bench

@@ -64,8 +64,11 @@ std::string messageJson(const std::string& payload) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Optional: "loads" or "roundtrips" for one part only, then a payload label for one payload only.
-    const std::string only = argc > 1 ? argv[1] : "";
+    // Optional: "loads", "roundtrips" or "sweep" (the round trips of the size sweep) for one part only,
+    // then a payload label for one payload only.
+    const std::string mode = argc > 1 ? argv[1] : "";
+    const bool sweep = mode == "sweep";
+    const std::string only = sweep ? "roundtrips" : mode;
     const std::string payload = argc > 2 ? argv[2] : "";
     if (!gtk_init_check()) {
         std::fprintf(stderr, "raw_webkit_baseline needs a display: run it under xvfb-run\n");
@@ -74,6 +77,7 @@ int main(int argc, char** argv) {
     BenchWindow window;
     WebKitNetworkSession* session = webkit_network_session_new_ephemeral();
     const std::string url = writePage("raw-echo.html", kEchoPage);
+    if (url.empty()) return fail("the echo page cannot be written to a temporary folder");
     State state;
 
     std::vector<double> loadTimes;
@@ -82,7 +86,7 @@ int main(int argc, char** argv) {
         const auto start = Clock::now();
         WebKitWebView* view = makeView(window.box, session, state);
         webkit_web_view_load_uri(view, url.c_str());
-        if (!runUntil([&] { return state.loads > before; })) return 1;
+        if (!runUntil([&] { return state.loads > before; })) return fail("a page did not load within 60 s");
         if (i > 0) loadTimes.push_back(microseconds(Clock::now() - start) / 1000);
         gtk_box_remove(GTK_BOX(window.box), GTK_WIDGET(view));
     }
@@ -92,8 +96,8 @@ int main(int argc, char** argv) {
     const long before = state.loads;
     WebKitWebView* view = makeView(window.box, session, state);
     webkit_web_view_load_uri(view, url.c_str());
-    if (!runUntil([&] { return state.loads > before; })) return 1;
-    for (const PayloadCase& c : payloadCases()) {
+    if (!runUntil([&] { return state.loads > before; })) return fail("the echo page did not load within 60 s");
+    for (const PayloadCase& c : payloadCases(sweep)) {
         if (!payload.empty() && payload != c.label) continue;
         const std::string json = messageJson(std::string(c.bytes, 'x'));
         auto send = [&] {
@@ -105,7 +109,7 @@ int main(int argc, char** argv) {
                                                            g_variant_builder_end(&arguments), nullptr, nullptr,
                                                            nullptr, nullptr, nullptr);
         };
-        measureRoundTrips(kProgram, c, send, [&] { return state.echoes; });
+        if (!measureRoundTrips(kProgram, c, send, [&] { return state.echoes; })) return 1;
     }
     g_object_unref(session);
     return 0;

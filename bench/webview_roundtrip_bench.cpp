@@ -56,8 +56,11 @@ zivo::host::MessageFields toView(const std::string& name, const std::string& xml
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Optional: "loads" or "roundtrips" for one part only, then a payload label for one payload only.
-    const std::string only = argc > 1 ? argv[1] : "";
+    // Optional: "loads", "roundtrips" or "sweep" (the round trips of the size sweep) for one part only,
+    // then a payload label for one payload only.
+    const std::string mode = argc > 1 ? argv[1] : "";
+    const bool sweep = mode == "sweep";
+    const std::string only = sweep ? "roundtrips" : mode;
     const std::string payload = argc > 2 ? argv[2] : "";
     if (!gtk_init_check()) {
         std::fprintf(stderr, "webview_roundtrip_bench needs a display: run it under xvfb-run\n");
@@ -75,12 +78,13 @@ int main(int argc, char** argv) {
     session.setObserver(&counter);
     zivo::host::AppletIdentity identity;
     identity.appletID = "ZIVO";
-    if (!session.initialize(identity)) return 1;
+    if (!session.initialize(identity)) return fail("the library's initialize returned false");
 
     BenchWindow window;
     char parent[32];
     std::snprintf(parent, sizeof parent, "0x%llx", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(window.box)));
     const std::string url = writePage("echo.html", kEchoPage);
+    if (url.empty()) return fail("the echo page cannot be written to a temporary folder");
     auto createView = [&](const std::string& id) {
         session.send(toView("CreateView", "<data><instanceID>" + id + "</instanceID><parentViewPtr>" + std::string(parent) +
                                               "</parentViewPtr><initURL>" + url + "</initURL><callbackMessageName>"
@@ -93,7 +97,7 @@ int main(int argc, char** argv) {
         const long before = counter.loads;
         const auto start = Clock::now();
         createView(id);
-        if (!runUntil([&] { return counter.loads > before; })) return 1;
+        if (!runUntil([&] { return counter.loads > before; })) return fail("a view did not report its load within 60 s");
         if (i > 0) loadTimes.push_back(microseconds(Clock::now() - start) / 1000);  // the first one warms up
         session.send(toView("DeleteView", "<data><instanceID>" + id + "</instanceID></data>"));
     }
@@ -102,11 +106,13 @@ int main(int argc, char** argv) {
 
     const long before = counter.loads;
     createView("echo");
-    if (!runUntil([&] { return counter.loads > before; })) return 1;
-    for (const PayloadCase& c : payloadCases()) {
+    if (!runUntil([&] { return counter.loads > before; })) return fail("the echo view did not report its load within 60 s");
+    for (const PayloadCase& c : payloadCases(sweep)) {
         if (!payload.empty() && payload != c.label) continue;
         const zivo::host::MessageFields message = toView("Ping", "<p>" + std::string(c.bytes, 'x') + "</p>", "echo");
-        measureRoundTrips(kProgram, c, [&] { session.send(message); }, [&] { return counter.echoes.load(); });
+        if (!measureRoundTrips(kProgram, c, [&] { session.send(message); }, [&] { return counter.echoes.load(); })) {
+            return 1;
+        }
     }
     session.finalize("");
     session.setObserver(nullptr);
