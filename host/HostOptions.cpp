@@ -74,7 +74,7 @@ bool applyTimeout(HostOptions& o, const std::string& v, std::string& error) {
 
 const std::vector<OptionRule>& optionRules() {
     static const std::vector<OptionRule> rules{
-        {"--library", "PATH", "libzivo.so to load (default: the one built with this host)",
+        {"--library", "PATH", "libzivo.so.0 to load (default: the installed one, else the one built with this host)",
          setText(&HostOptions::libraryPath)},
         {"--applet-id", "ID", "applet id on the command line (default: ZIVO_Applet)",
          setIdentity(&AppletIdentity::appletID)},
@@ -103,22 +103,25 @@ const std::vector<OptionRule>& optionRules() {
     return rules;
 }
 
-// The library built with this host; for an installed host whose build folder is gone, the one
-// installed beside it.
+// The library installed beside this host (its SONAME in the installed library folder), else the one
+// built with it; when neither is there, the installed place, so the error names where it belongs.
 std::string defaultLibraryPath() {
-    std::string path;
-#ifdef ZIVO_DEFAULT_LIBRARY_PATH
-    path = ZIVO_DEFAULT_LIBRARY_PATH;
-#endif
-#ifdef ZIVO_INSTALL_LIBDIR
+    std::vector<std::string> candidates;
+#if defined(ZIVO_INSTALL_LIBDIR) && defined(ZIVO_LIBRARY_SONAME)
     std::error_code error;
-    if (path.empty() || !std::filesystem::exists(path, error)) {
-        const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-        const std::filesystem::path installed = self.parent_path().parent_path() / ZIVO_INSTALL_LIBDIR / "libzivo.so";
-        if (!error && std::filesystem::exists(installed, error)) path = installed.string();
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        candidates.push_back((self.parent_path().parent_path() / ZIVO_INSTALL_LIBDIR / ZIVO_LIBRARY_SONAME).string());
     }
 #endif
-    return path;
+#ifdef ZIVO_DEFAULT_LIBRARY_PATH
+    candidates.emplace_back(ZIVO_DEFAULT_LIBRARY_PATH);
+#endif
+    for (const std::string& candidate : candidates) {
+        std::error_code missing;
+        if (std::filesystem::exists(candidate, missing)) return candidate;
+    }
+    return candidates.empty() ? std::string() : candidates.front();
 }
 
 }  // namespace
@@ -191,7 +194,7 @@ std::string usageText(const std::string& program) {
                        "       " +
                        p +
                        " [options] run SCENARIO\n\n"
-                       "Loads libzivo.so the way a host application does and prints every reply, every message the\n"
+                       "Loads libzivo.so.0 the way a host application does and prints every reply, every message the\n"
                        "library sends to the host and every log line.\n\n"
                        "  play   sends the <command/> documents of a scenario one by one, without a window.\n"
                        "  show   opens a window with a view of URL and reads commands from standard input\n"

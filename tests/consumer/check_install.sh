@@ -9,15 +9,15 @@ prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 
 cmake --install "$build_dir" --prefix "$prefix" > "$prefix/install.log"
-libdir=$(find "$prefix" -name libzivo.so -printf '%h\n' | head -n 1)
-[ -n "$libdir" ] || { echo "libzivo.so was not installed"; exit 1; }
+libdir=$(find "$prefix" -name libzivo.so.0 -printf '%h\n' | head -n 1)
+[ -n "$libdir" ] || { echo "libzivo.so.0 was not installed"; exit 1; }
 [ -f "$prefix/include/zivo/frame/MessageObject.h" ] || { echo "headers were not installed"; exit 1; }
 if [ -d "$build_dir/src/zivo-web-extensions" ]; then
-  [ -d "$libdir/zivo-web-extensions" ] || { echo "the web process extension was not installed"; exit 1; }
+  [ -f "$libdir/zivo-0/web-extensions/zivo-web-extension.so" ] || { echo "the web process extension was not installed"; exit 1; }
 fi
 
 flags=(-std=c++20 -Wall -Werror)
 # A sanitized library can only be loaded by a program that carries the same runtime.
 [ "$sanitized" = 1 ] && flags+=(-fsanitize=address,undefined)
 c++ "${flags[@]}" -I"$prefix/include/zivo" "$source_dir/tests/consumer/consumer_host.cpp" -ldl -o "$prefix/consumer_host"
-"$prefix/consumer_host" "$libdir/libzivo.so"
+"$prefix/consumer_host" "$libdir/libzivo.so.0"
