@@ -13,8 +13,8 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth tinyproxy
-  # the Debian packages (scripts/package.sh)
-  file lintian
+  # the man page; the Debian packages (scripts/package.sh)
+  help2man file lintian
 )
 
 missing=()

@@ -3,7 +3,7 @@
 # them with lintian (any error fails). The build is its own, for /usr, with Debian's build flags.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=build-package
+build="build-package"
 
 bash scripts/install-deps.sh
 # glibc's fortified declarations warn on results the code discards on purpose with (void).

@@ -38,8 +38,16 @@ echo "without libzivo-dev:"
 runtime_libdir=$(zivo_libdir "$work/runtime/usr")
 run_consumers "$work" "$runtime_libdir"
 
-# zivo-host finds the library and the examples beside itself; the loader's trace shows which library.
+# zivo-host with its version and man page.
 host="$work/runtime/usr/bin/zivo-host"
+[ "$("$host" --version)" = "zivo-host 0.1.0" ] || { echo "zivo-host --version: $("$host" --version)"; exit 1; }
+page="$work/runtime/usr/share/man/man1/zivo-host.1.gz"
+[ -f "$page" ] || { echo "zivo-host has no man page"; exit 1; }
+man_warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
+[ -z "$man_warnings" ] || { echo "the man page does not format cleanly: $man_warnings"; exit 1; }
+echo "zivo-host --version and zivo-host(1): ok"
+
+# zivo-host finds the library and the examples beside itself; the loader's trace shows which library.
 examples="$work/runtime/usr/share/zivo/examples"
 (cd "$work" && LD_DEBUG=files "$host" play "$examples/hello.scenario.xml") > "$work/play.out" 2> "$work/play.err" \
   || { cat "$work/play.out" "$work/play.err"; echo "zivo-host play failed"; exit 1; }
