@@ -1,6 +1,7 @@
 # What `cmake --install` puts where, in three components that become the Debian packages:
 #   runtime  the library with its SONAME link and the web process extension      (libzivo0)
-#   dev      headers, the unversioned link, zivo.pc and the CMake package         (libzivo-dev)
+#   dev      headers, the unversioned link, zivo.pc, the CMake package and the    (libzivo-dev)
+#            page declarations (in the examples folder, where the demo refers to them)
 #   host     zivo-host and its examples                                           (zivo-host)
 # zivo.pc and the CMake package locate everything relative to themselves, so a tree installed under
 # any prefix, or unpacked anywhere, can be built against.
@@ -29,3 +30,6 @@ file(RELATIVE_PATH ZIVO_PC_TO_PREFIX /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /
 string(REGEX REPLACE "/$" "" ZIVO_PC_TO_PREFIX "${ZIVO_PC_TO_PREFIX}")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/zivo.pc.in ${CMAKE_CURRENT_BINARY_DIR}/zivo.pc @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/zivo.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT dev)
+
+install(FILES ${PROJECT_SOURCE_DIR}/examples/zivo-page.d.ts DESTINATION ${CMAKE_INSTALL_DATADIR}/zivo/examples
+        COMPONENT dev)

@@ -12,7 +12,7 @@ packages=(
   libgtk-4-dev libwebkitgtk-6.0-dev libsoup-3.0-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth tinyproxy
+  xvfb xauth tinyproxy node-typescript
   # the man page; the Debian packages (scripts/package.sh)
   help2man file lintian
 )

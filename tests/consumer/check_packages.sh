@@ -32,6 +32,7 @@ check_layout "$work/runtime/usr" runtime
 echo "with libzivo-dev:"
 build_consumers "$work/dev/usr" "$source_dir" "$work" 0
 run_consumers "$work" "$(zivo_libdir "$work/dev/usr")"
+bash "$source_dir/tests/check_page_declarations.sh" "$work/dev/usr/share/zivo/examples"
 rm -rf "${work:?}/dev"  # nothing of it may serve the pass without it
 
 echo "without libzivo-dev:"

@@ -8,7 +8,7 @@ zivo_libdir() {
 }
 
 # check_layout PREFIX full|runtime: the runtime files always, and the development files exactly when
-# they belong (the runtime package has no headers, no .pc, no unversioned link).
+# they belong (the runtime package has no headers, no .pc, no unversioned link, no page declarations).
 check_layout() {
   local prefix="$1" kind="$2" libdir status=0
   libdir=$(zivo_libdir "$prefix")
@@ -23,7 +23,7 @@ check_layout() {
     echo "the web process extension is not installed"; status=1
   fi
   local dev_files=("$libdir/libzivo.so" "$libdir/pkgconfig/zivo.pc" "$libdir/cmake/zivo/zivoConfig.cmake"
-                   "$prefix/include/zivo/frame/MessageObject.h")
+                   "$prefix/include/zivo/frame/MessageObject.h" "$prefix/share/zivo/examples/zivo-page.d.ts")
   for file in "${dev_files[@]}"; do
     if [ "$kind" = full ] && [ ! -e "$file" ]; then echo "missing: ${file#"$prefix"/}"; status=1; fi
     if [ "$kind" = runtime ] && [ -e "$file" ]; then echo "not a runtime file: ${file#"$prefix"/}"; status=1; fi
