@@ -69,4 +69,5 @@ scenario files, shows a page in a window driven from standard input and runs
 page tests that pass or fail with their exit status. The demo page and the
 example scenarios come with it.")
 
+include(${CMAKE_CURRENT_LIST_DIR}/ApiReference.cmake)
 include(CPack)

@@ -13,8 +13,8 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth tinyproxy node-typescript
-  # the man page; the Debian packages (scripts/package.sh)
-  help2man file lintian
+  # the man page; the Debian packages and the API reference (scripts/package.sh)
+  help2man file lintian doxygen
 )
 
 missing=()

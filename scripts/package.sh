@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the Debian packages libzivo0, libzivo-dev and zivo-host into build-package/packages/ and checks
-# them with lintian (any error fails). The build is its own, for /usr, with Debian's build flags.
+# Builds the Debian packages libzivo0, libzivo-dev (with the API reference) and zivo-host into
+# build-package/packages/ and checks them with lintian (any error fails). The build is its own, for
+# /usr, with Debian's build flags.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="build-package"
@@ -14,6 +15,8 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTAL
       -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_SHARED_LINKER_FLAGS="$ldflags" \
       -DCMAKE_MODULE_LINKER_FLAGS="$ldflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags"
 cmake --build "$build"
+# The API reference for libzivo-dev; it reports public declarations without a brief as warnings.
+cmake --build "$build" --target zivo-api-reference
 
 rm -rf "$build/packages"
 (cd "$build" && cpack -B packages)

@@ -33,6 +33,7 @@ echo "with libzivo-dev:"
 build_consumers "$work/dev/usr" "$source_dir" "$work" 0
 run_consumers "$work" "$(zivo_libdir "$work/dev/usr")"
 bash "$source_dir/tests/check_page_declarations.sh" "$work/dev/usr/share/zivo/examples"
+[ -f "$work/dev/usr/share/doc/libzivo-dev/html/index.html" ] || { echo "libzivo-dev has no API reference"; exit 1; }
 rm -rf "${work:?}/dev"  # nothing of it may serve the pass without it
 
 echo "without libzivo-dev:"
