@@ -7,6 +7,7 @@ source_dir="$2"
 sanitized="${3:-0}"
 # shellcheck source=tests/consumer/consumers.sh
 source "$source_dir/tests/consumer/consumers.sh"
+zivo_version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 

@@ -24,6 +24,7 @@ unpack() {
   done
 }
 
+zivo_version=$(dpkg-deb -f "$(find "$packages" -maxdepth 1 -name 'libzivo0_*.deb' | head -n 1)" Version)
 unpack "$work/dev" libzivo0 libzivo-dev zivo-host
 unpack "$work/runtime" libzivo0 zivo-host
 check_layout "$work/dev/usr" full
@@ -42,7 +43,7 @@ run_consumers "$work" "$runtime_libdir"
 
 # zivo-host with its version and man page.
 host="$work/runtime/usr/bin/zivo-host"
-[ "$("$host" --version)" = "zivo-host 0.1.0" ] || { echo "zivo-host --version: $("$host" --version)"; exit 1; }
+[ "$("$host" --version)" = "zivo-host $zivo_version" ] || { echo "zivo-host --version: $("$host" --version)"; exit 1; }
 page="$work/runtime/usr/share/man/man1/zivo-host.1.gz"
 [ -f "$page" ] || { echo "zivo-host has no man page"; exit 1; }
 man_warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)

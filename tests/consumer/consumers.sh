@@ -1,6 +1,7 @@
 # shellcheck shell=bash
 # Shared by the install test and the package test (sourced): checks an installed tree and builds and
 # runs the consumer host against it. A tree is a prefix such as /usr or an unpacked package root's usr.
+# The caller sets zivo_version to the version the tree must carry (the SONAME stays libzivo.so.0).
 
 # The folder of libzivo.so.0 under prefix, or nothing.
 zivo_libdir() {
@@ -13,11 +14,12 @@ check_layout() {
   local prefix="$1" kind="$2" libdir status=0
   libdir=$(zivo_libdir "$prefix")
   [ -n "$libdir" ] || { echo "libzivo.so.0 is not installed under $prefix"; return 1; }
-  if [ "$(readlink "$libdir/libzivo.so.0")" != libzivo.so.0.1.0 ]; then
-    echo "libzivo.so.0 does not link to libzivo.so.0.1.0"; status=1
+  local real="libzivo.so.${zivo_version:?}"
+  if [ "$(readlink "$libdir/libzivo.so.0")" != "$real" ]; then
+    echo "libzivo.so.0 does not link to $real"; status=1
   fi
-  if ! readelf -d "$libdir/libzivo.so.0.1.0" | grep -q 'SONAME.*\[libzivo\.so\.0\]'; then
-    echo "the SONAME of libzivo.so.0.1.0 is not libzivo.so.0"; status=1
+  if ! readelf -d "$libdir/$real" | grep -q 'SONAME.*\[libzivo\.so\.0\]'; then
+    echo "the SONAME of $real is not libzivo.so.0"; status=1
   fi
   if [ ! -f "$libdir/zivo-0/web-extensions/zivo-web-extension.so" ]; then
     echo "the web process extension is not installed"; status=1
@@ -41,7 +43,7 @@ build_consumers() {
   local pc version
   pc=$(PKG_CONFIG_PATH="$libdir/pkgconfig" pkg-config --cflags --libs zivo) || return 1
   version=$(PKG_CONFIG_PATH="$libdir/pkgconfig" pkg-config --modversion zivo)
-  [ "$version" = 0.1.0 ] || { echo "zivo.pc gives version '$version', not 0.1.0"; return 1; }
+  [ "$version" = "${zivo_version:?}" ] || { echo "zivo.pc gives version '$version', not $zivo_version"; return 1; }
   # shellcheck disable=SC2086
   c++ -std=c++20 -Wall -Werror $sanitize "$source_dir/tests/consumer/consumer_host.cpp" $pc -ldl \
       -o "$out/consumer_pkgconfig" || return 1
