@@ -21,5 +21,5 @@ zivo_warnings(zivo_header_check)
 
 foreach(header ${ZIVO_PUBLIC_HEADERS})
   get_filename_component(dir ${header} DIRECTORY)
-  install(FILES ${ZIVO_SRC}/${header} DESTINATION include/zivo/${dir})
+  install(FILES ${ZIVO_SRC}/${header} DESTINATION include/zivo/${dir} COMPONENT dev)
 endforeach()

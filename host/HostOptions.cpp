@@ -74,7 +74,7 @@ bool applyTimeout(HostOptions& o, const std::string& v, std::string& error) {
 
 const std::vector<OptionRule>& optionRules() {
     static const std::vector<OptionRule> rules{
-        {"--library", "PATH", "libzivo.so to load (default: the one built with this host)",
+        {"--library", "PATH", "libzivo.so.0 to load (default: the installed one, else the one built with this host)",
          setText(&HostOptions::libraryPath)},
         {"--applet-id", "ID", "applet id on the command line (default: ZIVO_Applet)",
          setIdentity(&AppletIdentity::appletID)},
@@ -99,26 +99,30 @@ const std::vector<OptionRule>& optionRules() {
          setSwitch(&HostOptions::keepOpen)},
         {"--exit", nullptr, "demo: end after the last step, also on a desktop", setSwitch(&HostOptions::exitAtEnd)},
         {"--help", nullptr, "show this help", setSwitch(&HostOptions::help)},
+        {"--version", nullptr, "print the version", setSwitch(&HostOptions::version)},
     };
     return rules;
 }
 
-// The library built with this host; for an installed host whose build folder is gone, the one
-// installed beside it.
+// The library installed beside this host (its SONAME in the installed library folder), else the one
+// built with it; when neither is there, the installed place, so the error names where it belongs.
 std::string defaultLibraryPath() {
-    std::string path;
-#ifdef ZIVO_DEFAULT_LIBRARY_PATH
-    path = ZIVO_DEFAULT_LIBRARY_PATH;
-#endif
-#ifdef ZIVO_INSTALL_LIBDIR
+    std::vector<std::string> candidates;
+#if defined(ZIVO_INSTALL_LIBDIR) && defined(ZIVO_LIBRARY_SONAME)
     std::error_code error;
-    if (path.empty() || !std::filesystem::exists(path, error)) {
-        const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-        const std::filesystem::path installed = self.parent_path().parent_path() / ZIVO_INSTALL_LIBDIR / "libzivo.so";
-        if (!error && std::filesystem::exists(installed, error)) path = installed.string();
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        candidates.push_back((self.parent_path().parent_path() / ZIVO_INSTALL_LIBDIR / ZIVO_LIBRARY_SONAME).string());
     }
 #endif
-    return path;
+#ifdef ZIVO_DEFAULT_LIBRARY_PATH
+    candidates.emplace_back(ZIVO_DEFAULT_LIBRARY_PATH);
+#endif
+    for (const std::string& candidate : candidates) {
+        std::error_code missing;
+        if (std::filesystem::exists(candidate, missing)) return candidate;
+    }
+    return candidates.empty() ? std::string() : candidates.front();
 }
 
 }  // namespace
@@ -176,33 +180,25 @@ bool parseHostOptions(const std::vector<std::string>& arguments, HostOptions& op
 }
 
 std::string usageText(const std::string& program) {
-    const std::string p = program;
-    std::string text = "Usage: " + p +
-                       " [options] play SCENARIO|-\n"
-                       "       " +
-                       p +
-                       " [options] SCENARIO|-          (the same as play)\n"
-                       "       " +
-                       p +
-                       " [options] show URL|FILE\n"
-                       "       " +
-                       p +
-                       " [options] demo\n"
-                       "       " +
-                       p +
-                       " [options] run SCENARIO\n\n"
-                       "Loads libzivo.so the way a host application does and prints every reply, every message the\n"
-                       "library sends to the host and every log line.\n\n"
-                       "  play   sends the <command/> documents of a scenario one by one, without a window.\n"
-                       "  show   opens a window with a view of URL and reads commands from standard input\n"
-                       "         (type 'help' there for the list).\n"
-                       "  demo   serves the demo page on a loopback port, shows it, runs its scenario and writes a\n"
-                       "         screenshot (zivo-demo.png unless --screenshot says otherwise).\n"
-                       "  run    runs a scenario with views: creates them, waits for notifications and page\n"
-                       "         messages, sends messages, takes screenshots; exit status 0 only when every step\n"
-                       "         passed. The format is described in examples/README.md.\n\n"
-                       "show, run and demo need a display; without DISPLAY or WAYLAND_DISPLAY they start Xvfb.\n\n"
-                       "Options:\n";
+    // "Usage:" then "  or:" lines, the form man page generators read as the synopsis.
+    std::string text = "Usage: " + program + " [options] play SCENARIO|-\n";
+    for (const char* form : {"[options] SCENARIO|-          (the same as play)", "[options] show URL|FILE",
+                             "[options] demo", "[options] run SCENARIO"}) {
+        text += "  or:  " + program + " " + form + "\n";
+    }
+    text += "\n"
+            "Loads libzivo.so.0 the way a host application does and prints every reply, every message the\n"
+            "library sends to the host and every log line.\n\n"
+            "  play   sends the <command/> documents of a scenario one by one, without a window.\n"
+            "  show   opens a window with a view of URL and reads commands from standard input\n"
+            "         (type 'help' there for the list).\n"
+            "  demo   serves the demo page on a loopback port, shows it, runs its scenario and writes a\n"
+            "         screenshot (zivo-demo.png unless --screenshot says otherwise).\n"
+            "  run    runs a scenario with views: creates them, waits for notifications and page\n"
+            "         messages, sends messages, takes screenshots; exit status 0 only when every step\n"
+            "         passed. The format is described in examples/README.md.\n\n"
+            "show, run and demo need a display; without DISPLAY or WAYLAND_DISPLAY they start Xvfb.\n\n"
+            "Options:\n";
     for (const OptionRule& rule : optionRules()) {
         std::string left = std::string("  ") + rule.name + (rule.valueName ? std::string(" ") + rule.valueName : "");
         if (left.size() < 28) left.resize(28, ' ');
@@ -210,5 +206,7 @@ std::string usageText(const std::string& program) {
     }
     return text;
 }
+
+std::string versionText(const std::string& program) { return program + " " + ZIVO_VERSION + "\n"; }
 
 }  // namespace zivo::host

@@ -14,6 +14,7 @@ struct HostOptions {
     std::string libraryPath;
     AppletIdentity identity;
     bool help = false;
+    bool version = false;
     bool json = false;           // live subcommands: one JSON object per trace line
     std::string screenshotPath;  // live subcommands: write a PNG of the view
     int windowWidth = 800;
@@ -33,5 +34,8 @@ HostOptions defaultHostOptions();
 bool parseHostOptions(const std::vector<std::string>& arguments, HostOptions& options, std::string& error);
 
 std::string usageText(const std::string& program);
+
+// "zivo-host 0.1.0": the name and the project's version, as --version prints it.
+std::string versionText(const std::string& program);
 
 }  // namespace zivo::host

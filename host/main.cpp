@@ -25,6 +25,10 @@ int main(int argc, char** argv) {
             std::cout << zivo::host::usageText(program);
             return 0;
         }
+        if (options.version) {
+            std::cout << zivo::host::versionText(program);
+            return 0;
+        }
         // The first word names the subcommand; a bare scenario is played, as before there were others.
         std::string subcommand = "play";
         if (!options.positionals.empty()) {

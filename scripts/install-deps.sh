@@ -12,9 +12,11 @@ packages=(
   libgtk-4-dev libwebkitgtk-6.0-dev libsoup-3.0-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth tinyproxy
+  xvfb xauth tinyproxy node-typescript
   # real Mach-O libraries for the version reader's cross-check (ld64.lld-14, llvm-lipo-14)
   lld-14 llvm-14
+  # the man page; the Debian packages and the API reference (scripts/package.sh)
+  help2man file lintian doxygen
 )
 
 missing=()

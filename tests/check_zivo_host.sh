@@ -102,6 +102,11 @@ expect_line help out 'zivo-host [options] SCENARIO|-'
 expect_line help out 'zivo-host [options] show URL|FILE'
 expect_line help out 'zivo-host [options] run SCENARIO'
 expect_line help out 'zivo-host [options] demo'
+expect_line help out '--version'
+
+run version --version
+expect_status_zero version
+grep -Eqx 'zivo-host [0-9]+\.[0-9]+\.[0-9]+' "$work/version.out" || fail "version: '$(cat "$work/version.out")' is not 'zivo-host X.Y.Z'"
 
 # play by name is the same as the bare form.
 run play --library "$library" play "$examples/hello.scenario.xml"

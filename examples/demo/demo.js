@@ -1,5 +1,8 @@
 // The demo page's side of the bridge: messages to the host through window.JSObject, the log
-// methods at each level, and messageFromNative showing what the host sends.
+// methods at each level, and messageFromNative showing what the host sends. Checked against the
+// page declarations by tsc.
+// @ts-check
+/// <reference path="../zivo-page.d.ts" />
 "use strict";
 
 const host = { id: "ZIVO_Host", version: "1.0", instance: "ZIVO_Host_1" };
@@ -48,12 +51,14 @@ function reportSize() {
 }
 
 // Called by the library with "MessageFromNative" and the message as JSON.
+/** @type {ZivoMessageFromNative} */
 function messageFromNative(name, json) {
   if (window.zivoHostScript && zivoHostScript.handle(name, json)) return;
   received += 1;
   document.getElementById("received-count").textContent = "received " + received;
   let message = "";
   try {
+    /** @type {ZivoNativeMessage} */
     const parsed = JSON.parse(json);
     message = parsed.command && parsed.command.message ? parsed.command.message : "";
   } catch (e) {

@@ -1,42 +1,70 @@
-// A host built only against the installed headers: it loads the installed libzivo.so with dlopen,
-// initialises it, sends one message and finalises it.
+// A host built only against the installed library: headers, zivo.pc or the CMake package, and the
+// SONAME at run time. It loads libzivo.so.0 with dlopen as hosts do, initialises it, passes a message
+// in through processMessage, has the manager from GetMessageManager send one out to its callback,
+// and finalises it. The message record is built with the linked MessageObject.
 #include <dlfcn.h>
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "frame/AppletMessageManager.h"
 #include "frame/HostInterface.h"
 #include "frame/MessageObject.h"
+
+namespace {
 
 using Initialize = bool (*)(const char*, InitializationStructure*);
 using Process = const char* (*)(const MessageStruct*, FreeFn*);
 using Finalize = bool (*)(const char*);
+using GetManager = AppletMessageManager* (*)();
 
-int main(int argc, char** argv) {
-    if (argc != 2) return 2;
-    void* library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        std::fprintf(stderr, "%s\n", dlerror());
-        return 1;
-    }
+std::string gReceived;
+
+const char* receive(const MessageStruct* message, FreeFn* freeSlot) {
+    if (freeSlot) *freeSlot = nullptr;
+    if (message && message->message) gReceived = message->message;
+    return "Success";
+}
+
+bool fail(const char* what) {
+    std::fprintf(stderr, "consumer: %s\n", what);
+    return false;
+}
+
+bool run() {
+    void* library = dlopen("libzivo.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!library) return fail(dlerror());
     auto initialize = reinterpret_cast<Initialize>(dlsym(library, "initialize"));
     auto process = reinterpret_cast<Process>(dlsym(library, "processMessage"));
     auto finalize = reinterpret_cast<Finalize>(dlsym(library, "finalize"));
-    if (!initialize || !process || !finalize || !dlsym(library, "_Z17GetMessageManagerv")) return 1;
+    auto getManager = reinterpret_cast<GetManager>(dlsym(library, "_Z17GetMessageManagerv"));
+    if (!initialize || !process || !finalize || !getManager) return fail("an entry point is missing");
 
     InitializationStructure init{};
-    if (!initialize("<CommandLineArguments><appletID>Consumer</appletID></CommandLineArguments>", &init)) return 1;
-    MessageStruct record{};
-    record.version = 3;
-    record.targetType = "Applet";
-    record.targetID = record.targetVersion = record.targetInstanceID = "";
-    record.sourceID = record.sourceVersion = record.sourceInstanceID = record.requestID = "";
-    record.message = "UserContextData";
-    record.xmlData = "<context/>";
+    init.sendMessageFn = receive;
+    if (!initialize("<CommandLineArguments><appletID>Consumer</appletID></CommandLineArguments>", &init)) {
+        return fail("initialize failed");
+    }
+    MessageObject message;
+    message.targetType = "Applet";
+    message.message = "UserContextData";
+    message.xmlData = "<context/>";
     FreeFn slot = nullptr;
-    const char* reply = process(&record, &slot);
-    const bool ok = reply && std::strcmp(reply, "Success") == 0;
+    const char* reply = process(message.convertToMessageStruct(), &slot);
+    const bool accepted = reply && std::strcmp(reply, "Success") == 0;
     if (slot) slot(reply);
-    std::printf("reply: %s\n", ok ? "Success" : "unexpected");
-    return ok && finalize("") ? 0 : 1;
+    if (!accepted) return fail("processMessage did not answer \"Success\"");
+
+    AppletMessageManager* manager = getManager();
+    if (!manager) return fail("GetMessageManager gave no manager");
+    manager->sendAsyncMessageToContainer("ConsumerHello", "<hello/>");
+    if (gReceived != "ConsumerHello") return fail("the host callback did not get the library's message");
+    if (!finalize("")) return fail("finalize failed");
+    std::printf("consumer: initialize, processMessage, GetMessageManager, finalize: ok\n");
+    return true;
 }
+
+}  // namespace
+
+int main() { return run() ? 0 : 1; }

@@ -46,21 +46,34 @@ std::string libraryFolder() {
     return path;
 }
 
+bool holdsExtension(std::string folder) {
+    return NorvUtils::FileUtils::AppendPath(folder, zivo::webext::kExtensionFileName) &&
+           NorvUtils::FileUtils::PathExists(folder);
+}
+
 }  // namespace
 
 std::string WebExtensionFolder() {
     static const std::string folder = [] {
-        std::string path = libraryFolder();
-        if (path.empty() || !NorvUtils::FileUtils::AppendPath(path, zivo::webext::kExtensionFolderName)) return std::string();
-        return path;
+        const std::string library = libraryFolder();
+        if (library.empty()) return std::string();
+        // The installed place first; the build tree keeps the extension in a folder of its own. When
+        // neither holds it, the installed place is the one to name.
+        std::string installed = library;
+        std::string built = library;
+        if (!NorvUtils::FileUtils::AppendPath(installed, ZIVO_WEB_EXTENSION_SUBDIR)) return std::string();
+        if (!holdsExtension(installed) && NorvUtils::FileUtils::AppendPath(built, zivo::webext::kExtensionFolderName) &&
+            holdsExtension(built)) {
+            return built;
+        }
+        return installed;
     }();
     return folder;
 }
 
 bool WebExtensionInstalled() {
-    std::string path = WebExtensionFolder();
-    return !path.empty() && NorvUtils::FileUtils::AppendPath(path, zivo::webext::kExtensionFileName) &&
-           NorvUtils::FileUtils::PathExists(path);
+    const std::string folder = WebExtensionFolder();
+    return !folder.empty() && holdsExtension(folder);
 }
 
 WebKitWebContext* WebContextForOrigin(const std::string& originForFileSystem) {

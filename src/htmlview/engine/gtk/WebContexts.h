@@ -17,7 +17,8 @@ WebKitWebContext* WebContextForOrigin(const std::string& originForFileSystem);
 // cookies once EnableCookies() has been called.
 WebKitNetworkSession* NetworkSessionForView(bool privateBrowsing, unsigned generation);
 
-// The folder beside libzivo.so that WebKit loads the extension from; "" when it cannot be told.
+// The folder WebKit loads the extension from: the installed one beside libzivo.so.0, or the build
+// tree's; "" when it cannot be told.
 std::string WebExtensionFolder();
 bool WebExtensionInstalled();
 

@@ -4,7 +4,8 @@
 
 namespace zivo::webext {
 
-// The folder beside libzivo.so that holds zivo-web-extension.so.
+// The build tree's folder beside libzivo.so that holds zivo-web-extension.so (installed, it lives in
+// ZIVO_WEB_EXTENSION_SUBDIR beside the library).
 inline constexpr const char* kExtensionFolderName = "zivo-web-extensions";
 inline constexpr const char* kExtensionFileName = "zivo-web-extension.so";
 

@@ -1,0 +1,68 @@
+# shellcheck shell=bash
+# Shared by the install test and the package test (sourced): checks an installed tree and builds and
+# runs the consumer host against it. A tree is a prefix such as /usr or an unpacked package root's usr.
+# The caller sets zivo_version to the version the tree must carry (the SONAME stays libzivo.so.0).
+
+# The folder of libzivo.so.0 under prefix, or nothing.
+zivo_libdir() {
+  find "$1" -name libzivo.so.0 -printf '%h\n' | head -n 1
+}
+
+# check_layout PREFIX full|runtime: the runtime files always, and the development files exactly when
+# they belong (the runtime package has no headers, no .pc, no unversioned link, no page declarations).
+check_layout() {
+  local prefix="$1" kind="$2" libdir status=0
+  libdir=$(zivo_libdir "$prefix")
+  [ -n "$libdir" ] || { echo "libzivo.so.0 is not installed under $prefix"; return 1; }
+  local real="libzivo.so.${zivo_version:?}"
+  if [ "$(readlink "$libdir/libzivo.so.0")" != "$real" ]; then
+    echo "libzivo.so.0 does not link to $real"; status=1
+  fi
+  if ! readelf -d "$libdir/$real" | grep -q 'SONAME.*\[libzivo\.so\.0\]'; then
+    echo "the SONAME of $real is not libzivo.so.0"; status=1
+  fi
+  if [ ! -f "$libdir/zivo-0/web-extensions/zivo-web-extension.so" ]; then
+    echo "the web process extension is not installed"; status=1
+  fi
+  local dev_files=("$libdir/libzivo.so" "$libdir/pkgconfig/zivo.pc" "$libdir/cmake/zivo/zivoConfig.cmake"
+                   "$prefix/include/zivo/frame/MessageObject.h" "$prefix/share/zivo/examples/zivo-page.d.ts")
+  for file in "${dev_files[@]}"; do
+    if [ "$kind" = full ] && [ ! -e "$file" ]; then echo "missing: ${file#"$prefix"/}"; status=1; fi
+    if [ "$kind" = runtime ] && [ -e "$file" ]; then echo "not a runtime file: ${file#"$prefix"/}"; status=1; fi
+  done
+  return $status
+}
+
+# build_consumers PREFIX SOURCE_DIR OUT SANITIZED: OUT/consumer_pkgconfig and OUT/consumer_cmake, built
+# against the tree under PREFIX only, without a run path: at run time the loader's path finds the library.
+build_consumers() {
+  local prefix="$1" source_dir="$2" out="$3" sanitized="$4" libdir sanitize=""
+  libdir=$(zivo_libdir "$prefix")
+  # A sanitized library can only be loaded by a program that carries the same runtime.
+  [ "$sanitized" = 1 ] && sanitize="-fsanitize=address,undefined"
+  local pc version
+  pc=$(PKG_CONFIG_PATH="$libdir/pkgconfig" pkg-config --cflags --libs zivo) || return 1
+  version=$(PKG_CONFIG_PATH="$libdir/pkgconfig" pkg-config --modversion zivo)
+  [ "$version" = "${zivo_version:?}" ] || { echo "zivo.pc gives version '$version', not $zivo_version"; return 1; }
+  # shellcheck disable=SC2086
+  c++ -std=c++20 -Wall -Werror $sanitize "$source_dir/tests/consumer/consumer_host.cpp" $pc -ldl \
+      -o "$out/consumer_pkgconfig" || return 1
+
+  cmake -S "$source_dir/tests/consumer" -B "$out/cmake-build" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" \
+        -DCMAKE_SKIP_RPATH=ON -DCMAKE_CXX_FLAGS="$sanitize" > "$out/cmake-configure.log" 2>&1 \
+    || { cat "$out/cmake-configure.log"; return 1; }
+  cmake --build "$out/cmake-build" > "$out/cmake-build.log" 2>&1 || { cat "$out/cmake-build.log"; return 1; }
+  cp "$out/cmake-build/consumer_host" "$out/consumer_cmake"
+}
+
+# run_consumers OUT LIBDIR: both consumers, each finding libzivo.so.0 in LIBDIR by its SONAME.
+run_consumers() {
+  local out="$1" libdir="$2" consumer
+  for consumer in consumer_pkgconfig consumer_cmake; do
+    if ! readelf -d "$out/$consumer" | grep -q 'NEEDED.*\[libzivo\.so\.0\]'; then
+      echo "$consumer is not linked to libzivo.so.0"; return 1
+    fi
+    echo "$consumer:"
+    LD_LIBRARY_PATH="$libdir" "$out/$consumer" || return 1
+  done
+}
