@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "utils/GuardedInternal.h"
 #include "utils/files/FileUtils.h"
 #include "utils/files/FileUtilsInternal.h"
 
@@ -64,7 +65,7 @@ std::string Joined(const std::string& base, const std::string& component) {
 }  // namespace
 
 bool GetBundleExecutablePath(const std::string& bundlePath, std::string& output) {
-    return detail::Guarded(false, [&] {
+    return Guarded(false, [&] {
         if (!IsFolder(bundlePath)) return false;
         // A deep bundle keeps its description and code under Contents, a shallow one at its top.
         const bool deep = IsFolder(Joined(bundlePath, "Contents"));
@@ -89,7 +90,7 @@ bool GetBundleExecutablePath(const std::string& bundlePath, std::string& output)
 }
 
 bool getApplicationVersion(std::string applicationPath, std::string& output) {
-    return detail::Guarded(false, [&] {
+    return Guarded(false, [&] {
         if (!AppendPath(applicationPath, "Contents/Info.plist")) return false;
         return ReadTextKey(applicationPath, "CFBundleShortVersionString", output);
     });
