@@ -1,11 +1,11 @@
-// Copies of files, links and whole folders, done by our own tree copy (FileTree.h): links are copied
+// Copies of files, links and whole folders, done by our own tree copy (FileTreeInternal.h): links are copied
 // as links and never followed, a destination that exists is never written through, and what a copy
 // replaces is replaced only by a complete copy.
 #include <sys/stat.h>
 
 #include "utils/GuardedInternal.h"
 #include "utils/files/FileOperations.h"
-#include "utils/files/FileTree.h"
+#include "utils/files/FileTreeInternal.h"
 #include "utils/files/FileUtils.h"
 #include "utils/files/FileUtilsInternal.h"
 

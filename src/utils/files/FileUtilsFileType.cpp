@@ -5,7 +5,7 @@
 #include "utils/files/FileOperations.h"
 #include "utils/files/FileUtils.h"
 #include "utils/files/FileUtilsInternal.h"
-#include "utils/files/WriteGuard.h"
+#include "utils/files/WriteGuardInternal.h"
 
 namespace NorvUtils::FileUtils {
 

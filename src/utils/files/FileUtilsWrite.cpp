@@ -11,9 +11,9 @@
 
 #include "utils/GuardedInternal.h"
 #include "utils/files/FileOperations.h"
-#include "utils/files/FileTree.h"
+#include "utils/files/FileTreeInternal.h"
 #include "utils/files/FileUtilsInternal.h"
-#include "utils/files/WriteGuard.h"
+#include "utils/files/WriteGuardInternal.h"
 
 namespace NorvUtils::FileUtils {
 
