@@ -15,11 +15,11 @@ flags=(-std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize=point
 strings="src/utils/strings/StringText.cpp src/utils/strings/StringNumbers.cpp src/utils/log/UtilsLog.cpp"
 declare -A sources=(
   [message_object]="src/frame/MessageObject.cpp src/utils/xml/XMLParser2.cpp"
-  [xml2json]="src/htmlview/applet/Xml2Json.cpp src/htmlview/applet/ConversionArena.cpp src/htmlview/applet/Utf8Decoding.cpp src/htmlview/applet/XmlNames.cpp src/utils/xml/XmlNesting.cpp"
+  [xml2json]="src/htmlview/applet/Xml2Json.cpp src/htmlview/applet/ConversionArena.cpp src/htmlview/applet/Utf8Decoding.cpp src/utils/xml/XmlName.cpp src/utils/xml/XmlNesting.cpp"
   [page_json]="src/htmlview/applet/MessageJson.cpp src/htmlview/applet/JsonText.cpp src/htmlview/applet/Xml2Json.cpp src/htmlview/applet/ConversionArena.cpp
-               src/htmlview/applet/Utf8Decoding.cpp src/htmlview/applet/XmlNames.cpp src/utils/xml/XmlNesting.cpp
+               src/htmlview/applet/Utf8Decoding.cpp src/utils/xml/XmlName.cpp src/utils/xml/XmlNesting.cpp
                src/frame/MessageObject.cpp src/utils/xml/XMLParser2.cpp"
-  [local_config]="src/clients/LocalConfigReaderInternal.cpp src/utils/xml/XMLParser2.cpp"
+  [local_config]="src/clients/LocalConfigReaderInternal.cpp src/utils/xml/XMLParser2.cpp src/utils/xml/XmlName.cpp"
   [redirection_url]="src/clients/LocalConfigUrlsInternal.cpp"
   [container_records]="src/clients/AlertData.cpp src/clients/AlertWithListData.cpp src/clients/StatusBarData.cpp
     src/clients/HeaderBarData.cpp src/clients/DockData.cpp src/clients/NotificationIconData.cpp src/clients/PinData.cpp

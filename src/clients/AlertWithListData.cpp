@@ -1,6 +1,7 @@
 #include "clients/AlertWithListData.h"
 
 #include "clients/RecordXmlInternal.h"
+#include "utils/GuardedInternal.h"
 
 namespace {
 
@@ -107,12 +108,10 @@ std::string AlertWithListData::toXmlString() const {
 }
 
 bool AlertWithListData::addMessageDetails(MessageDetails& details) noexcept {
-    try {
+    return NorvUtils::Guarded(false, [&] {
         messages.push_back(details);
         return true;
-    } catch (...) {
-        return false;
-    }
+    });
 }
 
 AlertWithListData::AlertType AlertWithListData::getAlertTypeFromString(std::string& text) noexcept {

@@ -2,10 +2,14 @@
 
 #include <string_view>
 
+#include "clients/ClientMessagesInternal.h"
 #include "frame/ExternalGatewayBase.h"
 #include "frame/MessageObject.h"
 #include "frame/TargetTypes.h"
+#include "utils/GuardedInternal.h"
 #include "utils/strings/StringUtils.h"
+
+using NorvUtils::Guarded;
 
 namespace {
 
@@ -69,12 +73,10 @@ bool isTrue(const std::string& reply) { return reply == "true"; }
 // Sends one request and gives the reply; "" when anything on the way throws, an override included.
 std::string ask(ContainerClient& client, const Request& request, std::string_view payload,
                 bool useAlternateContainer) noexcept {
-    try {
+    return Guarded(std::string(), [&] {
         return client.sendMessageFromClient(request.name, std::string(payload), request.isAsync, request.mainThread,
                                             useAlternateContainer);
-    } catch (...) {
-        return {};
-    }
+    });
 }
 
 std::string ask(ContainerClient& client, const Request& request, std::string_view payload) noexcept {
@@ -109,23 +111,15 @@ ContainerClient::~ContainerClient() = default;
 std::string ContainerClient::sendMessageFromClient(const std::string& name, const std::string& data, bool isAsync,
                                                    bool mainThread, bool useAlternateContainer) {
     if (!mGateway) return {};
-    try {
-        MessageObject message;
+    return Guarded(std::string(), [&] {
+        MessageObject message = zivo::clients::MessageFromApplet(mClientInfo, name, data, isAsync);
         message.targetType = mClientInfo.containerType.empty() ? TargetType::kApplet : mClientInfo.containerType;
         const bool alternate = useAlternateContainer && !mClientInfo.alternateContainerId.empty();
         message.targetID = alternate ? mClientInfo.alternateContainerId : mClientInfo.containerId;
         message.targetVersion = mClientInfo.containerVersion;
-        message.sourceID = mClientInfo.appletId;
-        message.sourceVersion = mClientInfo.appletVersion;
-        message.sourceInstanceID = mClientInfo.appletInstanceId;
-        message.message = name;
-        message.xmlData = data;
-        message.isAsync = isAsync;
         message.mainThread = mainThread;
         return mGateway->sendMessageToHost(message);
-    } catch (...) {
-        return {};
-    }
+    });
 }
 
 void ContainerClient::fillClientInfo(ActionReceiverClientInfo& info) noexcept {
@@ -138,7 +132,7 @@ void ContainerClient::fillClientInfo(ActionReceiverClientInfo& info) noexcept {
     }
 }
 
-bool ContainerClient::hasTransport() const noexcept { return mGateway && mGateway->sendMessageFn(); }
+bool ContainerClient::hasTransport() const noexcept { return zivo::clients::CanReachHost(mGateway); }
 
 bool ContainerClient::showStatusBar(StatusBarData& data) {
     return isTrue(askWithRecord(*this, kShowStatusBar, data, autoFillClientInfo));

@@ -1,14 +1,16 @@
 #include "clients/DravoClient.h"
 
+#include "clients/ClientMessagesInternal.h"
 #include "clients/PrefsManagerInternal.h"
 #include "frame/ExternalGatewayBase.h"
 #include "frame/FrameLog.h"
 #include "frame/MessageObject.h"
 #include "frame/TargetTypes.h"
+#include "utils/GuardedInternal.h"
 #include "utils/strings/StringUtils.h"
 
+using NorvUtils::Guarded;
 using zivo::clients::BuildRequestDocument;
-using zivo::clients::Guarded;
 
 namespace {
 
@@ -24,14 +26,8 @@ DravoClient::DravoClient(ExternalGatewayBase* gateway, const DravoClientInfo& cl
     : mGateway(gateway), mClientInfo(clientInfo) {}
 
 MessageObject DravoClient::makeMessage(const std::string& name, const std::string& data, bool isAsync) const {
-    MessageObject message;
+    MessageObject message = zivo::clients::MessageFromApplet(mClientInfo, name, data, isAsync);
     message.targetType = TargetType::kDravo;
-    message.sourceID = mClientInfo.appletId;
-    message.sourceVersion = mClientInfo.appletVersion;
-    message.sourceInstanceID = mClientInfo.appletInstanceId;
-    message.message = name;
-    message.xmlData = data;
-    message.isAsync = isAsync;
     return message;
 }
 

@@ -1,10 +1,7 @@
 #include "clients/LocalConfigReaderInternal.h"
 
-#include <utf8proc.h>
-
-#include <cstdint>
-
 #include "utils/xml/XMLParser2.h"
+#include "utils/xml/XmlName.h"
 
 namespace zivo::clients {
 
@@ -14,38 +11,6 @@ using NorvUtils::XMLNodeList;
 using NorvUtils::XMLNodePtr;
 using NorvUtils::XMLParser2;
 
-bool IsNameStart(std::int32_t c) {
-    return c == ':' || c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0xC0 && c <= 0xD6) ||
-           (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D) ||
-           (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F) ||
-           (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF) ||
-           (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
-}
-
-bool IsNameCharacter(std::int32_t c) {
-    return IsNameStart(c) || c == '-' || c == '.' || (c >= '0' && c <= '9') || c == 0xB7 ||
-           (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
-}
-
-// Summary elements are named after attribute values of the file; a value that is no XML name would
-// make the summary unreadable, so such an element is left out.
-bool IsSummaryElementName(const std::string& name) {
-    if (name.empty()) return false;
-    const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(name.data());
-    utf8proc_ssize_t left = static_cast<utf8proc_ssize_t>(name.size());
-    bool first = true;
-    while (left > 0) {
-        utf8proc_int32_t c = 0;
-        const utf8proc_ssize_t used = utf8proc_iterate(bytes, left, &c);
-        if (used <= 0) return false;
-        if (first ? !IsNameStart(c) : !IsNameCharacter(c)) return false;
-        first = false;
-        bytes += used;
-        left -= used;
-    }
-    return true;
-}
-
 std::string NameAttribute(const XMLParser2& document, XMLNodePtr node) {
     const NorvUtils::XMLStringMap attributes = document.getAttrsMapOfNode(node);
     const auto name = attributes.find("name");
@@ -53,9 +18,11 @@ std::string NameAttribute(const XMLParser2& document, XMLNodePtr node) {
 }
 
 // A child of the summary node, or null when the name cannot be an element name or there is no parent.
+// Summary elements are named after attribute values of the file; a value that is no XML name would
+// make the summary unreadable, so such an element is left out.
 XMLNodePtr AddSummaryChild(XMLParser2& summary, XMLNodePtr parent, const std::string& name, const std::string& text) {
     XMLNodePtr child = nullptr;
-    if (parent && IsSummaryElementName(name)) summary.addChildToNode(name, text, parent, child);
+    if (parent && NorvUtils::IsXmlName(name)) summary.addChildToNode(name, text, parent, child);
     return child;
 }
 

@@ -2,13 +2,13 @@
 
 #include <string_view>
 
-#include "clients/PrefsManagerInternal.h"
 #include "frame/AppletMessageManager.h"
+#include "utils/GuardedInternal.h"
 #include "utils/files/FileUtils.h"
 #include "utils/strings/StringUtils.h"
 #include "utils/xml/XMLParser2.h"
 
-using zivo::clients::Guarded;
+using NorvUtils::Guarded;
 
 namespace {
 

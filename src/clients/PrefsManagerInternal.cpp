@@ -1,11 +1,8 @@
 #include "clients/PrefsManagerInternal.h"
 
-#include "frame/ExternalGatewayBase.h"
 #include "utils/xml/XMLParser2.h"
 
 namespace zivo::clients {
-
-bool CanReachHost(const ExternalGatewayBase* gateway) noexcept { return gateway && gateway->sendMessageFn(); }
 
 std::string BuildRequestDocument(const char* skeleton, const std::vector<RequestChild>& children) {
     NorvUtils::XMLParser2 document;

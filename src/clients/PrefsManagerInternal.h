@@ -1,27 +1,10 @@
-// Helpers shared by the preferences, command-center and localization clients; not installed.
+// Helpers shared by the preferences and command-center clients; not installed.
 #pragma once
 
 #include <string>
-#include <utility>
 #include <vector>
 
-class ExternalGatewayBase;
-
 namespace zivo::clients {
-
-// Runs a public operation so that nothing thrown leaves it; the caller gets `failure` instead.
-template <typename Result, typename Body>
-Result Guarded(Result failure, Body&& body) noexcept {
-    try {
-        return std::forward<Body>(body)();
-    } catch (...) {
-        return failure;
-    }
-}
-
-// A gateway that can carry a message: present and holding the host's send callback. Without one a
-// request has no answer at all, which must not be mistaken for an empty one.
-bool CanReachHost(const ExternalGatewayBase* gateway) noexcept;
 
 struct RequestChild {
     const char* name;

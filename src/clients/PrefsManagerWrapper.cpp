@@ -3,19 +3,21 @@
 #include <cstdint>
 #include <vector>
 
+#include "clients/ClientMessagesInternal.h"
 #include "clients/LocalConfigReaderInternal.h"
 #include "clients/LocalConfigUrlsInternal.h"
 #include "clients/PrefsManagerInternal.h"
 #include "frame/ExternalGatewayBase.h"
 #include "frame/MessageObject.h"
 #include "frame/TargetTypes.h"
+#include "utils/GuardedInternal.h"
 #include "utils/files/FileUtils.h"
 #include "utils/files/FileUtilsTextDecoding.h"
 #include "utils/xml/XMLParser2.h"
 
+using NorvUtils::Guarded;
 using zivo::clients::BoolText;
 using zivo::clients::BuildRequestDocument;
-using zivo::clients::Guarded;
 using zivo::clients::RequestChild;
 
 namespace {
@@ -52,16 +54,10 @@ bool PrefsManagerWrapper::sendMessageFromClient(const std::string& name, const s
     return Guarded(false, [&] {
         reply.clear();
         if (!zivo::clients::CanReachHost(mGateway)) return false;
-        MessageObject message;
+        MessageObject message = zivo::clients::MessageFromApplet(mClientInfo, name, data, false);
         message.targetType = TargetType::kApplet;
         message.targetID = mClientInfo.serviceId;
         message.targetVersion = mClientInfo.serviceVersion;
-        message.sourceID = mClientInfo.appletId;
-        message.sourceVersion = mClientInfo.appletVersion;
-        message.sourceInstanceID = mClientInfo.appletInstanceId;
-        message.message = name;
-        message.xmlData = data;
-        message.isAsync = false;
         reply = mGateway->sendMessageToHost(message);
         return true;
     });

@@ -1,9 +1,10 @@
 #include "clients/ProxyCredentials.h"
 
 #include "clients/RecordXmlInternal.h"
+#include "utils/GuardedInternal.h"
 
 bool ProxyCredentials::initWithXml(const std::string& xml) noexcept {
-    try {
+    return NorvUtils::Guarded(false, [&] {
         const RecordXml::Reader in(xml);
         if (!in.parsed() || !in.document().nodeExistsXQuery("/proxy-preferences")) return false;
         std::string user = userName;
@@ -13,7 +14,5 @@ bool ProxyCredentials::initWithXml(const std::string& xml) noexcept {
         userName.swap(user);
         password.swap(secret);
         return true;
-    } catch (...) {
-        return false;
-    }
+    });
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "clients/ActionReceiverClientInfo.h"
+#include "utils/GuardedInternal.h"
 #include "utils/xml/XMLParser2.h"
 
 namespace RecordXml {
@@ -61,13 +62,11 @@ private:
 // Builds a record's payload; "" if memory runs out, so no exception leaves toXmlString.
 template <typename Build>
 std::string Write(const char* rootName, Build&& build) noexcept {
-    try {
+    return NorvUtils::Guarded(std::string(), [&] {
         Writer out(rootName);
         build(out);
         return out.result();
-    } catch (...) {
-        return {};
-    }
+    });
 }
 
 // Fills a record from a payload. Text that does not parse, or memory running out halfway, leaves

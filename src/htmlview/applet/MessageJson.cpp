@@ -20,7 +20,7 @@
 #include "htmlview/applet/JsonText.h"
 #include "htmlview/applet/Utf8Decoding.h"
 #include "htmlview/applet/Xml2Json.h"
-#include "htmlview/applet/XmlNames.h"
+#include "utils/xml/XmlName.h"
 #include "utils/xml/XMLParser2.h"
 
 namespace {
@@ -117,11 +117,11 @@ void collectChildren(pugi::xml_node node, std::vector<Child>& children, Allocato
 // Names as the converter holds them: XML names, no attribute given twice (pairwise for a few,
 // sorted for many, so a hostile payload costs no more than it does there).
 void checkNames(pugi::xml_node element) {
-    if (!IsXmlName(element.name())) throw Refused{};
+    if (!NorvUtils::IsXmlName(element.name())) throw Refused{};
     constexpr std::size_t kPairwiseLimit = 8;
     std::size_t count = 0;
     for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute(), ++count) {
-        if (!IsXmlName(a.name())) throw Refused{};
+        if (!NorvUtils::IsXmlName(a.name())) throw Refused{};
         if (count >= kPairwiseLimit) continue;
         for (pugi::xml_attribute b = element.first_attribute(); b != a; b = b.next_attribute()) {
             if (std::strcmp(a.name(), b.name()) == 0) throw Refused{};

@@ -15,7 +15,7 @@
 
 #include "htmlview/applet/ConversionArena.h"
 #include "htmlview/applet/Utf8Decoding.h"
-#include "htmlview/applet/XmlNames.h"
+#include "utils/xml/XmlName.h"
 
 namespace {
 
@@ -184,9 +184,9 @@ const rapidxml::xml_attribute<>* repeatedAttribute(const rapidxml::xml_node<>* e
 // The parser takes nearly any bytes as a name, but member names must not collide ("@a" from an
 // element <@a> would meet the attribute a), so names are held to XML's Name production.
 void checkNames(const rapidxml::xml_node<>* element) {
-    if (!IsXmlName(nameOf(element))) throw MalformedName{"element name is not an XML name", element->name()};
+    if (!NorvUtils::IsXmlName(nameOf(element))) throw MalformedName{"element name is not an XML name", element->name()};
     for (const rapidxml::xml_attribute<>* a = element->first_attribute(); a; a = a->next_attribute()) {
-        if (!IsXmlName(nameOf(a))) throw MalformedName{"attribute name is not an XML name", a->name()};
+        if (!NorvUtils::IsXmlName(nameOf(a))) throw MalformedName{"attribute name is not an XML name", a->name()};
     }
     if (const rapidxml::xml_attribute<>* a = repeatedAttribute(element)) {
         throw MalformedName{"attribute given twice", a->name()};

@@ -9,7 +9,8 @@
 #include <cstring>
 #include <vector>
 
-#include "utils/files/FileTree.h"
+#include "utils/GuardedInternal.h"
+#include "utils/files/FileTreeInternal.h"
 #include "utils/files/FileUtilsInternal.h"
 
 namespace NorvUtils::FileUtils::detail {

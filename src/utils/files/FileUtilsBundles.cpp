@@ -1,6 +1,7 @@
 // Bundle folders described by an Info.plist property list (XML or binary, read with libplist).
 #include <sys/stat.h>
 
+#include "utils/GuardedInternal.h"
 #include "utils/files/FileUtils.h"
 #include "utils/files/FileUtilsInternal.h"
 #include "utils/files/PropertyListInternal.h"
@@ -28,7 +29,7 @@ std::string Joined(const std::string& base, const std::string& component) {
 }  // namespace
 
 bool GetBundleExecutablePath(const std::string& bundlePath, std::string& output) {
-    return detail::Guarded(false, [&] {
+    return Guarded(false, [&] {
         if (!IsFolder(bundlePath)) return false;
         // A deep bundle keeps its description and code under Contents, a shallow one at its top.
         const bool deep = IsFolder(Joined(bundlePath, "Contents"));
@@ -53,7 +54,7 @@ bool GetBundleExecutablePath(const std::string& bundlePath, std::string& output)
 }
 
 bool getApplicationVersion(std::string applicationPath, std::string& output) {
-    return detail::Guarded(false, [&] {
+    return Guarded(false, [&] {
         if (!AppendPath(applicationPath, "Contents/Info.plist")) return false;
         return PropertyList::FileDictionaryText(applicationPath, "CFBundleShortVersionString", output);
     });

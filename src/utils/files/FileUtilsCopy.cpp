@@ -1,10 +1,11 @@
-// Copies of files, links and whole folders, done by our own tree copy (FileTree.h): links are copied
+// Copies of files, links and whole folders, done by our own tree copy (FileTreeInternal.h): links are copied
 // as links and never followed, a destination that exists is never written through, and what a copy
 // replaces is replaced only by a complete copy.
 #include <sys/stat.h>
 
+#include "utils/GuardedInternal.h"
 #include "utils/files/FileOperations.h"
-#include "utils/files/FileTree.h"
+#include "utils/files/FileTreeInternal.h"
 #include "utils/files/FileUtils.h"
 #include "utils/files/FileUtilsInternal.h"
 
@@ -52,7 +53,7 @@ bool CopyFileOver(const std::string& source, const std::string& destination,
 
 bool CopyFileFromSourceToDestination(const std::string& source, const std::string& destination, bool overwrite,
                                      bool /*reserved1*/, bool /*reserved2*/, NorvUtils::Logger* logger) {
-    return detail::Guarded(false, [&] {
+    return Guarded(false, [&] {
         if (source.empty() || destination.empty() || SameFile(source, destination)) {
             LogCopyFailure(logger, source, destination);
             return false;
@@ -73,7 +74,7 @@ bool CopyFileFromSourceToDestination(const std::string& source, const std::strin
 
 bool CopyFileToDirectory(const std::string& source, const std::string& folder, bool overwrite, bool reserved1,
                          bool reserved2, NorvUtils::Logger* logger) {
-    return detail::Guarded(false, [&] {
+    return Guarded(false, [&] {
         std::string name = source;  // a bare name is its own file name
         GetFileNameFromPath(source, name);
         std::string destination = folder;
@@ -84,7 +85,7 @@ bool CopyFileToDirectory(const std::string& source, const std::string& folder, b
 
 bool utilCopySrcFolderToDstFolder(const std::string& source, const std::string& destination, bool /*reserved1*/,
                                   bool /*reserved2*/) {
-    return detail::Guarded(false, [&] {
+    return Guarded(false, [&] {
         bool isFolder = false;
         if (destination.empty() || !PathExists(source, isFolder) || !isFolder) return false;
         std::string parent = destination;

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <optional>
 
+#include "utils/GuardedInternal.h"
 #include "utils/files/FileOperations.h"
 #include "utils/files/FileUtils.h"
 #include "utils/files/FileUtilsInternal.h"
@@ -68,7 +69,7 @@ bool IsUserMakerFolder(PathType type) { return type == PATH_TYPE_USER_KESTRO_COM
 }  // namespace
 
 bool CreateDirectoryAtPathEx(const std::string& path, NorvUtils::Logger* logger, bool setPermissions) {
-    return detail::Guarded(false, [&] {
+    return Guarded(false, [&] {
         Attributes attributes;
         if (setPermissions) {
             const std::string ancestor = GetExistentParentDirectory(path);
@@ -93,7 +94,7 @@ bool CreateDirectoryAtPath(const std::string& path, bool setPermissions, NorvUti
 }
 
 bool CreateDirectoryAtPath(PathType type, std::string& path, bool setPermissions) {
-    return detail::Guarded(false, [&] {
+    return Guarded(false, [&] {
         if (!GetDirectoryPath(type, path)) return false;
         if (PathExists(path)) return true;
         if (!IsUserMakerFolder(type)) return CreateDirectoryAtPathEx(path, nullptr, setPermissions);

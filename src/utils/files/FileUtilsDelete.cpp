@@ -5,8 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "utils/GuardedInternal.h"
 #include "utils/files/FileOperations.h"
-#include "utils/files/FileTree.h"
+#include "utils/files/FileTreeInternal.h"
 #include "utils/files/FileUtils.h"
 #include "utils/files/FileUtilsInternal.h"
 
@@ -28,7 +29,7 @@ bool HasEntries(const std::string& folder) {
 }  // namespace
 
 bool DeleteFileAtPath(const std::string& path, bool /*reserved*/, NorvUtils::Logger* /*logger*/) {
-    return detail::Guarded(false, [&] {
+    return Guarded(false, [&] {
         if (path.empty()) return true;
         // lstat, not stat: a dangling link is something left at the path, and writes would follow it.
         struct stat info {};
@@ -40,7 +41,7 @@ bool DeleteFileAtPath(const std::string& path, bool /*reserved*/, NorvUtils::Log
 bool DeleteDirectoryAtPath(const std::string& path, const std::vector<std::string>& /*reservedList*/,
                            bool recursive, bool /*reserved*/, NorvUtils::Logger* logger, bool logSuccess,
                            bool protectSpecialPaths) {
-    return detail::Guarded(false, [&] {
+    return Guarded(false, [&] {
         if (path.empty()) return false;
         if (protectSpecialPaths && IsOSSpecialPath(path, nullptr)) {
             NORV_UTILS_LOG(logger, kLogWarning, kComponent, "Directory to delete: %s is a special path, skipping.",
@@ -69,7 +70,7 @@ bool DeleteDirectoryAtPath(const std::string& path, bool recursive, bool reserve
 
 void DeleteFilesWithExtension(std::string folder, std::string extension, std::string exclusions,
                               NorvUtils::Logger* logger) {
-    detail::Guarded(true, [&] {
+    Guarded(true, [&] {
         std::vector<std::string> paths;
         GetFilePathsWithExtensionAtPath(folder, extension, paths, true);
         for (const std::string& path : paths) {

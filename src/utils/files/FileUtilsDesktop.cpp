@@ -1,4 +1,5 @@
 // Desktop actions on files, handed to the process-wide desktop opener.
+#include "utils/GuardedInternal.h"
 #include "utils/files/FileUtils.h"
 #include "utils/files/FileUtilsInternal.h"
 #include "utils/os/DesktopOpener.h"
@@ -10,7 +11,7 @@ constexpr const char* kComponent = "FileUtils";
 }  // namespace
 
 bool OpenDirectoryAtPath(const std::string& path, NorvUtils::Logger* logger) {
-    return detail::Guarded(false, [&] {
+    return Guarded(false, [&] {
         bool isFolder = false;
         std::string absolute;
         if (!PathExists(path, isFolder) || !isFolder || !getAbsoluteFilePath(path, absolute)) {
@@ -23,7 +24,7 @@ bool OpenDirectoryAtPath(const std::string& path, NorvUtils::Logger* logger) {
 }
 
 bool LocateFile(const std::string& path, NorvUtils::Logger* logger) {
-    return detail::Guarded(false, [&] {
+    return Guarded(false, [&] {
         // A link is revealed itself, not its target.
         const std::string absolute = PathExists(path) ? detail::AbsolutePathKeepingName(path) : std::string();
         if (absolute.empty()) {

@@ -8,6 +8,7 @@
 #include "utils/files/DiskImages.h"
 #include "utils/files/DiskImagesInternal.h"
 #include "utils/files/FileUtils.h"
+#include "utils/GuardedInternal.h"
 #include "utils/files/FileUtilsInternal.h"
 #include "utils/os/ProcessRunnerInternal.h"
 
@@ -116,11 +117,11 @@ void SetDiskImageSettings(const DiskImageSettings& settings) {
 
 bool MountDmgAtPath(const std::string& imagePath, const std::string& mountPoint, std::string& mountPath, bool /*flag*/,
                     bool& mountedHere, NorvUtils::Logger* logger) {
-    return detail::Guarded(false, [&] { return Mount(imagePath, mountPoint, mountPath, mountedHere, logger); });
+    return Guarded(false, [&] { return Mount(imagePath, mountPoint, mountPath, mountedHere, logger); });
 }
 
 bool UnmountDmgAtPath(const std::string& mountPath, NorvUtils::Logger* logger) {
-    return detail::Guarded(false, [&] {
+    return Guarded(false, [&] {
         if (RunTool({"detach", detail::ToolPathArgument(mountPath), "-quiet"}, false).succeeded()) return true;
         NORV_UTILS_LOG(logger, kLogError, kComponent, "Error Failed to unmount");
         return false;
@@ -128,7 +129,7 @@ bool UnmountDmgAtPath(const std::string& mountPath, NorvUtils::Logger* logger) {
 }
 
 bool GetDmgPathFromMountPath(const std::string& mountPath, std::string& imagePath) {
-    return detail::Guarded(false, [&] { return ImageOfMount(mountPath, imagePath); });
+    return Guarded(false, [&] { return ImageOfMount(mountPath, imagePath); });
 }
 
 bool GetMountPathForTranslocatedApp(const std::string& appPath, std::string& /*originalPath*/) {
@@ -137,7 +138,7 @@ bool GetMountPathForTranslocatedApp(const std::string& appPath, std::string& /*o
 }
 
 bool GetEmbeddedDataFromDMG(const std::string& imagePath, std::string& data) {
-    return detail::Guarded(false, [&] {
+    return Guarded(false, [&] {
         NORV_UTILS_LOG(nullptr, kLogInfo, kComponent, "Mounted DMG path : %s", imagePath.c_str());
         FileBytes file;
         if (file.open(imagePath) != FileBytes::OpenResult::Opened) {

@@ -1,10 +1,11 @@
 // Link checks: CheckFileType and the write guard built on it.
 #include <sys/stat.h>
 
+#include "utils/GuardedInternal.h"
 #include "utils/files/FileOperations.h"
 #include "utils/files/FileUtils.h"
 #include "utils/files/FileUtilsInternal.h"
-#include "utils/files/WriteGuard.h"
+#include "utils/files/WriteGuardInternal.h"
 
 namespace NorvUtils::FileUtils {
 
@@ -24,7 +25,7 @@ bool IsLink(const std::string& path) {
 }  // namespace
 
 int CheckFileType(const std::string& path, bool checkAncestors, bool checkHardLinks) {
-    return detail::Guarded(static_cast<int>(FILE_TYPE_NORMAL), [&]() -> int {
+    return Guarded(static_cast<int>(FILE_TYPE_NORMAL), [&]() -> int {
         if (path.empty()) return FILE_TYPE_NORMAL;
         struct stat info {};
         const bool found = lstat(path.c_str(), &info) == 0;

@@ -1,6 +1,7 @@
 // GetDirectoryPath: each kind is a base folder (a known-folder lookup) followed by fixed components.
 // A failed lookup fails the call and leaves the output alone; a composed path on top of nothing
 // ("/Kestro/Norv") would otherwise be handed out, and created, as if it were the folder.
+#include "utils/GuardedInternal.h"
 #include "utils/files/FileUtils.h"
 #include "utils/files/FileUtilsInternal.h"
 #include "utils/files/KnownFolders.h"
@@ -135,7 +136,7 @@ bool Resolve(PathType type, std::string& path) {
 }  // namespace
 
 bool GetDirectoryPath(PathType type, std::string& path, NorvUtils::Logger* /*logger*/) {
-    return detail::Guarded(false, [&] {
+    return Guarded(false, [&] {
         std::string result;
         if (!Resolve(type, result)) return false;
         path = std::move(result);

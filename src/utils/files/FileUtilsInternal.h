@@ -6,21 +6,10 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <utility>
 
 #include "utils/log/UtilsLog.h"
 
 namespace NorvUtils::FileUtils::detail {
-
-// Runs body and turns any exception into the given failure value, so none leaves a public operation.
-template <typename Result, typename Body>
-Result Guarded(Result failure, Body&& body) noexcept {
-    try {
-        return std::forward<Body>(body)();
-    } catch (...) {
-        return failure;
-    }
-}
 
 struct DirCloser {
     void operator()(DIR* dir) const noexcept { closedir(dir); }

@@ -4,6 +4,7 @@
 
 #include "utils/files/ByteSourceInternal.h"
 #include "utils/files/FileUtils.h"
+#include "utils/GuardedInternal.h"
 #include "utils/files/FileUtilsInternal.h"
 #include "utils/files/MachOHeadersInternal.h"
 #include "utils/files/PropertyListInternal.h"
@@ -86,7 +87,7 @@ bool Report(bool found, const std::string& path, NorvUtils::Logger* logger) {
 
 bool GetDynamicLibraryVersion(const std::string& path, StringUtils::PackageVersion& version,
                               NorvUtils::Logger* logger) {
-    return detail::Guarded(false, [&] {
+    return Guarded(false, [&] {
         {
             FileBytes file;
             if (!OpenLibrary(path, file, logger)) return false;
@@ -102,7 +103,7 @@ bool GetDynamicLibraryVersion(const std::string& path, StringUtils::PackageVersi
 
 bool GetUniversalDynamicLibraryVersion(const std::string& path, StringUtils::PackageVersion& version,
                                        NorvUtils::Logger* logger) {
-    return detail::Guarded(false, [&] {
+    return Guarded(false, [&] {
         FileBytes file;
         if (!OpenLibrary(path, file, logger)) return false;
         std::vector<MachO::FatArch> archs;

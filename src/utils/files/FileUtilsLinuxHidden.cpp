@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "utils/GuardedInternal.h"
 #include "utils/files/FileUtils.h"
 #include "utils/files/FileUtilsInternal.h"
 
@@ -130,11 +131,11 @@ bool SetHidden(const std::string& path, bool hide, NorvUtils::Logger* logger) {
 }  // namespace
 
 bool HideDirectoryAtPath(const std::string& path, NorvUtils::Logger* logger) {
-    return detail::Guarded(false, [&] { return SetHidden(path, true, logger); });
+    return Guarded(false, [&] { return SetHidden(path, true, logger); });
 }
 
 bool UnHideDirectoryAtPath(const std::string& path, NorvUtils::Logger* logger) {
-    return detail::Guarded(false, [&] { return SetHidden(path, false, logger); });
+    return Guarded(false, [&] { return SetHidden(path, false, logger); });
 }
 
 }  // namespace NorvUtils::FileUtils

@@ -11,6 +11,7 @@
 #include <memory>
 #include <sstream>
 
+#include "utils/GuardedInternal.h"
 #include "utils/files/FileUtils.h"
 #include "utils/files/FileUtilsInternal.h"
 #include "utils/files/FileUtilsLinuxMounts.h"
@@ -241,7 +242,7 @@ std::string VolumeDisplayName(const MountEntry& entry, const std::string& byLabe
 }  // namespace detail
 
 bool GetMountPointOfPath(const std::string& path, std::string& mountPoint) {
-    return detail::Guarded(false, [&] {
+    return Guarded(false, [&] {
         detail::MountEntry entry;
         if (!detail::FindMountOfPath(path, entry)) return false;
         mountPoint = entry.mountPoint;

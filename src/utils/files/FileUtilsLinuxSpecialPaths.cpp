@@ -6,8 +6,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "utils/GuardedInternal.h"
 #include "utils/files/FileOperations.h"
-#include "utils/files/FileTree.h"
+#include "utils/files/FileTreeInternal.h"
 #include "utils/files/FileUtils.h"
 #include "utils/files/FileUtilsInternal.h"
 #include "utils/files/FileUtilsLinuxMounts.h"
@@ -81,7 +82,7 @@ void AppendKnown(std::vector<std::string>& paths, detail::FolderKind kind, detai
 }  // namespace
 
 bool GetKestroSpecialPaths(std::vector<std::string>& paths) {
-    detail::Guarded(true, [&] {
+    Guarded(true, [&] {
         using detail::FolderDomain;
         using detail::FolderKind;
         for (const char* folder : kSystemFolders) paths.emplace_back(folder);
@@ -101,7 +102,7 @@ bool GetKestroSpecialPaths(std::vector<std::string>& paths) {
 }
 
 bool IsVolumeRoot(const std::string& path, NorvUtils::Logger* /*logger*/) {
-    return detail::Guarded(false, [&] {
+    return Guarded(false, [&] {
         const std::string normalised = Normalised(path);
         std::string mountPoint;
         return !normalised.empty() && GetMountPointOfPath(normalised, mountPoint) && mountPoint == normalised;
@@ -109,7 +110,7 @@ bool IsVolumeRoot(const std::string& path, NorvUtils::Logger* /*logger*/) {
 }
 
 bool IsOSSpecialPath(const std::string& path, NorvUtils::Logger* logger) {
-    return detail::Guarded(false, [&] {
+    return Guarded(false, [&] {
         if (path.empty()) return false;
         std::vector<std::string> forms = {Normalised(path), ParentResolved(path)};
         forms.erase(std::remove(forms.begin(), forms.end(), std::string()), forms.end());

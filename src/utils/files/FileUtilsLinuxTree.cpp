@@ -2,7 +2,7 @@
 // relative to an open folder and opens folders with O_NOFOLLOW, so swapping a folder for a link while the
 // walk runs cannot lead it out of the tree. Whatever a copy replaces is replaced only by a complete copy,
 // built beside it and renamed into its place.
-#include "utils/files/FileTree.h"
+#include "utils/files/FileTreeInternal.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -7,6 +7,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include "utils/GuardedInternal.h"
 #include "utils/files/FileUtils.h"
 #include "utils/files/FileUtilsInternal.h"
 #include "utils/files/FileUtilsLinuxMounts.h"
@@ -49,7 +50,7 @@ bool FolderFoldsCase(const std::string& path) {
 }  // namespace
 
 bool isDriveCaseSensitive(const std::string& path, bool& isCaseSensitive) {
-    return detail::Guarded(false, [&] {
+    return Guarded(false, [&] {
         if (path.empty()) return false;
         struct statfs info {};
         if (statfs(path.c_str(), &info) != 0) return false;
@@ -70,7 +71,7 @@ bool isDriveCaseSensitive(const std::string& path, bool& isCaseSensitive) {
 }
 
 bool GetVolumeNameOfPath(const std::string& path, std::string& output, NorvUtils::Logger* /*logger*/) {
-    return detail::Guarded(false, [&] {
+    return Guarded(false, [&] {
         detail::MountEntry entry;
         if (!detail::FindMountOfPath(path, entry)) return false;
         output = detail::VolumeDisplayName(entry, kLabelFolder);
@@ -79,7 +80,7 @@ bool GetVolumeNameOfPath(const std::string& path, std::string& output, NorvUtils
 }
 
 bool isPathANetworkDrive(const std::string& path) {
-    return detail::Guarded(false, [&] {
+    return Guarded(false, [&] {
         if (path.empty()) return false;
         struct statfs info {};
         if (statfs(path.c_str(), &info) != 0) return false;
@@ -94,7 +95,7 @@ bool isPathANetworkDrive(const std::string& path) {
 }
 
 bool IsDriveSSD(const std::string& deviceOrPath, bool& isSSD) {
-    return detail::Guarded(false, [&] {
+    return Guarded(false, [&] {
         isSSD = false;
         if (access(kSysBlockRoot, R_OK | X_OK) != 0) return false;
         struct stat info {};

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "utils/GuardedInternal.h"
 #include "utils/files/FileUtils.h"
 #include "utils/files/FileUtilsInternal.h"
 
@@ -99,7 +100,7 @@ bool EndsWith(const std::string& text, const std::string& suffix) {
 
 bool GetFilePathsAtPath(const std::string& folder, std::vector<std::string>& paths, bool recursive,
                         NorvUtils::Logger* /*logger*/) {
-    detail::Guarded(true, [&] {
+    Guarded(true, [&] {
         Walk(folder, recursive, [&](const std::string& relative, const Entry& entry) {
             if (recursive || !entry.isFolder) AppendFull(paths, folder, relative);
         });
@@ -110,7 +111,7 @@ bool GetFilePathsAtPath(const std::string& folder, std::vector<std::string>& pat
 
 bool GetDirectoryPathsAtPath(const std::string& folder, std::vector<std::string>& paths,
                              NorvUtils::Logger* /*logger*/) {
-    detail::Guarded(true, [&] {
+    Guarded(true, [&] {
         Walk(folder, false, [&](const std::string& relative, const Entry& entry) {
             if (entry.isFolder) AppendFull(paths, folder, relative);
         });
@@ -122,7 +123,7 @@ bool GetDirectoryPathsAtPath(const std::string& folder, std::vector<std::string>
 bool GetFilePathsWithExtensionAtPath(const std::string& folder, const std::string& extension,
                                      std::vector<std::string>& paths, bool recursive,
                                      NorvUtils::Logger* /*logger*/) {
-    detail::Guarded(true, [&] {
+    Guarded(true, [&] {
         const std::string dotted = (!extension.empty() && extension[0] == '.') ? extension : "." + extension;
         Walk(folder, recursive, [&](const std::string& relative, const Entry& entry) {
             if (!recursive && entry.isFolder) return;

@@ -6,8 +6,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "utils/GuardedInternal.h"
 #include "utils/files/FileOperations.h"
-#include "utils/files/FileTree.h"
+#include "utils/files/FileTreeInternal.h"
 #include "utils/files/FileUtils.h"
 #include "utils/files/FileUtilsInternal.h"
 
@@ -56,7 +57,7 @@ bool CopyIntoPlace(const std::string& source, bool sourceIsFolder, const std::st
 
 bool RenamePathToPath(const std::string& source, const std::string& destination, bool /*reserved*/,
                       NorvUtils::Logger* logger) {
-    return detail::Guarded(false, [&] {
+    return Guarded(false, [&] {
         if (rename(source.c_str(), destination.c_str()) == 0) return true;
         const int error = errno;
         NORV_UTILS_LOG(logger, kLogError, kComponent, "Failed to rename Error code (%d:%s) the directory from %s to %s.",
@@ -73,7 +74,7 @@ bool RenamePathToPath(const std::string& source, const std::string& destination,
 
 bool MovePathToPath(const std::string& source, const std::string& destination, bool /*reserved*/, bool allowCopy,
                     NorvUtils::Logger* logger) {
-    return detail::Guarded(false, [&] {
+    return Guarded(false, [&] {
         if (!PathExists(source)) {
             NORV_UTILS_LOG(logger, kLogError, kComponent, "MovePathToPath: inSrcPath doesn't exist");
             return false;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "utils/GuardedInternal.h"
 #include "utils/files/FileUtils.h"
 #include "utils/files/FileUtilsInternal.h"
 
@@ -133,7 +134,7 @@ std::string detail::StandardizedPath(const std::string& path) {
 }
 
 bool ConvertPathToOSPath(std::string& path) {
-    return detail::Guarded(true, [&] {
+    return Guarded(true, [&] {
         std::string work = path;
         for (char& c : work) {
             if (c == '\\') c = '/';
@@ -144,7 +145,7 @@ bool ConvertPathToOSPath(std::string& path) {
 }
 
 bool getAbsoluteFilePath(const std::string& path, std::string& output) {
-    return detail::Guarded(false, [&] {
+    return Guarded(false, [&] {
         output = path;
         if (path.empty()) return false;
         std::unique_ptr<char, decltype(&std::free)> resolved(realpath(path.c_str(), nullptr), &std::free);
@@ -174,7 +175,7 @@ bool GetParentDirectory(std::string& path) {
 }
 
 bool AppendPath(std::string& base, const std::string& component, NorvUtils::Logger* /*logger*/) {
-    return detail::Guarded(false, [&] {
+    return Guarded(false, [&] {
         if (base.empty() || component.empty()) return false;
         const std::size_t start = component.find_first_not_of('/');
         const std::string rest = start == std::string::npos ? std::string() : component.substr(start);
@@ -185,7 +186,7 @@ bool AppendPath(std::string& base, const std::string& component, NorvUtils::Logg
 }
 
 bool GetFileNameFromPath(const std::string& path, std::string& output, NorvUtils::Logger* /*logger*/) {
-    return detail::Guarded(true, [&] {
+    return Guarded(true, [&] {
         const std::size_t slash = path.rfind('/');
         if (slash != std::string::npos) output = path.substr(slash + 1);
         return true;
@@ -193,7 +194,7 @@ bool GetFileNameFromPath(const std::string& path, std::string& output, NorvUtils
 }
 
 std::string RenameExtension(const std::string& path, const std::string& newExtension) {
-    return detail::Guarded(std::string(), [&] {
+    return Guarded(std::string(), [&] {
         std::string result = path;
         const std::size_t dot = result.rfind('.');
         if (dot != std::string::npos) result.erase(dot);
@@ -203,7 +204,7 @@ std::string RenameExtension(const std::string& path, const std::string& newExten
 }
 
 std::string GetRelativePath(const std::string& baseFolder, const std::string& path) {
-    return detail::Guarded(std::string(), [&] {
+    return Guarded(std::string(), [&] {
         const std::vector<Component> baseParts = SplitComponents(baseFolder);
         const std::vector<Component> pathParts = SplitComponents(path);
         if (pathParts.size() <= baseParts.size()) return std::string();
@@ -215,7 +216,7 @@ std::string GetRelativePath(const std::string& baseFolder, const std::string& pa
 }
 
 std::string GetExistentParentDirectory(std::string path) {
-    return detail::Guarded(std::string(), [&] {
+    return Guarded(std::string(), [&] {
         while (!path.empty()) {
             if (PathExists(path)) return path;
             std::string parent = path;
@@ -227,7 +228,7 @@ std::string GetExistentParentDirectory(std::string path) {
 }
 
 std::string GetUniquifiedFileInDirectory(const std::string& folder, const std::string& fileName) {
-    return detail::Guarded(std::string(), [&] {
+    return Guarded(std::string(), [&] {
         std::string candidate = folder;
         if (!AppendPath(candidate, fileName)) return std::string();
         const std::size_t dot = fileName.rfind('.');

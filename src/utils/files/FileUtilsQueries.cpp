@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "utils/GuardedInternal.h"
 #include "utils/files/FileUtils.h"
 #include "utils/files/FileUtilsInternal.h"
 
@@ -41,7 +42,7 @@ bool isDirectoryEmpty(const std::string& path) {
 }
 
 bool GetPermissionsOfFileAtPath(const std::string& path, std::string& output) {
-    return detail::Guarded(false, [&] {
+    return Guarded(false, [&] {
         if (path.empty()) return false;
         struct stat info {};
         if (stat(path.c_str(), &info) != 0) return false;

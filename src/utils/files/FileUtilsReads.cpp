@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "utils/GuardedInternal.h"
 #include "utils/files/FileUtils.h"
 #include "utils/files/FileUtilsInternal.h"
 #include "utils/files/FileUtilsTextDecoding.h"
@@ -64,7 +65,7 @@ bool ReadRegularFile(const std::string& path, std::size_t maxByteCount, std::vec
 }  // namespace
 
 bool LoadContentOfFileAtPath(const std::string& path, std::string& output, NorvUtils::Logger* logger) {
-    return detail::Guarded(false, [&] {
+    return Guarded(false, [&] {
         if (!PathExists(path, logger)) return false;
         std::vector<std::uint8_t> bytes;
         if (!ReadRegularFile(path, kNoLimit, bytes)) return false;
@@ -74,14 +75,14 @@ bool LoadContentOfFileAtPath(const std::string& path, std::string& output, NorvU
 
 bool LoadContentOfFileAtPath(const std::string& path, std::vector<std::uint8_t>& output,
                              NorvUtils::Logger* /*logger*/) {
-    if (detail::Guarded(false, [&] { return ReadRegularFile(path, kNoLimit, output); })) return true;
+    if (Guarded(false, [&] { return ReadRegularFile(path, kNoLimit, output); })) return true;
     output.clear();
     return false;
 }
 
 bool LoadContentOfFileAtPath(const std::string& path, std::size_t maxByteCount, std::vector<std::uint8_t>& output,
                              NorvUtils::Logger* /*logger*/) {
-    if (detail::Guarded(false, [&] { return ReadRegularFile(path, maxByteCount, output); })) return true;
+    if (Guarded(false, [&] { return ReadRegularFile(path, maxByteCount, output); })) return true;
     output.clear();
     return false;
 }

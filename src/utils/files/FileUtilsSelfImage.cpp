@@ -2,8 +2,9 @@
 // the same tree as the application, on a removable device or a loop device.
 #include "utils/files/DiskImages.h"
 #include "utils/files/DiskImagesInternal.h"
-#include "utils/files/FileTree.h"
+#include "utils/files/FileTreeInternal.h"
 #include "utils/files/FileUtils.h"
+#include "utils/GuardedInternal.h"
 #include "utils/files/FileUtilsInternal.h"
 #include "utils/files/KnownFoldersLinux.h"
 
@@ -54,7 +55,7 @@ bool FindSelfImageVolume(const std::string& appPath, const std::vector<MountEntr
 }  // namespace detail
 
 bool GetSelfDmgPath(const std::string& sourceFolder, std::string& imagePath, std::string& mountPath) {
-    return detail::Guarded(false, [&] {
+    return Guarded(false, [&] {
         // The running application is its executable here.
         const std::string bundlePath = detail::RunningExecutablePath();
         std::string appPath = bundlePath;

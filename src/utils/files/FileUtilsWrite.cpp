@@ -9,10 +9,11 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "utils/GuardedInternal.h"
 #include "utils/files/FileOperations.h"
-#include "utils/files/FileTree.h"
+#include "utils/files/FileTreeInternal.h"
 #include "utils/files/FileUtilsInternal.h"
-#include "utils/files/WriteGuard.h"
+#include "utils/files/WriteGuardInternal.h"
 
 namespace NorvUtils::FileUtils {
 
@@ -72,14 +73,14 @@ bool CreateFile(const std::string& path, const char* data, std::size_t size, boo
 
 bool CreateFileWithContentAtPath(const std::string& path, const std::vector<std::uint8_t>& content,
                                  NorvUtils::Logger* /*logger*/, bool skipGuard) {
-    return detail::Guarded(false, [&] {
+    return Guarded(false, [&] {
         return CreateFile(path, reinterpret_cast<const char*>(content.data()), content.size(), skipGuard);
     });
 }
 
 bool CreateFileWithContentAtPath(const std::string& path, const std::string& content, NorvUtils::Logger* /*logger*/,
                                  bool skipGuard) {
-    return detail::Guarded(false, [&] { return CreateFile(path, content.data(), content.size(), skipGuard); });
+    return Guarded(false, [&] { return CreateFile(path, content.data(), content.size(), skipGuard); });
 }
 
 }  // namespace NorvUtils::FileUtils

@@ -5,6 +5,7 @@
 #include "utils/os/AppUtils.h"
 
 #include "utils/files/FileUtils.h"
+#include "utils/GuardedInternal.h"
 #include "utils/files/FileUtilsInternal.h"
 #include "utils/files/KnownFoldersLinux.h"
 #include "utils/files/PropertyListInternal.h"
@@ -128,7 +129,7 @@ std::string InstalledVersion(const std::string& identifier, const std::string& p
 }  // namespace
 
 bool getApplicationForBundle(std::string bundleIdentifier, std::string& path) {
-    return FUD::Guarded(false, [&] {
+    return Guarded(false, [&] {
         std::string entry;
         if (!LocateEntry(bundleIdentifier, entry) || IsInTrash(entry)) return false;
         path = entry;
@@ -138,7 +139,7 @@ bool getApplicationForBundle(std::string bundleIdentifier, std::string& path) {
 
 std::string getVersionofInstalledApp(const std::string& /*unused*/, const std::string& bundleIdentifier,
                                      const std::string& versionPrefix) {
-    return FUD::Guarded(std::string(), [&] { return InstalledVersion(bundleIdentifier, versionPrefix); });
+    return Guarded(std::string(), [&] { return InstalledVersion(bundleIdentifier, versionPrefix); });
 }
 
 }  // namespace NorvUtils::AppUtils

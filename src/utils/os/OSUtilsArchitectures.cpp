@@ -6,6 +6,7 @@
 
 #include "utils/files/ByteSourceInternal.h"
 #include "utils/files/FileUtils.h"
+#include "utils/GuardedInternal.h"
 #include "utils/files/FileUtilsInternal.h"
 #include "utils/files/MachOHeadersInternal.h"
 #include "utils/os/OSUtilsInternal.h"
@@ -75,7 +76,7 @@ bool ReadExecutableArchitectures(const std::string& path, std::vector<OSArchitec
 }  // namespace detail
 
 bool getApplicationArchitectures(const std::string& bundlePath, std::vector<OSArchitecture>& architectures) {
-    return FileUtils::detail::Guarded(!architectures.empty(), [&] {
+    return Guarded(!architectures.empty(), [&] {
         struct stat info {};
         std::string executable = bundlePath;
         if (stat(bundlePath.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {

@@ -1,6 +1,7 @@
 // Desktop actions: revealing a file in the file manager, and the translator prompt that this platform
 // does not have.
 #include "utils/files/FileUtils.h"
+#include "utils/GuardedInternal.h"
 #include "utils/files/FileUtilsInternal.h"
 #include "utils/files/KnownFolders.h"
 #include "utils/files/SystemRoot.h"
@@ -51,11 +52,11 @@ bool Prompt(const std::string& intelAppPath, NorvUtils::Logger* logger) {
 }  // namespace
 
 bool ShowRosettaInstallPrompt(const std::string& intelAppPath, NorvUtils::Logger* logger) {
-    return FileUtils::detail::Guarded(false, [&] { return Prompt(intelAppPath, logger); });
+    return Guarded(false, [&] { return Prompt(intelAppPath, logger); });
 }
 
 bool OpenFileInFinder(const std::string& path) {
-    return FileUtils::detail::Guarded(false, [&] {
+    return Guarded(false, [&] {
         // A link is revealed itself, not its target.
         const std::string absolute = FileUtils::PathExists(path) ? FileUtils::detail::AbsolutePathKeepingName(path) : "";
         return !absolute.empty() && GetDesktopOpener().revealItem(absolute);

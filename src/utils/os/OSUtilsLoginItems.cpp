@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "utils/files/FileUtils.h"
+#include "utils/GuardedInternal.h"
 #include "utils/files/FileUtilsInternal.h"
 #include "utils/files/KnownFolders.h"
 #include "utils/files/KnownFoldersLinux.h"
@@ -92,7 +93,7 @@ int32_t EntryStatus(NorvUtils::Logger* logger) {
 }  // namespace
 
 int32_t GetLoginItemStatus(NorvUtils::Logger* logger) {
-    return FileUtils::detail::Guarded<int32_t>(LOGIN_ITEM_STATUS_UNKNOWN, [&] { return EntryStatus(logger); });
+    return Guarded<int32_t>(LOGIN_ITEM_STATUS_UNKNOWN, [&] { return EntryStatus(logger); });
 }
 
 std::string GetLoginItemEntryName() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "utils/files/FileUtils.h"
+#include "utils/GuardedInternal.h"
 #include "utils/files/FileUtilsInternal.h"
 #include "utils/files/SystemRoot.h"
 #include "utils/os/OSUtilsInternal.h"
@@ -15,7 +16,7 @@ namespace NorvUtils::OSUtils {
 
 namespace {
 
-using FileUtils::detail::Guarded;
+using NorvUtils::Guarded;
 
 constexpr std::size_t kMaxBinfmtEntryBytes = 64 * 1024;
 

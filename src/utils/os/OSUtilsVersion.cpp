@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "utils/files/FileUtils.h"
+#include "utils/GuardedInternal.h"
 #include "utils/files/FileUtilsInternal.h"
 #include "utils/files/SystemRoot.h"
 #include "utils/os/OSUtilsInternal.h"
@@ -18,7 +19,7 @@ namespace {
 // os-release is a few lines; anything larger is not one.
 constexpr std::size_t kMaxOsReleaseBytes = 64 * 1024;
 
-using FileUtils::detail::Guarded;
+using NorvUtils::Guarded;
 
 // The variables of the first os-release file that can be read; empty when there is none.
 std::map<std::string, std::string> ReadOsRelease() {

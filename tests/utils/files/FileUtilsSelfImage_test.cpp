@@ -8,7 +8,7 @@
 
 #include "utils/files/DiskImages.h"
 #include "utils/files/DiskImagesInternal.h"
-#include "utils/files/FileTree.h"
+#include "utils/files/FileTreeInternal.h"
 #include "utils/files/FileUtilsTestSupport.h"
 
 namespace FU = NorvUtils::FileUtils;

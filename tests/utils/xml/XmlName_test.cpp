@@ -24,6 +24,14 @@ TEST(IsXmlName, NamesAndNonNames) {
         {"\xC2\xB7"
          "a",
          false},
+        {"_\xC3\xA9\xC2\xB7\xE4\xB8\xAD\xCC\x80", true},  // a combining mark continues a name
+        {"\xCC\x80"
+         "a",
+         false},                      // but cannot start one
+        {"\xF0\x90\x80\x80", true},   // U+10000
+        {"\xF3\xB0\x80\x80", false},  // U+F0000, beyond the name ranges
+        {"\xC3\x97", false},          // U+00D7, no name character at all
+        {"a\xC3\x97", false},
         {"", false},
         {"a b", false},
         {"1x", false},
@@ -33,11 +41,15 @@ TEST(IsXmlName, NamesAndNonNames) {
         {"a&b", false},
         {"a\"b", false},
         {"a/b", false},
+        {"@a", false},
+        {"#text", false},
         {std::string("a\0b", 3), false},
-        {"a\xC3", false},          // truncated sequence
-        {"\xC0\xA1", false},       // overlong encoding
-        {"a\xED\xA0\x80", false},  // surrogate
-        {"\xEF\xBF\xBE", false},   // U+FFFE
+        {"a\xC3", false},              // truncated sequence
+        {"a\xFF", false},              // never a UTF-8 byte
+        {"a\xF4\x90\x80\x80", false},  // above U+10FFFF
+        {"\xC0\xA1", false},           // overlong encoding
+        {"a\xED\xA0\x80", false},      // surrogate
+        {"\xEF\xBF\xBE", false},       // U+FFFE
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -75,6 +75,8 @@ void LiveWebView::buildEngineView() {
     if (DeveloperExtrasEnabled()) webkit_settings_set_enable_developer_extras(settings, TRUE);
 
     mContent = GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
+    mBridgeHandlerRegistered = webkit_user_content_manager_register_script_message_handler(
+        mContent.get(), zivo::webext::kBridgeHandlerName, zivo::webext::kBridgeWorldName);
     addUserScript(mContent.get(), BridgeUserScript(mData.jsObjectName));
     if (mData.enableUIDelegate) addUserScript(mContent.get(), DragRuleUserScript());
 
@@ -107,7 +109,9 @@ void LiveWebView::connectSignals() {
     mSignals.add(view, g_signal_connect(view, "resource-load-started",
                                         G_CALLBACK(&LiveWebView::resourceLoadStartedThunk), self));
     mSignals.add(view, g_signal_connect(view, "decide-policy", G_CALLBACK(&LiveWebView::decidePolicyThunk), self));
-    mSignals.add(view, g_signal_connect(view, "user-message-received", G_CALLBACK(&LiveWebView::pageMessageThunk), self));
+    const std::string bridgeSignal = std::string("script-message-received::") + zivo::webext::kBridgeHandlerName;
+    mSignals.add(mContent.get(), g_signal_connect(mContent.get(), bridgeSignal.c_str(),
+                                                  G_CALLBACK(&LiveWebView::bridgeMessageThunk), self));
     mSignals.add(view, g_signal_connect(view, "web-process-terminated",
                                         G_CALLBACK(&LiveWebView::webProcessTerminatedThunk), self));
     if (mData.enableUIDelegate) {
@@ -120,7 +124,14 @@ void LiveWebView::releaseEngineView() {
     mResources.clear();
     mMainResource.reset();
     if (mCancellable) g_cancellable_cancel(mCancellable.get());
-    if (mContent) webkit_user_content_manager_remove_all_scripts(mContent.get());
+    if (mContent) {
+        webkit_user_content_manager_remove_all_scripts(mContent.get());
+        if (mBridgeHandlerRegistered) {
+            webkit_user_content_manager_unregister_script_message_handler(
+                mContent.get(), zivo::webext::kBridgeHandlerName, zivo::webext::kBridgeWorldName);
+        }
+        mBridgeHandlerRegistered = false;
+    }
 }
 
 void LiveWebView::rebuildEngineView() {
@@ -169,7 +180,7 @@ void LiveWebView::callPageFunction(const std::string& functionName, const std::s
         return;
     }
     // One message to the page's web process, whose extension calls the function with both texts.
-    GVariant* texts[] = {TextVariant(functionName), TextVariant(name), TextVariant(std::move(data))};
+    GVariant* texts[] = {TextVariant(functionName), TextVariant(name), Utf8BytesVariant(std::move(data))};
     webkit_web_view_send_message_to_page(
         mView.get(), webkit_user_message_new(zivo::webext::kToPageMessageName, g_variant_new_tuple(texts, 3)),
         nullptr, nullptr, nullptr);
@@ -297,21 +308,20 @@ bool LiveWebView::onDecidePolicy(WebKitPolicyDecision* decision, WebKitPolicyDec
     return true;
 }
 
-bool LiveWebView::onPageMessage(WebKitUserMessage* message) {
-    const char* name = webkit_user_message_get_name(message);
-    if (!name || std::string_view(name) != zivo::webext::kPageMessageName) return false;
-    GVariant* parameters = webkit_user_message_get_parameters(message);
-    if (!parameters || !g_variant_is_of_type(parameters, G_VARIANT_TYPE(zivo::webext::kPageMessageFormat))) return true;
+void LiveWebView::onBridgeMessage(JSCValue* message) {
+    if (!jsc_value_is_string(message)) return;
+    GBytes* bytes = jsc_value_to_string_as_bytes(message);
+    if (!bytes) return;
     gsize length = 0;
-    const auto* bytes = static_cast<const char*>(g_variant_get_fixed_array(parameters, &length, 1));
-    const std::optional<BridgeFrame> frame = ReadBridgeFrame(std::string_view(bytes ? bytes : "", bytes ? length : 0));
-    if (!frame) return true;
+    const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &length));
+    const std::optional<BridgeFrame> frame = ReadBridgeFrame(std::string_view(data ? data : "", data ? length : 0));
+    g_bytes_unref(bytes);
+    if (!frame) return;
     if (frame->kind == BridgeFrame::Kind::Call) {
         DispatchPageCall(mData, frame->method, frame->first, frame->second);
     } else if (!frame->second.empty()) {
         reportLoadComplete(frame->second);
     }
-    return true;
 }
 
 void LiveWebView::onWebProcessTerminated(WebKitWebProcessTerminationReason reason) {
@@ -377,12 +387,10 @@ gboolean LiveWebView::contextMenuThunk(WebKitWebView*, WebKitContextMenu*, WebKi
     return ShowsContextMenu(view->mData.enableUIDelegate, view->mDebugMode) ? FALSE : TRUE;
 }
 
-gboolean LiveWebView::pageMessageThunk(WebKitWebView*, WebKitUserMessage* message, gpointer self) noexcept {
-    if (!message) return FALSE;
-    return RunGuarded("Handling a page message", FALSE, [&]() -> gboolean {
-        auto view = alive(self);
-        if (!view || view->mTornDown) return FALSE;
-        return view->onPageMessage(message) ? TRUE : FALSE;
+void LiveWebView::bridgeMessageThunk(WebKitUserContentManager*, JSCValue* message, gpointer self) noexcept {
+    if (!message) return;
+    RunGuarded("Handling a page message", [&] {
+        if (auto view = alive(self); view && !view->mTornDown) view->onBridgeMessage(message);
     });
 }
 

@@ -53,7 +53,7 @@ private:
     void onLoadChanged(WebKitLoadEvent event);
     void onLoadFailed(const char* failingUri, const GError* error);
     bool onDecidePolicy(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type);
-    bool onPageMessage(WebKitUserMessage* message);
+    void onBridgeMessage(JSCValue* message);
     void onWebProcessTerminated(WebKitWebProcessTerminationReason reason);
     void onResourceFailed(WebKitWebResource* resource, const GError* error, bool statusReported) override;
     bool onResourceResponse(WebKitWebResource* resource) override;
@@ -69,7 +69,7 @@ private:
     static gboolean decidePolicyThunk(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                       gpointer self) noexcept;
     static gboolean contextMenuThunk(WebKitWebView*, WebKitContextMenu*, WebKitHitTestResult*, gpointer self) noexcept;
-    static gboolean pageMessageThunk(WebKitWebView*, WebKitUserMessage* message, gpointer self) noexcept;
+    static void bridgeMessageThunk(WebKitUserContentManager*, JSCValue* message, gpointer self) noexcept;
     static void webProcessTerminatedThunk(WebKitWebView*, WebKitWebProcessTerminationReason reason,
                                           gpointer self) noexcept;
 
@@ -81,6 +81,7 @@ private:
     // The main resource of the navigation under way: its failure is the navigation's.
     GObjectPtr<WebKitWebResource> mMainResource;
     bool mRegisteredWithProxyManager = false;
+    bool mBridgeHandlerRegistered = false;
     bool mTornDown = false;
     GObjectPtr<WebKitWebView> mView;
     GObjectPtr<WebKitUserContentManager> mContent;

@@ -33,12 +33,11 @@ GVariant* TextVariant(const std::string& text) {
     return variant;
 }
 
-GVariant* TextVariant(std::string&& text) {
-    if (!IsValidUtf8(text) || text.find('\0') != std::string::npos) return TextVariant(static_cast<const std::string&>(text));
-    auto* owned = new std::string(std::move(text));
-    GBytes* bytes = g_bytes_new_with_free_func(owned->c_str(), owned->size() + 1,
+GVariant* Utf8BytesVariant(std::string&& text) {
+    auto* owned = new std::string(IsValidUtf8(text) ? std::move(text) : ValidUtf8(text));
+    GBytes* bytes = g_bytes_new_with_free_func(owned->data(), owned->size(),
                                                [](gpointer data) { delete static_cast<std::string*>(data); }, owned);
-    GVariant* variant = g_variant_new_from_bytes(G_VARIANT_TYPE_STRING, bytes, TRUE);
+    GVariant* variant = g_variant_new_from_bytes(G_VARIANT_TYPE_BYTESTRING, bytes, TRUE);
     g_bytes_unref(bytes);
     return variant;
 }

@@ -12,8 +12,8 @@ namespace NorvUtils::UIUtils {
 
 // A string variant of the text, made valid UTF-8 where it is not (floating).
 GVariant* TextVariant(const std::string& text);
-// The same, keeping the text itself as the variant's data instead of copying it.
-GVariant* TextVariant(std::string&& text);
+// A byte string variant ("ay") of the text made valid UTF-8, keeping the text itself as its data.
+GVariant* Utf8BytesVariant(std::string&& text);
 
 // Calls window[functionName](name, data) in the main frame; a page without the function ignores it.
 // Calls are delivered in the order made.

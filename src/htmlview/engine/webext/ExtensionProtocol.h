@@ -12,22 +12,23 @@ inline constexpr const char* kExtensionFileName = "zivo-web-extension.so";
 // Initialization data: (originForFileSystem); "" switches the Origin rewriting off.
 inline constexpr const char* kInitializationFormat = "(s)";
 
-// The bridge's own script world: page scripts, which run in the page's world, cannot reach it.
+// The bridge's script message handler lives in this script world only: page scripts, which run
+// in the page's own world, cannot post to it.
 inline constexpr const char* kBridgeWorldName = "zivo-bridge";
+inline constexpr const char* kBridgeHandlerName = "zivoBridge";
 
-// Web page -> view: one user message per page call or child-frame load, its parameter a byte string
-// (type "ay") holding one frame of text:
+// Web page -> view: one script message per page call or child-frame load, a text holding one frame:
 //   "c<argc> <f><f> <m> <a>\n" method first second   a page called a method on the bridge object:
 //       <argc> how many arguments it passed, <f> 's' when the first and second were texts, else 'x'
 //       (they then count as ""), <m> and <a> the lengths of method and first in UTF-16 code units;
 //       second is the rest;
 //   "l\n" url                                        a child frame finished loading.
-inline constexpr const char* kPageMessageName = "zivo.page";
-inline constexpr const char* kPageMessageFormat = "ay";
+// Posting the text costs the page's process a copy; the view reads it once.
 
-// View -> web page: call the main frame's global function with two texts, (function, name, data).
+// View -> web page: a user message that calls the main frame's global function with two texts,
+// (function, name, data); data is UTF-8 bytes, so nothing checks the largest text twice.
 inline constexpr const char* kToPageMessageName = "zivo.toPage";
-inline constexpr const char* kToPageMessageFormat = "(sss)";
+inline constexpr const char* kToPageMessageFormat = "(ssay)";
 
 // The window property under which the extension hands the bridge's sender to the library's user
 // script in the frames that may use the bridge; the script takes it and deletes it before any

@@ -2,8 +2,8 @@
 // where they can neither see nor replace anything. The frame's origin is judged there too: a frame
 // may use the bridge when it is the top-level document or when the top-level document is of its
 // origin (reading top's location throws otherwise). The sender handed to an allowed frame joins a
-// call into one frame of text (see ExtensionProtocol.h) and passes it to a native function, which
-// sends it to the view: the view reads one value per call.
+// call into one frame of text (see ExtensionProtocol.h) and posts it to the bridge's handler: the
+// view reads one value per call.
 #include "htmlview/engine/webext/FrameBridge.h"
 
 #include <string>
@@ -14,8 +14,6 @@
 namespace zivo::webext {
 
 namespace {
-
-WebKitWebProcessExtension* gExtension = nullptr;
 
 constexpr const char* kSameOriginAsTop =
     "(function () {"
@@ -48,20 +46,14 @@ constexpr const char* kSenderInstaller =
     "  Object.defineProperty(window, name, { value: send, configurable: true, writable: false, enumerable: false });"
     "})";
 
-// The native end of a frame's sender: the page is looked up by its id at each call, so a frame that
-// outlives its page sends nothing.
-void sendToView(JSCValue* frameText, gpointer pageId) {
-    Guarded([&] {
-        if (!gExtension || !frameText || !jsc_value_is_string(frameText)) return;
-        WebKitWebPage* page = webkit_web_process_extension_get_page(gExtension, GPOINTER_TO_SIZE(pageId));
-        if (!page) return;
-        GBytes* bytes = jsc_value_to_string_as_bytes(frameText);
-        if (!bytes) return;
-        GVariant* parameters = g_variant_new_from_bytes(G_VARIANT_TYPE(kPageMessageFormat), bytes, TRUE);
-        g_bytes_unref(bytes);
-        webkit_web_page_send_message_to_view(page, webkit_user_message_new(kPageMessageName, parameters), nullptr,
-                                             nullptr, nullptr);
-    });
+// The handler's poster in the bridge world; null where the view registered no handler.
+std::string posterScript() {
+    return std::string("(function () {"
+                       "  var handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.") +
+           kBridgeHandlerName +
+           ";"
+           "  return handler ? function (text) { handler.postMessage(text); } : null;"
+           "})()";
 }
 
 bool evaluatesToTrue(JSCContext* context, const char* script) {
@@ -71,7 +63,7 @@ bool evaluatesToTrue(JSCContext* context, const char* script) {
     return yes;
 }
 
-// Calls the function the script evaluates to with the native sender; returns what it returned.
+// Calls the function the script evaluates to with the poster; returns what it returned.
 JSCValue* callWithSender(JSCContext* context, const char* script, JSCValue* nativeSend) {
     JSCValue* maker = jsc_context_evaluate(context, script, -1);
     JSCValue* result = nullptr;
@@ -100,18 +92,18 @@ void installSender(JSCContext* bridgeContext, WebKitFrame* frame, JSCValue* nati
     if (sender) g_object_unref(sender);
 }
 
-void setUpFrame(WebKitScriptWorld* bridgeWorld, WebKitWebPage* page, WebKitFrame* frame) {
-    if (!bridgeWorld || !page || !frame) return;
+void setUpFrame(WebKitScriptWorld* bridgeWorld, WebKitFrame* frame) {
+    if (!bridgeWorld || !frame) return;
     JSCContext* bridgeContext = webkit_frame_get_js_context_for_script_world(frame, bridgeWorld);
     if (!bridgeContext) return;
-    JSCValue* nativeSend =
-        jsc_value_new_function(bridgeContext, nullptr, G_CALLBACK(&sendToView),
-                               GSIZE_TO_POINTER(webkit_web_page_get_id(page)), nullptr, G_TYPE_NONE, 1, JSC_TYPE_VALUE);
-    if (!webkit_frame_is_main_frame(frame)) {
-        if (JSCValue* done = callWithSender(bridgeContext, kLoadReporter, nativeSend)) g_object_unref(done);
+    JSCValue* poster = jsc_context_evaluate(bridgeContext, posterScript().c_str(), -1);
+    if (poster && jsc_value_is_function(poster)) {
+        if (!webkit_frame_is_main_frame(frame)) {
+            if (JSCValue* done = callWithSender(bridgeContext, kLoadReporter, poster)) g_object_unref(done);
+        }
+        if (evaluatesToTrue(bridgeContext, kSameOriginAsTop)) installSender(bridgeContext, frame, poster);
     }
-    if (evaluatesToTrue(bridgeContext, kSameOriginAsTop)) installSender(bridgeContext, frame, nativeSend);
-    g_object_unref(nativeSend);
+    if (poster) g_object_unref(poster);
     jsc_context_clear_exception(bridgeContext);
     g_object_unref(bridgeContext);
 }
@@ -121,26 +113,34 @@ gboolean deliverToPage(WebKitWebPage* page, WebKitUserMessage* message) {
     if (!parameters || !g_variant_is_of_type(parameters, G_VARIANT_TYPE(kToPageMessageFormat))) return TRUE;
     const char* function = nullptr;
     const char* name = nullptr;
-    const char* data = nullptr;
-    g_variant_get(parameters, "(&s&s&s)", &function, &name, &data);
+    GVariant* data = nullptr;
+    g_variant_get(parameters, "(&s&s@ay)", &function, &name, &data);
+    GBytes* dataBytes = g_variant_get_data_as_bytes(data);
+    g_variant_unref(data);
     // Deprecated with the engine's move to frames in other processes, and still the way to the
     // main frame of a page that lives in this one.
     G_GNUC_BEGIN_IGNORE_DEPRECATIONS
     WebKitFrame* frame = webkit_web_page_get_main_frame(page);
     G_GNUC_END_IGNORE_DEPRECATIONS
     JSCContext* context = frame ? webkit_frame_get_js_context(frame) : nullptr;
-    if (!context) return TRUE;
+    if (!context) {
+        g_bytes_unref(dataBytes);
+        return TRUE;
+    }
     // Called as a method of the page's window, as the page would call it; a page without the
     // function gets nothing, and what it throws stays with it.
     JSCValue* target = jsc_context_get_value(context, function);
     if (target && jsc_value_is_function(target)) {
         JSCValue* global = jsc_context_get_global_object(context);
+        JSCValue* text = jsc_value_new_string_from_bytes(context, dataBytes);
         JSCValue* result =
-            jsc_value_object_invoke_method(global, function, G_TYPE_STRING, name, G_TYPE_STRING, data, G_TYPE_NONE);
+            jsc_value_object_invoke_method(global, function, G_TYPE_STRING, name, JSC_TYPE_VALUE, text, G_TYPE_NONE);
         if (result) g_object_unref(result);
+        g_object_unref(text);
         g_object_unref(global);
     }
     if (target) g_object_unref(target);
+    g_bytes_unref(dataBytes);
     jsc_context_clear_exception(context);
     g_object_unref(context);
     return TRUE;
@@ -148,10 +148,8 @@ gboolean deliverToPage(WebKitWebPage* page, WebKitUserMessage* message) {
 
 }  // namespace
 
-void SetBridgeExtension(WebKitWebProcessExtension* extension) { gExtension = extension; }
-
-void SetUpFrame(WebKitScriptWorld* bridgeWorld, WebKitWebPage* page, WebKitFrame* frame) {
-    Guarded([&] { setUpFrame(bridgeWorld, page, frame); });
+void SetUpFrame(WebKitScriptWorld* bridgeWorld, WebKitFrame* frame) {
+    Guarded([&] { setUpFrame(bridgeWorld, frame); });
 }
 
 gboolean DeliverToPage(WebKitWebPage* page, WebKitUserMessage* message) {

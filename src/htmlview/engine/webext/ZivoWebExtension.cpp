@@ -43,9 +43,9 @@ void onPageCreated(WebKitWebProcessExtension*, WebKitWebPage* page, gpointer dat
     g_signal_connect(page, "user-message-received", G_CALLBACK(onUserMessage), nullptr);
 }
 
-void onWindowObjectCleared(WebKitScriptWorld*, WebKitWebPage* page, WebKitFrame* frame, gpointer data) {
+void onWindowObjectCleared(WebKitScriptWorld*, WebKitWebPage*, WebKitFrame* frame, gpointer data) {
     auto* state = static_cast<ExtensionState*>(data);
-    if (state) SetUpFrame(state->bridgeWorld, page, frame);
+    if (state) SetUpFrame(state->bridgeWorld, frame);
 }
 
 }  // namespace
@@ -64,7 +64,6 @@ extern "C" G_MODULE_EXPORT void webkit_web_process_extension_initialize_with_use
             state->originForFileSystem = origin ? origin : "";
         }
         state->bridgeWorld = webkit_script_world_new_with_name(kBridgeWorldName);
-        SetBridgeExtension(extension);
         g_signal_connect(extension, "page-created", G_CALLBACK(onPageCreated), state);
         g_signal_connect(webkit_script_world_get_default(), "window-object-cleared",
                          G_CALLBACK(onWindowObjectCleared), state);
