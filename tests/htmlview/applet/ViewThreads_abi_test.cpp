@@ -109,7 +109,8 @@ TEST_F(ViewThreads, DeleteAndFinalizeNeverFreeAViewInUse) {
         message.targetInstanceID = "v1";
         while (!stop) {
             const std::string reply = host.send(message).reply;
-            EXPECT_TRUE(reply == "Success" || reply == "View_Does_Not_Exist") << reply;
+            // "Failure" when the forwarder outruns a view still being made and its outbox is full.
+            EXPECT_TRUE(reply == "Success" || reply == "View_Does_Not_Exist" || reply == "Failure") << reply;
             command("ShowView", "<data><instanceID>v1</instanceID></data>");
         }
     });
