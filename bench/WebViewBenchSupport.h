@@ -6,6 +6,8 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -138,6 +140,46 @@ inline bool measureRoundTrips(const char* program, const PayloadCase& c, const s
     const double seconds = microseconds(Clock::now() - start) / 1e6;
     report(program, std::string("roundtrip_") + c.label + "_median_latency", median(latencies), "us");
     report(program, std::string("roundtrip_") + c.label + "_rate", double(received() - before) / seconds, "msg/s");
+    return true;
+}
+
+// The resident size of this process in MB (VmRSS).
+inline double residentMegabytes() {
+    gchar* status = nullptr;
+    double kilobytes = 0;
+    if (g_file_get_contents("/proc/self/status", &status, nullptr, nullptr)) {
+        if (const char* line = std::strstr(status, "VmRSS:")) kilobytes = std::strtod(line + 6, nullptr);
+        g_free(status);
+    }
+    return kilobytes / 1024;
+}
+
+// Many round trips with a bounded number in flight, and the resident size before, halfway and
+// after: what the delivery path keeps per message shows as growth.
+inline bool measureMemory(const char* program, int total, const std::function<void()>& send,
+                          const std::function<long()>& received) {
+    constexpr int kInFlight = 500;
+    const long base = received();
+    report(program, "memory_rss_start", residentMegabytes(), "MB");
+    int sent = 0;
+    while (sent < total) {
+        while (sent < total && sent - (received() - base) < kInFlight) {
+            send();
+            ++sent;
+            // Early points show the warm-up, the later ones whether anything grows per message.
+            if (sent == 1000 || sent == 10000 || sent == total / 2) {
+                if (!runUntil([&] { return received() - base >= sent; })) return false;
+                report(program, sent == total / 2 ? "memory_rss_middle" : "memory_rss_after_" + std::to_string(sent),
+                       residentMegabytes(), "MB");
+            }
+        }
+        if (!runUntil([&] { return sent - (received() - base) < kInFlight; })) {
+            std::fprintf(stderr, "failed: answers stopped after %ld of %d messages\n", received() - base, total);
+            return false;
+        }
+    }
+    if (!runUntil([&] { return received() - base >= total; })) return false;
+    report(program, "memory_rss_end", residentMegabytes(), "MB");
     return true;
 }
 

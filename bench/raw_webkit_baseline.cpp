@@ -68,7 +68,8 @@ int main(int argc, char** argv) {
     // then a payload label for one payload only.
     const std::string mode = argc > 1 ? argv[1] : "";
     const bool sweep = mode == "sweep";
-    const std::string only = sweep ? "roundtrips" : mode;
+    const bool memory = mode == "memory";  // 100 000 round trips of 100 B, the resident size along the way
+    const std::string only = sweep || memory ? "roundtrips" : mode;
     const std::string payload = argc > 2 ? argv[2] : "";
     if (!gtk_init_check()) {
         std::fprintf(stderr, "raw_webkit_baseline needs a display: run it under xvfb-run\n");
@@ -109,6 +110,10 @@ int main(int argc, char** argv) {
                                                            g_variant_builder_end(&arguments), nullptr, nullptr,
                                                            nullptr, nullptr, nullptr);
         };
+        if (memory) {
+            if (!measureMemory(kProgram, 100000, send, [&] { return state.echoes; })) return 1;
+            break;
+        }
         if (!measureRoundTrips(kProgram, c, send, [&] { return state.echoes; })) return 1;
     }
     g_object_unref(session);

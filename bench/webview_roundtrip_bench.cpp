@@ -60,7 +60,8 @@ int main(int argc, char** argv) {
     // then a payload label for one payload only.
     const std::string mode = argc > 1 ? argv[1] : "";
     const bool sweep = mode == "sweep";
-    const std::string only = sweep ? "roundtrips" : mode;
+    const bool memory = mode == "memory";  // 100 000 round trips of 100 B, the resident size along the way
+    const std::string only = sweep || memory ? "roundtrips" : mode;
     const std::string payload = argc > 2 ? argv[2] : "";
     if (!gtk_init_check()) {
         std::fprintf(stderr, "webview_roundtrip_bench needs a display: run it under xvfb-run\n");
@@ -110,6 +111,12 @@ int main(int argc, char** argv) {
     for (const PayloadCase& c : payloadCases(sweep)) {
         if (!payload.empty() && payload != c.label) continue;
         const zivo::host::MessageFields message = toView("Ping", "<p>" + std::string(c.bytes, 'x') + "</p>", "echo");
+        if (memory) {
+            if (!measureMemory(kProgram, 100000, [&] { session.send(message); }, [&] { return counter.echoes.load(); })) {
+                return 1;
+            }
+            break;
+        }
         if (!measureRoundTrips(kProgram, c, [&] { session.send(message); }, [&] { return counter.echoes.load(); })) {
             return 1;
         }

@@ -1,6 +1,8 @@
 // The script bridge of live views, both ways: what a page's calls on window.JSObject make of it at
 // the host, and what a page's messageFromNative receives from the host.
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "htmlview/engine/gtk/LiveViewFixture.h"
@@ -111,6 +113,60 @@ TEST_F(ScriptBridge, MessageFromNativeGetsTheNameAndTheMessageAsJson) {
         "\"mainThread\":\"false\",\"isMsgExternal\":\"false\",\"isInterProcessMsg\":\"false\","
         "\"isInterCoreMsg\":\"false\",\"xmlData\":{\"p\":{\"#text\":\"t\",\"@a\":\"1\"}}}}";
     ASSERT_TRUE(waitForPageLog(expected)) << (pageLogs().empty() ? "" : pageLogs().back().text);
+}
+
+TEST_F(ScriptBridge, MessagesFromTwoThreadsOfMixedSizesKeepEachThreadsOrderBothWays) {
+    constexpr int kPerThread = 5000;
+    const int sizes[] = {16, 256, 4096, 65536};
+    server.addPage(
+        "/page",
+        page("<script>"
+             "var expected = {a: 0, b: 0}, count = 0, broken = '';"
+             "function messageFromNative(name, json) {"
+             "  var command = JSON.parse(json).command, parts = command.requestID.split('-');"
+             "  var sizes = [16, 256, 4096, 65536], n = Number(parts[1]);"
+             "  if (n !== expected[parts[0]] || command.xmlData.f.length !== sizes[n % 4])"
+             "    broken = broken || ('thread ' + parts[0] + ': message ' + expected[parts[0]] + ' was ' + n);"
+             "  expected[parts[0]] = n + 1;"
+             "  if (++count === " + std::to_string(2 * kPerThread) + ") JSObject.logInfo(broken || 'all in order');"
+             "}"
+             "function sendAll() {"
+             "  var sizes = [16, 256, 4096, 65536];"
+             "  for (var i = 0; i < " + std::to_string(2 * kPerThread) + "; ++i)"
+             "    send('Seq', '<d><n>' + i + '</n><f>' + 'g'.repeat(sizes[i % 4]) + '</f></d>');"
+             "  JSObject.logInfo('sent');"
+             "}"
+             "</script>"));
+    ASSERT_EQ(createView("view-1", server.url("/page")), "Success");
+    ASSERT_TRUE(waitForLoad(server.url("/page")));
+
+    std::atomic<int> refused{0};
+    auto sender = [&](const char* thread) {
+        for (int i = 0; i < kPerThread; ++i) {
+            MessageFields message = fromOwner("Seq", "<f>" + std::string(size_t(sizes[i % 4]), 'f') + "</f>");
+            message.targetInstanceID = "view-1";
+            message.requestID = std::string(thread) + "-" + std::to_string(i);
+            if (host.send(message).reply != "Success") ++refused;
+        }
+    };
+    std::thread first(sender, "a"), second(sender, "b");
+    ASSERT_TRUE(waitForPageLog("all in order")) << (pageLogs().empty() ? "" : pageLogs().back().text);
+    first.join();
+    second.join();
+    EXPECT_EQ(refused.load(), 0);
+
+    host.reset();
+    WebKitWebView* view = window->firstWebView();
+    ASSERT_NE(view, nullptr);
+    webkit_web_view_evaluate_javascript(view, "sendAll()", -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(waitForPageLog("sent"));
+    ASSERT_TRUE(GtkTestWindow::runUntil([&] { return host.messagesNamed("Seq").size() == size_t(2 * kPerThread); }));
+    const std::vector<RecordedMessage> received = host.messagesNamed("Seq");
+    for (int i = 0; i < 2 * kPerThread; ++i) {
+        ASSERT_EQ(received[size_t(i)].fields.xmlData,
+                  "<d><n>" + std::to_string(i) + "</n><f>" + std::string(size_t(sizes[i % 4]), 'g') + "</f></d>")
+            << i;
+    }
 }
 
 TEST_F(ScriptBridge, TenThousandMessagesEachWayArriveCompleteAndInOrder) {
