@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   # toolchain
   build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev git
+  clang-format-14 clang-tidy-14
   # libraries the code links against
   libpugixml-dev librapidxml-dev rapidjson-dev libboost-regex-dev zlib1g-dev libxml2-dev
   libplist-dev libutf8proc-dev uuid-dev libsystemd-dev

@@ -6,9 +6,10 @@
 #include <functional>
 #include <string>
 
-typedef struct _SoupServer SoupServer;
-typedef struct _SoupServerMessage SoupServerMessage;
-typedef struct _GHashTable GHashTable;
+// The toolkit's own type names, declared here so that this header needs none of its headers.
+typedef struct _SoupServer SoupServer;                // NOLINT(bugprone-reserved-identifier)
+typedef struct _SoupServerMessage SoupServerMessage;  // NOLINT(bugprone-reserved-identifier)
+typedef struct _GHashTable GHashTable;                // NOLINT(bugprone-reserved-identifier)
 
 namespace zivo::host {
 

@@ -126,7 +126,7 @@ void ScenarioRunner::advance() {
         mCurrent = mNext++;
         mHost.trace().note("step", stepTitle() + ": " + describeStep(step, withServer(step.url)),
                            JsonLine()
-                               .add("step", static_cast<long long>(mCurrent + 1))
+                               .add("step", static_cast<long long>(mCurrent) + 1)
                                .add("line", static_cast<long long>(step.line)));
         if (step.kind == RunStep::Kind::Reply) {
             mHost.session().setReply(step.replyName, step.reply);
@@ -336,7 +336,7 @@ void ScenarioRunner::fail(const std::string& summary, const std::string& expecte
     const std::string title = "FAILED " + stepTitle() + ": " + summary;
     std::vector<std::string> textLines{title};
     JsonLine json;
-    json.add("event", "failed").add("step", static_cast<long long>(mCurrent + 1));
+    json.add("event", "failed").add("step", static_cast<long long>(mCurrent) + 1);
     json.add("line", static_cast<long long>(mScenario.steps[mCurrent].line)).add("text", title);
     if (!expected.empty()) {
         textLines.push_back("  expected: " + expected);

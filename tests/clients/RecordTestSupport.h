@@ -39,11 +39,12 @@ struct ValueToText {
 
 template <typename Enum, typename FromText>
 void expectFromText(FromText fromText, std::initializer_list<TextToValue<Enum>> rows) {
-    for (TextToValue<Enum> row : rows) {
+    for (const TextToValue<Enum>& row : rows) {
         SCOPED_TRACE("text \"" + row.text + "\"");
-        const std::string before = row.text;
-        EXPECT_EQ(fromText(row.text), row.value);
-        EXPECT_EQ(row.text, before);
+        // The mapping takes the text by reference: it must leave it as it was.
+        std::string text = row.text;
+        EXPECT_EQ(fromText(text), row.value);
+        EXPECT_EQ(text, row.text);
     }
 }
 

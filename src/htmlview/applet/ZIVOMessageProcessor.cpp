@@ -1,6 +1,7 @@
 #include "htmlview/applet/ZIVOMessageProcessor.h"
 
 #include <vector>
+#include <new>
 
 #include "frame/EntryPoints.h"
 #include "frame/FrameLog.h"
@@ -13,9 +14,10 @@ ZIVOMessageProcessor::ZIVOMessageProcessor() = default;
 ZIVOMessageProcessor::~ZIVOMessageProcessor() {
     // Reached at process exit only. Views the host never finalised are left to the exiting process:
     // tearing web views down after the toolkit may already be gone could crash the host on its way out.
-    static auto* leftAlive = new std::vector<std::shared_ptr<NorvUtils::UIUtils::HtmlView>>;
+    using Kept = std::shared_ptr<NorvUtils::UIUtils::HtmlView>;
     for (auto& [id, details] : mBrowserInstances) {
-        if (details.htmlView) leftAlive->push_back(std::move(details.htmlView));
+        // Each one kept in memory that is never freed; without memory for that, left to the exit.
+        if (details.htmlView) (void)new (std::nothrow) Kept(std::move(details.htmlView));
     }
 }
 

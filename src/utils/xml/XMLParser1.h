@@ -20,7 +20,8 @@
 #include "utils/log/UtilsLog.h"
 #include "utils/xml/XMLParser2.h"
 
-struct _xmlDoc;
+// libxml2's document type, so that this header needs none of libxml2's headers.
+struct _xmlDoc;  // NOLINT(bugprone-reserved-identifier)
 
 namespace NorvUtils {
 
