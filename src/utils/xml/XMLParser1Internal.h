@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "utils/GuardedInternal.h"
 #include "utils/log/UtilsLog.h"
 #include "utils/xml/XMLParser1.h"
 #include "utils/xml/XmlEngineInternal.h"
@@ -41,15 +42,7 @@ struct XMLParser1Owned {
     std::unordered_set<xmlNodePtr> freeStanding;
 };
 
-// Runs body and turns any exception into the failure value, so none leaves a public operation.
-template <typename Result, typename Body>
-Result Guarded(Result failure, Body&& body) noexcept {
-    try {
-        return body();
-    } catch (...) {
-        return failure;
-    }
-}
+using NorvUtils::Guarded;
 
 }  // namespace detail
 }  // namespace NorvUtils
