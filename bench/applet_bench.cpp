@@ -124,6 +124,16 @@ void BM_PageToHostRelay(benchmark::State& state) {
 }
 BENCHMARK(BM_PageToHostRelay);
 
+// A page's answer with a large payload, as the bridge hands it to the applet.
+void BM_PageToHostRelayLarge(benchmark::State& state) {
+    const HtmlViewInitData data = liveView()->mData;
+    const std::string command = "<command><targetType>Applet</targetType><targetID>Owner</targetID><message>Echo</message>"
+                                "<xmlData><p>" + std::string(size_t(state.range(0)), 'x') + "</p></xmlData></command>";
+    for (auto _ : state) data.messageCallbackFnPtr("", command, data.callbackContext);
+    state.SetBytesProcessed(int64_t(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_PageToHostRelayLarge)->Arg(100 * 1024);
+
 }  // namespace
 
 namespace {
