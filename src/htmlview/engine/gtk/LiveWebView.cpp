@@ -106,6 +106,8 @@ void LiveWebView::connectSignals() {
     WebKitWebView* view = mView.get();
     mSignals.add(view, g_signal_connect(view, "load-changed", G_CALLBACK(&LiveWebView::loadChangedThunk), self));
     mSignals.add(view, g_signal_connect(view, "load-failed", G_CALLBACK(&LiveWebView::loadFailedThunk), self));
+    mSignals.add(view, g_signal_connect(view, "load-failed-with-tls-errors",
+                                        G_CALLBACK(&LiveWebView::tlsFailureThunk), self));
     mSignals.add(view, g_signal_connect(view, "resource-load-started",
                                         G_CALLBACK(&LiveWebView::resourceLoadStartedThunk), self));
     mSignals.add(view, g_signal_connect(view, "decide-policy", G_CALLBACK(&LiveWebView::decidePolicyThunk), self));
@@ -347,6 +349,18 @@ gboolean LiveWebView::loadFailedThunk(WebKitWebView*, WebKitLoadEvent, gchar* fa
         if (auto view = alive(self); view && !view->mTornDown) view->onLoadFailed(failingUri, error);
     });
     // Handled, so WebKit shows no error page of its own.
+    return TRUE;
+}
+
+gboolean LiveWebView::tlsFailureThunk(WebKitWebView*, gchar* failingUri, GTlsCertificate*, GTlsCertificateFlags,
+                                      gpointer self) noexcept {
+    // Reported here, as the page's secure-connection failure; no exception is ever made for the
+    // certificate.
+    RunGuarded("Handling a certificate failure", [&] {
+        if (auto view = alive(self); view && !view->mTornDown) {
+            view->apply(view->mNavigation.failed(text(failingUri), kURLErrorSecureConnectionFailed));
+        }
+    });
     return TRUE;
 }
 

@@ -63,6 +63,8 @@ private:
     static void loadChangedThunk(WebKitWebView*, WebKitLoadEvent event, gpointer self) noexcept;
     static gboolean loadFailedThunk(WebKitWebView*, WebKitLoadEvent, gchar* failingUri, GError* error,
                                     gpointer self) noexcept;
+    static gboolean tlsFailureThunk(WebKitWebView*, gchar* failingUri, GTlsCertificate*, GTlsCertificateFlags,
+                                    gpointer self) noexcept;
     static gboolean refuseChallengeThunk(WebKitWebView*, WebKitAuthenticationRequest* request, gpointer) noexcept;
     static void resourceLoadStartedThunk(WebKitWebView*, WebKitWebResource* resource, WebKitURIRequest*,
                                          gpointer self) noexcept;
