@@ -1,7 +1,8 @@
 // Round trips host -> page -> host through the library, driven as a host drives it (dlopen, the C
 // entry points, the callback record): a host message forwarded to the page, whose messageFromNative
-// answers through JSObject.messageFromHtml; and "CreateView" to its load notification for a local
-// page. Needs a display (run under xvfb-run). raw_webkit_baseline does the same with WebKitGTK alone.
+// answers through JSObject.messageFromHtml; "CreateView" to its load notification for a local page;
+// and the memory N views take. Needs a display (run under xvfb-run). raw_webkit_baseline does the
+// same with WebKitGTK alone.
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
@@ -40,12 +41,12 @@ public:
 };
 
 zivo::host::MessageFields toView(const std::string& name, const std::string& xmlData,
-                                 const std::string& instanceID = "") {
+                                 const std::string& instanceID = "", const std::string& owner = "Bench") {
     zivo::host::MessageFields fields;
     fields.targetType = "Applet";
     fields.targetID = "ZIVO";
     fields.targetInstanceID = instanceID;
-    fields.sourceID = "Bench";
+    fields.sourceID = owner;
     fields.sourceVersion = "1.0";
     fields.sourceInstanceID = "bench-1";
     fields.message = name;
@@ -56,7 +57,8 @@ zivo::host::MessageFields toView(const std::string& name, const std::string& xml
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Optional: "loads" or "roundtrips" for one part only, then a payload label for one payload only.
+    // Optional: "loads" or "roundtrips" for one part only, then a payload label for one payload only;
+    // or "memory N one-owner|own-owners [row|full]" for the memory figure of N views.
     const std::string only = argc > 1 ? argv[1] : "";
     const std::string payload = argc > 2 ? argv[2] : "";
     if (!gtk_init_check()) {
@@ -78,21 +80,40 @@ int main(int argc, char** argv) {
     if (!session.initialize(identity)) return 1;
 
     BenchWindow window;
-    char parent[32];
-    std::snprintf(parent, sizeof parent, "0x%llx", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(window.box)));
     const std::string url = writePage("echo.html", kEchoPage);
-    auto createView = [&](const std::string& id) {
-        session.send(toView("CreateView", "<data><instanceID>" + id + "</instanceID><parentViewPtr>" + std::string(parent) +
+    auto createView = [&](const std::string& id, GtkWidget* parent, const std::string& owner) {
+        char pointer[32];
+        std::snprintf(pointer, sizeof pointer, "0x%llx", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(parent)));
+        session.send(toView("CreateView", "<data><instanceID>" + id + "</instanceID><parentViewPtr>" + std::string(pointer) +
                                               "</parentViewPtr><initURL>" + url + "</initURL><callbackMessageName>"
-                                              "ViewEvent</callbackMessageName></data>"));
+                                              "ViewEvent</callbackMessageName></data>", "", owner));
     };
+
+    if (only == "memory") {
+        // N views, one after another, each once the one before has loaded: all of one owner, or
+        // each of an owner of its own. In a box or a fixed area the library makes each view fill
+        // its share, as raw_webkit_baseline does by hand.
+        const int views = memoryViewCount(argc, argv);
+        const bool ownOwners = argc > 3 && std::string(argv[3]) == "own-owners";
+        const ViewLayout layout = viewLayout(argc, argv);
+        GtkWidget* area = addViewArea(window, layout);
+        for (int i = 0; i < views; ++i) {
+            const long before = counter.loads;
+            createView("view-" + std::to_string(i), area, ownOwners ? "Bench-" + std::to_string(i) : "Bench");
+            if (!runUntil([&] { return counter.loads > before; })) return 1;
+        }
+        reportMemory(kProgram, ownOwners ? "own_owners" : "one_owner", layout, views);
+        session.finalize("");
+        session.setObserver(nullptr);
+        return 0;
+    }
 
     std::vector<double> loadTimes;
     for (int i = 0; only != "roundtrips" && i <= kLoads; ++i) {
         const std::string id = "load-" + std::to_string(i);
         const long before = counter.loads;
         const auto start = Clock::now();
-        createView(id);
+        createView(id, window.box, "Bench");
         if (!runUntil([&] { return counter.loads > before; })) return 1;
         if (i > 0) loadTimes.push_back(microseconds(Clock::now() - start) / 1000);  // the first one warms up
         session.send(toView("DeleteView", "<data><instanceID>" + id + "</instanceID></data>"));
@@ -101,7 +122,7 @@ int main(int argc, char** argv) {
     if (only == "loads") return 0;
 
     const long before = counter.loads;
-    createView("echo");
+    createView("echo", window.box, "Bench");
     if (!runUntil([&] { return counter.loads > before; })) return 1;
     for (const PayloadCase& c : payloadCases()) {
         if (!payload.empty() && payload != c.label) continue;
