@@ -63,7 +63,8 @@ struct BenchWindow {
 // Runs the default main context for that long.
 inline void runFor(std::chrono::milliseconds span) {
     const auto end = Clock::now() + span;
-    runUntil([&] { return Clock::now() >= end; }, std::chrono::duration_cast<std::chrono::seconds>(span) + std::chrono::seconds(1));
+    const auto limit = std::chrono::duration_cast<std::chrono::seconds>(span) + std::chrono::seconds(1);
+    runUntil([&] { return Clock::now() >= end; }, limit);
 }
 
 // How the views of the memory figures share the window: side by side in one row, as zivo-host

@@ -47,7 +47,8 @@ awk -v rounds="$rounds" -v layout="$layout" '
   END {
     split("raw separate|raw related|zivo own_owners|zivo one_owner", column, "|")
     printf "PSS of the program and its processes, median of %d rounds, layout %s\n", rounds, layout
-    printf "%-22s %16s %16s %16s %16s\n", "views", "raw, own process", "raw, related", "ZIVO, own owner", "ZIVO, one owner"
+    printf "%-22s %16s %16s %16s %16s\n", "views", "raw, own process", "raw, related", "ZIVO, own owner",
+           "ZIVO, one owner"
     split("1 10 20", counts, " ")
     for (c = 1; c <= 3; ++c) {
       printf "%-22s", counts[c]
@@ -63,6 +64,8 @@ awk -v rounds="$rounds" -v layout="$layout" '
       printf " %16s", cell(perView[k])
     }
     printf "\n"
-    if (perView[2] > 0 && perView[4] > 0) printf "ratio, per extra view: ZIVO one owner / raw related = %.2f\n", perView[4] / perView[2]
-    if (perView[3] > 0 && perView[4] > 0) printf "ratio, per extra view: ZIVO one owner / ZIVO own owner = %.2f\n", perView[4] / perView[3]
+    if (perView[2] > 0 && perView[4] > 0)
+      printf "ratio, per extra view: ZIVO one owner / raw related = %.2f\n", perView[4] / perView[2]
+    if (perView[3] > 0 && perView[4] > 0)
+      printf "ratio, per extra view: ZIVO one owner / ZIVO own owner = %.2f\n", perView[4] / perView[3]
   }' "$results"

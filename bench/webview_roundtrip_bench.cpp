@@ -83,10 +83,13 @@ int main(int argc, char** argv) {
     const std::string url = writePage("echo.html", kEchoPage);
     auto createView = [&](const std::string& id, GtkWidget* parent, const std::string& owner) {
         char pointer[32];
-        std::snprintf(pointer, sizeof pointer, "0x%llx", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(parent)));
-        session.send(toView("CreateView", "<data><instanceID>" + id + "</instanceID><parentViewPtr>" + std::string(pointer) +
-                                              "</parentViewPtr><initURL>" + url + "</initURL><callbackMessageName>"
-                                              "ViewEvent</callbackMessageName></data>", "", owner));
+        std::snprintf(pointer, sizeof pointer, "0x%llx",
+                      static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(parent)));
+        session.send(toView("CreateView",
+                            "<data><instanceID>" + id + "</instanceID><parentViewPtr>" + std::string(pointer) +
+                                "</parentViewPtr><initURL>" + url +
+                                "</initURL><callbackMessageName>ViewEvent</callbackMessageName></data>",
+                            "", owner));
     };
 
     if (only == "memory") {

@@ -52,7 +52,8 @@ void SharedProcessListing::join(const std::string& owner, WebKitWebView* view) {
 void SharedProcessListing::leave() {
     if (!mView) return;
     auto& views = listedViews();
-    views.erase(std::remove_if(views.begin(), views.end(), [&](const ListedView& listed) { return listed.view == mView; }),
+    views.erase(std::remove_if(views.begin(), views.end(),
+                               [&](const ListedView& listed) { return listed.view == mView; }),
                 views.end());
     mView = nullptr;
 }

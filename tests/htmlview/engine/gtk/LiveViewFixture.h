@@ -93,11 +93,11 @@ protected:
 
     std::string createView(const std::string& instanceID, const std::string& url, const std::string& extra = "",
                            const std::string& owner = kOwnerID) {
-        return command("CreateView",
-                       "<data><instanceID>" + instanceID + "</instanceID><parentViewPtr>" +
-                           window->containerPointerText() + "</parentViewPtr><initURL>" + url +
-                           "</initURL><callbackMessageName>" + kViewEvent + "</callbackMessageName>" + extra + "</data>",
-                       owner);
+        const std::string data = "<data><instanceID>" + instanceID + "</instanceID><parentViewPtr>" +
+                                 window->containerPointerText() + "</parentViewPtr><initURL>" + url +
+                                 "</initURL><callbackMessageName>" + kViewEvent + "</callbackMessageName>" + extra +
+                                 "</data>";
+        return command("CreateView", data, owner);
     }
 
     std::string viewCommand(const std::string& name, const std::string& instanceID, const std::string& extra = "") {

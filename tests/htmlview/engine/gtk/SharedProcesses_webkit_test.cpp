@@ -32,7 +32,9 @@ protected:
     void SetUp() override {
         markWebProcesses();
         LiveViewFixture::SetUp();
-        for (const char* path : {"/one", "/two", "/three"}) server.addPage(path, page(std::string(kEchoingReceiver) + path));
+        for (const char* path : {"/one", "/two", "/three"}) {
+            server.addPage(path, page(std::string(kEchoingReceiver) + path));
+        }
     }
 
     // Made and loaded, so that the next view is made beside a page that committed.
@@ -49,9 +51,8 @@ protected:
 
     bool pageGot(const std::string& path, const std::string& note) const {
         for (const RecordedLog& line : pageLogs()) {
-            if (line.text.rfind(path + " got ", 0) == 0 && line.text.find("\"note\":\"" + note + "\"") != std::string::npos) {
-                return true;
-            }
+            const bool fromPath = line.text.rfind(path + " got ", 0) == 0;
+            if (fromPath && line.text.find("\"note\":\"" + note + "\"") != std::string::npos) return true;
         }
         return false;
     }
