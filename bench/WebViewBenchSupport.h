@@ -1,18 +1,20 @@
-// What the two web view round-trip programs share, so that they measure the same thing: the window
-// the views live in, the clock, the statistics, the page files and the way results are printed.
+// What the two web view programs share, so that they measure the same thing: the window the views
+// live in, the clock, the statistics, the page files and the way results are printed.
 #pragma once
 
 #include <glib/gstdio.h>
 #include <gtk/gtk.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "ProcessMemory.h"
 
 namespace zivo::bench {
 
@@ -30,11 +32,18 @@ inline double median(std::vector<double> values) {
 // Runs the default main context until `done` holds; false after `limit`.
 inline bool runUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(60)) {
     const auto end = Clock::now() + limit;
+    // Wakes the loop now and then, so that the limit holds when nothing else happens.
+    const guint waker = g_timeout_add(100, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
+    bool met = true;
     while (!done()) {
-        if (Clock::now() > end) return false;
+        if (Clock::now() > end) {
+            met = false;
+            break;
+        }
         g_main_context_iteration(nullptr, TRUE);
     }
-    return true;
+    g_source_remove(waker);
+    return met;
 }
 
 struct BenchWindow {
@@ -51,6 +60,39 @@ struct BenchWindow {
     }
     ~BenchWindow() { gtk_window_destroy(GTK_WINDOW(window)); }
 };
+
+// Runs the default main context for that long.
+inline void runFor(std::chrono::milliseconds span) {
+    const auto end = Clock::now() + span;
+    const auto limit = std::chrono::duration_cast<std::chrono::seconds>(span) + std::chrono::seconds(1);
+    runUntil([&] { return Clock::now() >= end; }, limit);
+}
+
+// How the views of the memory figures share the window: side by side in one row, as zivo-host
+// places them, or each filling all of it, as stacked panels or tabs do.
+enum class ViewLayout { Row, Full };
+
+inline ViewLayout viewLayout(int argc, char** argv) {
+    return argc > 4 && std::string(argv[4]) == "full" ? ViewLayout::Full : ViewLayout::Row;
+}
+
+inline const char* layoutName(ViewLayout layout) { return layout == ViewLayout::Row ? "row" : "full"; }
+
+// The container the views go in: a box of equal shares for a row, a fixed area otherwise.
+inline GtkWidget* addViewArea(BenchWindow& window, ViewLayout layout) {
+    GtkWidget* area = nullptr;
+    if (layout == ViewLayout::Row) {
+        area = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
+        gtk_box_set_homogeneous(GTK_BOX(area), TRUE);
+    } else {
+        area = gtk_fixed_new();
+    }
+    gtk_widget_set_vexpand(area, TRUE);
+    gtk_box_append(GTK_BOX(window.box), area);
+    runUntil([&] { return gtk_widget_get_height(area) > 0; }, std::chrono::seconds(10));
+    return area;
+}
+
 
 // The pages' folder: a temporary one, removed with its pages when the program ends (also after a
 // failed run).
@@ -156,7 +198,7 @@ inline double residentMegabytes() {
 
 // Many round trips with a bounded number in flight, and the resident size before, halfway and
 // after: what the delivery path keeps per message shows as growth.
-inline bool measureMemory(const char* program, int total, const std::function<void()>& send,
+inline bool measureLongRun(const char* program, int total, const std::function<void()>& send,
                           const std::function<long()>& received) {
     constexpr int kInFlight = 500;
     const long base = received();
@@ -190,5 +232,15 @@ inline int fail(const char* why) {
     std::fprintf(stderr, "failed: %s\n", why);
     return 1;
 }
+
+// Once every view has loaded: the pages are drawn and the figures settle before they are read.
+inline void reportMemory(const char* program, const std::string& mode, ViewLayout layout, int views) {
+    runFor(std::chrono::seconds(3));
+    report(program, std::string("pss_") + layoutName(layout) + "_" + mode + "_" + std::to_string(views),
+           processTreePssMegabytes(), "MB");
+}
+
+// "memory N MODE [row|full]" on a program's command line: N views, at least one.
+inline int memoryViewCount(int argc, char** argv) { return argc > 2 ? std::max(1, std::atoi(argv[2])) : 1; }
 
 }  // namespace zivo::bench

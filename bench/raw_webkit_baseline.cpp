@@ -1,6 +1,7 @@
-// The baseline of webview_roundtrip_bench: the same round trips and loads done with WebKitGTK calls
-// alone, no library code. Native to page through call_async_javascript_function, page to native
-// through a script message handler; the page gets and answers texts of the same shape and size.
+// The baseline of webview_roundtrip_bench: the same round trips, loads and memory figures done with
+// WebKitGTK calls alone, no library code. Native to page through call_async_javascript_function,
+// page to native through a script message handler; the page gets and answers texts of the same
+// shape and size.
 #include <webkit/webkit.h>
 
 #include <cstdio>
@@ -39,17 +40,53 @@ void onEcho(WebKitUserContentManager*, JSCValue* value, gpointer state) {
     ++static_cast<State*>(state)->echoes;
 }
 
-WebKitWebView* makeView(GtkWidget* box, WebKitNetworkSession* session, State& state) {
+// Related to `related` when given: then it shares that view's web process and network session.
+WebKitWebView* makeView(WebKitNetworkSession* session, WebKitWebView* related, State& state) {
     WebKitUserContentManager* content = webkit_user_content_manager_new();
     webkit_user_content_manager_register_script_message_handler(content, "echo", nullptr);
     g_signal_connect(content, "script-message-received::echo", G_CALLBACK(onEcho), &state);
-    auto* view = WEBKIT_WEB_VIEW(
-        g_object_new(WEBKIT_TYPE_WEB_VIEW, "network-session", session, "user-content-manager", content, nullptr));
+    auto* view = WEBKIT_WEB_VIEW(related ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related,
+                                                        "user-content-manager", content, nullptr)
+                                         : g_object_new(WEBKIT_TYPE_WEB_VIEW, "network-session", session,
+                                                        "user-content-manager", content, nullptr));
     g_object_unref(content);
     g_signal_connect(view, "load-changed", G_CALLBACK(onLoadChanged), &state);
+    return view;
+}
+
+WebKitWebView* makeViewInBox(GtkWidget* box, WebKitNetworkSession* session, State& state) {
+    WebKitWebView* view = makeView(session, nullptr, state);
     gtk_widget_set_vexpand(GTK_WIDGET(view), TRUE);
     gtk_box_append(GTK_BOX(box), GTK_WIDGET(view));
     return view;
+}
+
+// N views of the echo page, one after another, each once the one before has loaded: each in a web
+// process of its own, or each related to the first.
+int measureMemory(int views, bool related, ViewLayout layout) {
+    BenchWindow window;
+    GtkWidget* area = addViewArea(window, layout);
+    WebKitNetworkSession* session = webkit_network_session_new_ephemeral();
+    const std::string url = writePage("raw-echo.html", kEchoPage);
+    State state;
+    WebKitWebView* first = nullptr;
+    for (int i = 0; i < views; ++i) {
+        WebKitWebView* view = makeView(session, related ? first : nullptr, state);
+        if (layout == ViewLayout::Row) {
+            gtk_widget_set_hexpand(GTK_WIDGET(view), TRUE);
+            gtk_box_append(GTK_BOX(area), GTK_WIDGET(view));
+        } else {
+            gtk_widget_set_size_request(GTK_WIDGET(view), gtk_widget_get_width(area), gtk_widget_get_height(area));
+            gtk_fixed_put(GTK_FIXED(area), GTK_WIDGET(view), 0, 0);
+        }
+        if (!first) first = view;
+        const long before = state.loads;
+        webkit_web_view_load_uri(view, url.c_str());
+        if (!runUntil([&] { return state.loads > before; })) return 1;
+    }
+    reportMemory(kProgram, related ? "related" : "separate", layout, views);
+    g_object_unref(session);
+    return 0;
 }
 
 // The JSON the library makes of a host message with this payload.
@@ -65,15 +102,20 @@ std::string messageJson(const std::string& payload) {
 
 int main(int argc, char** argv) {
     // Optional: "loads", "roundtrips" or "sweep" (the round trips of the size sweep) for one part only,
-    // then a payload label for one payload only.
+    // then a payload label for one payload only; "longrun" for 100 000 round trips of 100 B with the
+    // resident size along the way; or "memory N separate|related [row|full]" for the memory figure of N views.
     const std::string mode = argc > 1 ? argv[1] : "";
     const bool sweep = mode == "sweep";
-    const bool memory = mode == "memory";  // 100 000 round trips of 100 B, the resident size along the way
-    const std::string only = sweep || memory ? "roundtrips" : mode;
+    const bool longRun = mode == "longrun";
+    const std::string only = sweep || longRun ? "roundtrips" : mode;
     const std::string payload = argc > 2 ? argv[2] : "";
     if (!gtk_init_check()) {
         std::fprintf(stderr, "raw_webkit_baseline needs a display: run it under xvfb-run\n");
         return 2;
+    }
+    if (only == "memory") {
+        return measureMemory(memoryViewCount(argc, argv), argc > 3 && std::string(argv[3]) == "related",
+                             viewLayout(argc, argv));
     }
     BenchWindow window;
     WebKitNetworkSession* session = webkit_network_session_new_ephemeral();
@@ -85,7 +127,7 @@ int main(int argc, char** argv) {
     for (int i = 0; only != "roundtrips" && i <= kLoads; ++i) {
         const long before = state.loads;
         const auto start = Clock::now();
-        WebKitWebView* view = makeView(window.box, session, state);
+        WebKitWebView* view = makeViewInBox(window.box, session, state);
         webkit_web_view_load_uri(view, url.c_str());
         if (!runUntil([&] { return state.loads > before; })) return fail("a page did not load within 60 s");
         if (i > 0) loadTimes.push_back(microseconds(Clock::now() - start) / 1000);
@@ -95,7 +137,7 @@ int main(int argc, char** argv) {
     if (only == "loads") return 0;
 
     const long before = state.loads;
-    WebKitWebView* view = makeView(window.box, session, state);
+    WebKitWebView* view = makeViewInBox(window.box, session, state);
     webkit_web_view_load_uri(view, url.c_str());
     if (!runUntil([&] { return state.loads > before; })) return fail("the echo page did not load within 60 s");
     for (const PayloadCase& c : payloadCases(sweep)) {
@@ -110,8 +152,8 @@ int main(int argc, char** argv) {
                                                            g_variant_builder_end(&arguments), nullptr, nullptr,
                                                            nullptr, nullptr, nullptr);
         };
-        if (memory) {
-            if (!measureMemory(kProgram, 100000, send, [&] { return state.echoes; })) return 1;
+        if (longRun) {
+            if (!measureLongRun(kProgram, 100000, send, [&] { return state.echoes; })) return 1;
             break;
         }
         if (!measureRoundTrips(kProgram, c, send, [&] { return state.echoes; })) return 1;

@@ -98,6 +98,7 @@ AppletMessageOutput ZIVOMessageProcessor::CreateView(const MessageObject& messag
         data.proxyPassword = mProxyPassword;
     }
     data.parentViewPtr = parentView;
+    data.ownerID = message.sourceID;
     data.messageCallbackFnPtr = htmlMessageCallbackFn;
     data.loadCompleteCallbackFnPtr = htmlLoadCompleteCallbackFnPtr;
     data.loadErrorCallbackFnPtr = htmlLoadErrorCallbackFnPtr;

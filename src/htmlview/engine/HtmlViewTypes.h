@@ -26,6 +26,9 @@ using HtmlLoadWarningCallbackFn = bool (*)(HtmlLoadErrorType type, const std::st
 
 struct HtmlViewInitData {
     void* parentViewPtr = nullptr;
+    // Whom the view belongs to (the sender of "CreateView"): views of one owner share a web process
+    // where they can. "" shares with no view.
+    std::string ownerID;
     std::string initUrl;
     bool showOnInit = true;
     bool enablePrivateBrowsing = true;

@@ -10,6 +10,7 @@
 #include "htmlview/engine/gtk/PageRequests.h"
 #include "htmlview/engine/gtk/PageScripts.h"
 #include "htmlview/engine/gtk/ScriptBridge.h"
+#include "htmlview/engine/gtk/SharedWebProcesses.h"
 #include "htmlview/engine/gtk/UiDelegateRules.h"
 #include "htmlview/engine/gtk/UrlErrorCodes.h"
 #include "htmlview/engine/gtk/Utf8Text.h"
@@ -81,11 +82,11 @@ void LiveWebView::buildEngineView() {
     if (mData.enableUIDelegate) addUserScript(mContent.get(), DragRuleUserScript());
 
     mSessionGeneration = HTMLViewProxyManager::networkSessionGeneration();
-    mView = GObjectPtr<WebKitWebView>::adopt(WEBKIT_WEB_VIEW(g_object_new(
-        WEBKIT_TYPE_WEB_VIEW, "web-context", WebContextForOrigin(mData.originForFileSystem), "network-session",
-        NetworkSessionForView(mData.enablePrivateBrowsing, mSessionGeneration), "user-content-manager",
-        mContent.get(), "settings", settings, nullptr)));
+    mView = GObjectPtr<WebKitWebView>::adopt(NewWebViewOfOwner(
+        mData.ownerID, WebContextForOrigin(mData.originForFileSystem),
+        NetworkSessionForView(mData.enablePrivateBrowsing, mSessionGeneration), mContent.get(), settings));
     g_object_unref(settings);
+    mProcessListing.join(mData.ownerID, mView.get());
     mCancellable = GObjectPtr<GCancellable>::adopt(g_cancellable_new());
 
     connectSignals();
@@ -122,6 +123,7 @@ void LiveWebView::connectSignals() {
 }
 
 void LiveWebView::releaseEngineView() {
+    mProcessListing.leave();
     mSignals.disconnectAll();
     mResources.clear();
     mMainResource.reset();
@@ -173,6 +175,8 @@ void LiveWebView::loadUrl(const std::string& url) {
         rebuildEngineView();
     }
     webkit_web_view_load_uri(mView.get(), url.c_str());
+    // After its process ended, the load starts a new one: the view can be shared again.
+    if (!mProcessListing.listed()) mProcessListing.join(mData.ownerID, mView.get());
 }
 
 void LiveWebView::callPageFunction(const std::string& functionName, const std::string& name, std::string data) {
@@ -332,6 +336,7 @@ void LiveWebView::onWebProcessTerminated(WebKitWebProcessTerminationReason reaso
                                                                             : "it was ended";
     ZIVO_LOG(NorvUtils::kLogWarning, kComponent,
              "The web process of a view ended (%s); the view stays empty until it loads a URL again", why);
+    mProcessListing.leave();
     mResources.clear();
     mMainResource.reset();
     apply(mNavigation.processEnded());

@@ -14,6 +14,7 @@
 #include "htmlview/engine/gtk/GObjectPtr.h"
 #include "htmlview/engine/gtk/NavigationTracker.h"
 #include "htmlview/engine/gtk/ResourceWatch.h"
+#include "htmlview/engine/gtk/SharedWebProcesses.h"
 #include "htmlview/engine/gtk/ViewPlacement.h"
 
 namespace NorvUtils::UIUtils {
@@ -86,6 +87,7 @@ private:
     bool mBridgeHandlerRegistered = false;
     bool mTornDown = false;
     GObjectPtr<WebKitWebView> mView;
+    SharedProcessListing mProcessListing;
     GObjectPtr<WebKitUserContentManager> mContent;
     GObjectPtr<GCancellable> mCancellable;
     ViewPlacement mPlacement;

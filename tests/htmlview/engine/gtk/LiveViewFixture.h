@@ -19,6 +19,8 @@ inline constexpr const char* kAppletID = "ZIVO";
 inline constexpr const char* kAppletVersion = "2.0";
 inline constexpr const char* kAppletInstanceID = "zi-1";
 inline constexpr const char* kViewEvent = "ViewEvent";
+// The applet that sends the tests' view messages, unless a test names another.
+inline constexpr const char* kOwnerID = "Owner";
 
 // The page side of the bridge every test page uses: send(message, xmlData) relays a command to
 // the owner applet.
@@ -43,6 +45,7 @@ struct Notification {
     std::string browserInstanceID;
     std::string urlLoaded;
     std::string errorURL;
+    std::string owner;  // the applet it went to
 };
 
 inline std::string elementText(const std::string& xml, const std::string& name) {
@@ -74,24 +77,27 @@ protected:
 
     virtual GtkTestWindow::Container containerKind() const { return GtkTestWindow::Container::Fixed; }
 
-    static MessageFields fromOwner(const std::string& name, const std::string& xmlData) {
+    static MessageFields fromOwner(const std::string& name, const std::string& xmlData,
+                                   const std::string& owner = kOwnerID) {
         MessageFields fields = makeMessage(name, xmlData, "Applet");
         fields.targetID = kAppletID;
-        fields.sourceID = "Owner";
+        fields.sourceID = owner;
         fields.sourceVersion = "3.1";
         fields.sourceInstanceID = "owner-7";
         return fields;
     }
 
-    std::string command(const std::string& name, const std::string& xmlData) {
-        return host.send(fromOwner(name, xmlData)).reply;
+    std::string command(const std::string& name, const std::string& xmlData, const std::string& owner = kOwnerID) {
+        return host.send(fromOwner(name, xmlData, owner)).reply;
     }
 
-    std::string createView(const std::string& instanceID, const std::string& url, const std::string& extra = "") {
-        return command("CreateView", "<data><instanceID>" + instanceID + "</instanceID><parentViewPtr>" +
-                                         window->containerPointerText() + "</parentViewPtr><initURL>" + url +
-                                         "</initURL><callbackMessageName>" + kViewEvent +
-                                         "</callbackMessageName>" + extra + "</data>");
+    std::string createView(const std::string& instanceID, const std::string& url, const std::string& extra = "",
+                           const std::string& owner = kOwnerID) {
+        const std::string data = "<data><instanceID>" + instanceID + "</instanceID><parentViewPtr>" +
+                                 window->containerPointerText() + "</parentViewPtr><initURL>" + url +
+                                 "</initURL><callbackMessageName>" + kViewEvent + "</callbackMessageName>" + extra +
+                                 "</data>";
+        return command("CreateView", data, owner);
     }
 
     std::string viewCommand(const std::string& name, const std::string& instanceID, const std::string& extra = "") {
@@ -104,7 +110,7 @@ protected:
             const std::string xml = sent.fields.xmlData.value_or("");
             found.push_back({elementText(xml, "status"), elementText(xml, "errorCode"), elementText(xml, "errorType"),
                              elementText(xml, "browserInstanceID"), elementText(xml, "urlLoaded"),
-                             elementText(xml, "errorURL")});
+                             elementText(xml, "errorURL"), sent.fields.targetID.value_or("")});
         }
         return found;
     }

@@ -2,17 +2,13 @@
 // every way a navigation starts reports its failure once, as the failing page's error, and
 // messages wait for the page they are meant for.
 #include <signal.h>
-#include <unistd.h>
-
-#include <dirent.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "htmlview/engine/gtk/LiveViewFixture.h"
+#include "htmlview/engine/gtk/WebProcesses.h"
 
 namespace zivo::test {
 namespace {
@@ -139,33 +135,8 @@ TEST_F(Navigations, AMessageForANextPageThatCommittedWaitsUntilItHasLoaded) {
     EXPECT_EQ(receivedNotes(), (std::vector<std::string>{"for the second page"}));
 }
 
-// Web processes inherit the environment: this marker, set before the first view, tells this
-// process's own (they run in a sandbox of their own, so their parent is not this process).
-constexpr const char* kProcessMarker = "ZIVO_TEST_PARENT";
-
-std::vector<pid_t> webProcesses() {
-    const std::string wanted = std::string(kProcessMarker) + "=" + std::to_string(getpid());
-    std::vector<pid_t> found;
-    DIR* proc = opendir("/proc");
-    if (!proc) return found;
-    while (dirent* entry = readdir(proc)) {
-        const pid_t pid = pid_t(std::atoi(entry->d_name));
-        if (pid <= 0) continue;
-        const std::string folder = "/proc/" + std::string(entry->d_name);
-        std::string name;
-        std::getline(std::ifstream(folder + "/comm"), name);
-        if (name != "WebKitWebProces") continue;
-        std::ifstream environment(folder + "/environ");
-        for (std::string variable; std::getline(environment, variable, '\0');) {
-            if (variable == wanted) found.push_back(pid);
-        }
-    }
-    closedir(proc);
-    return found;
-}
-
 TEST_F(Navigations, AViewWhoseWebProcessIsKilledReportsItAndKeepsMessagesForItsNextPage) {
-    setenv(kProcessMarker, std::to_string(getpid()).c_str(), 1);
+    markWebProcesses();
     const std::string url = server.url("/page");
     server.addPage("/page", page(std::string(kLoggingReceiver) + "page"));
     ASSERT_EQ(createView("view-1", url), "Success");
