@@ -46,13 +46,17 @@ constexpr const char* kSenderInstaller =
     "  Object.defineProperty(window, name, { value: send, configurable: true, writable: false, enumerable: false });"
     "})";
 
-// The handler's poster in the bridge world; null where the view registered no handler.
+// The poster of the bridge world. The handler is looked up at each post: in a page's first moments
+// the view's registration of it may still be on its way to this process.
 std::string posterScript() {
     return std::string("(function () {"
-                       "  var handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.") +
+                       "  return function (text) {"
+                       "    var handlers = window.webkit && window.webkit.messageHandlers;"
+                       "    var handler = handlers && handlers.") +
            kBridgeHandlerName +
            ";"
-           "  return handler ? function (text) { handler.postMessage(text); } : null;"
+           "    if (handler) handler.postMessage(text);"
+           "  };"
            "})()";
 }
 
