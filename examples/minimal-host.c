@@ -142,9 +142,10 @@ int main(int argc, char** argv) {
     GtkWidget* window = gtk_window_new();
     gtk_window_set_default_size(GTK_WINDOW(window), 640, 480);
     gtk_window_present(GTK_WINDOW(window));
-    char* createView = g_strdup_printf("<data><instanceID>" VIEW_ID "</instanceID><parentViewPtr>%p</parentViewPtr>"
-                                       "<initURL>%s</initURL><callbackMessageName>ViewEvent</callbackMessageName></data>",
-                                       (void*)window, url);
+    char* createView = g_markup_printf_escaped(
+        "<data><instanceID>" VIEW_ID "</instanceID><parentViewPtr>%p</parentViewPtr><initURL>%s</initURL>"
+        "<callbackMessageName>ViewEvent</callbackMessageName></data>",
+        (void*)window, url);
     loop = g_main_loop_new(NULL, FALSE);
     if (send("CreateView", "", createView)) {
         g_timeout_add_seconds(30, timedOut, NULL);

@@ -55,7 +55,9 @@ int ConsoleSession::onQuitWaitOver(void* self) {
     auto& session = *static_cast<ConsoleSession*>(self);
     session.mQuitTimer = 0;
     for (const PendingScreenshot& screenshot : session.mScreenshots) {
-        if (!screenshot.done) session.mHost.trace().note("error", "screenshot " + screenshot.path + " abandoned: not ready in time");
+        if (!screenshot.done) {
+            session.mHost.trace().note("error", "screenshot " + screenshot.path + " abandoned: not ready in time");
+        }
     }
     if (!session.mHost.quitting()) session.mHost.quit(1);
     return G_SOURCE_REMOVE;

@@ -78,7 +78,8 @@ void DispatchPageCall(const HtmlViewInitData& data, const BridgeFrame& call, Pag
             break;
         case BridgeMethod::Action::Ignore:
             if (log.firstUnknownCall(call.method)) {
-                ZIVO_LOG(NorvUtils::kLogWarning, "JS", "The page called %s.%s, a method the bridge does not know: it did nothing",
+                ZIVO_LOG(NorvUtils::kLogWarning, "JS",
+                         "The page called %s.%s, a method the bridge does not know: it did nothing",
                          data.jsObjectName.c_str(), call.method.c_str());
             }
             break;
@@ -145,7 +146,8 @@ std::string ConsoleForwarding(const std::string& consoleMethodLiteral) {
            "  };\n"
            "  var forward = function (kind, source, values) {\n"
            "    try {\n"
-           "      send(" + consoleMethodLiteral + ", 2, kind, source + ': ' + Array.prototype.map.call(values, show).join(' '));\n"
+           "      var text = Array.prototype.map.call(values, show).join(' ');\n"
+           "      send(" + consoleMethodLiteral + ", 2, kind, source + ': ' + text);\n"
            "    } catch (e) {}\n"
            "  };\n"
            "  ['error', 'warn', 'info', 'log', 'debug'].forEach(function (kind) {\n"
@@ -161,7 +163,8 @@ std::string ConsoleForwarding(const std::string& consoleMethodLiteral) {
            "  });\n"
            "  addEventListener('unhandledrejection', function (event) {\n"
            "    var reason = event.reason;\n"
-           "    var source = reason && reason.sourceURL ? reason.sourceURL + ':' + (reason.line || 0) : location.href;\n"
+           "    var source = reason && reason.sourceURL ? reason.sourceURL + ':' + (reason.line || 0)\n"
+           "                                            : location.href;\n"
            "    forward('rejection', source, [reason]);\n"
            "  });\n";
 }

@@ -114,8 +114,9 @@ TEST_F(ScriptBridge, MalformedMessageCallsAreWarnedAboutAndRelayedAsTheyAre) {
         server.addPage("/page", page(std::string("<script>") + c.call + "; JSObject.logInfo('called');</script>"));
         ASSERT_EQ(createView("view-1", server.url("/page")), "Success");
         ASSERT_TRUE(GtkTestWindow::runUntil([&] { return host.logsWithText("called").size() > calledBefore; }));
-        const std::string warning = std::string("The page's messageFromHtml call is not a well-formed <command/> call: ") +
-                                    c.reason + "; it is relayed as it is";
+        const std::string warning =
+            std::string("The page's messageFromHtml call is not a well-formed <command/> call: ") + c.reason +
+            "; it is relayed as it is";
         const std::vector<RecordedLog> found = host.logsWithText(warning);
         ASSERT_EQ(found.size(), 1u);
         EXPECT_EQ(found[0].level, 40);
