@@ -24,8 +24,8 @@ const char* WhyNotACommandDocument(const std::string& text) {
 
 void LogMalformedPageCall(const std::string& method, const char* reason) {
     ZIVO_LOG(NorvUtils::kLogWarning, "JS",
-             "The page's %s call is not a well-formed <command/> call: %s; it is relayed as it is",
-             method.c_str(), reason);
+             "The page's %s call is not a well-formed <command/> call: %s; it is relayed as it is", method.c_str(),
+             reason);
 }
 
 }  // namespace NorvUtils::UIUtils
