@@ -90,5 +90,6 @@ run_minimal_host() {
      $(pkg-config --cflags --libs gtk4) -ldl -o "$out/minimal-host" || return 1
   local run=("$out/minimal-host" "$libdir/libzivo.so.0")
   if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then run=(xvfb-run -a "${run[@]}"); fi
-  GDK_DEBUG=gl-disable "${run[@]}"
+  # As in the web view tests: GL off, and under the sanitizers the toolkits' own leaks suppressed by name.
+  GDK_DEBUG=gl-disable LSAN_OPTIONS="suppressions=$source_dir/tests/lsan.supp" "${run[@]}"
 }
