@@ -31,5 +31,5 @@ string(REGEX REPLACE "/$" "" ZIVO_PC_TO_PREFIX "${ZIVO_PC_TO_PREFIX}")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/zivo.pc.in ${CMAKE_CURRENT_BINARY_DIR}/zivo.pc @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/zivo.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT dev)
 
-install(FILES ${PROJECT_SOURCE_DIR}/examples/zivo-page.d.ts DESTINATION ${CMAKE_INSTALL_DATADIR}/zivo/examples
+install(FILES ${PROJECT_SOURCE_DIR}/examples/zivo-page.d.ts ${PROJECT_SOURCE_DIR}/examples/minimal-host.c DESTINATION ${CMAKE_INSTALL_DATADIR}/zivo/examples
         COMPONENT dev)

@@ -6,7 +6,7 @@ file(GLOB_RECURSE ZIVO_PUBLIC_HEADERS CONFIGURE_DEPENDS RELATIVE ${ZIVO_SRC}
 list(FILTER ZIVO_PUBLIC_HEADERS EXCLUDE REGEX "(Internal|Linux|Platform|NumberParsing|TextDecoding|SystemRoot|Testing)[^/]*\\.h$")
 list(APPEND ZIVO_PUBLIC_HEADERS htmlview/engine/HtmlView.h htmlview/engine/HtmlViewTypes.h
      htmlview/engine/HtmlViewController.h htmlview/engine/MainThread.h)
-list(APPEND ZIVO_PUBLIC_HEADERS ZivoExport.h)
+list(APPEND ZIVO_PUBLIC_HEADERS ZivoExport.h zivo.h)
 
 set(ZIVO_HEADER_CHECK_SOURCES)
 foreach(header ${ZIVO_PUBLIC_HEADERS})

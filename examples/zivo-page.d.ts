@@ -8,7 +8,9 @@
 /**
  * The bridge object. It is there only in a ZIVO view, and there only in the top-level document
  * and in frames of the same origin, so a page tests for it before use. Every method returns null;
- * a method name it does not know is accepted and does nothing.
+ * a method name it does not know is accepted and does nothing but write one warning per name and
+ * page to the host log. In the same frames the page's console, uncaught exceptions and unhandled
+ * rejections reach the host log too (docs/pages.md).
  */
 interface ZivoBridge {
     /**

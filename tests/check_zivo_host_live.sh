@@ -247,6 +247,24 @@ expect_line show 'finalize returned true'
 expect_no_text show 'pw-never-shown'
 expect_png show "$work/show.png" 500 400
 
+# quit right after screenshot: the host waits for the picture, then ends with 0.
+mkfifo "$work/quick-commands"
+(cd "$work" && "$host" --library "$library" show "$examples/demo/index.html" <"$work/quick-commands" \
+    >"$work/show.out" 2>"$work/show.err") &
+show_pid=$!
+exec 3>"$work/quick-commands"
+if wait_for 'ViewEvent: load complete, view "view-1"'; then
+    printf 'screenshot %s\nquit\n' "$work/quick.png" >&3
+fi
+exec 3>&-
+wait "$show_pid"
+status=$?
+show_pid=
+expect_status show 0
+expect_line show 'quitting once 1 screenshot(s) are written'
+expect_line show "written to $work/quick.png"
+[ -f "$work/quick.png" ] || fail "show: no screenshot $work/quick.png after quit"
+
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed" >&2
     exit 1

@@ -150,7 +150,7 @@ const char* consoleHelp() {
            "  create [URL] | delete        CreateView again | DeleteView\n"
            "  script CODE                  run CODE in a page that includes zivo-host-script.js\n"
            "  screenshot FILE              write a PNG of the view\n"
-           "  quit                         finalise the library and end\n";
+           "  quit                         finalise the library and end (after the screenshots being taken)\n";
 }
 
 }  // namespace zivo::host

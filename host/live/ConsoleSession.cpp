@@ -1,13 +1,67 @@
 #include "live/ConsoleSession.h"
 
+#include <glib.h>
+
 #include <sstream>
 
 #include "core/CommandDocument.h"
 
 namespace zivo::host {
 
+namespace {
+// A screenshot gives up by itself after kScreenshotSeconds; quit waits a little longer than that.
+constexpr double kScreenshotSeconds = 5;
+constexpr unsigned kQuitWaitSeconds = 8;
+}  // namespace
+
 ConsoleSession::ConsoleSession(LiveHost& host, std::string viewID, std::string url, std::string callback)
     : mHost(host), mViewID(std::move(viewID)), mURL(std::move(url)), mCallback(std::move(callback)) {}
+
+ConsoleSession::~ConsoleSession() {
+    if (mQuitTimer) g_source_remove(mQuitTimer);
+}
+
+size_t ConsoleSession::screenshotsPending() const {
+    size_t pending = 0;
+    for (const PendingScreenshot& screenshot : mScreenshots) pending += screenshot.done ? 0 : 1;
+    return pending;
+}
+
+void ConsoleSession::takeScreenshot(const std::string& path) {
+    // Each screenshot runs to its end: a newer one never cancels an older one.
+    PendingScreenshot& pending = mScreenshots.emplace_back();
+    pending.path = path;
+    pending.shot = std::make_unique<ViewScreenshot>(
+        mHost.window(), mViewID, path, kScreenshotSeconds, [this, &pending](const ScreenshotOutcome& outcome) {
+            pending.done = true;
+            mHost.trace().note("screenshot", describeScreenshot(outcome));
+            if (mQuitRequested && screenshotsPending() == 0 && !mHost.quitting()) mHost.quit(0);
+        });
+}
+
+void ConsoleSession::requestQuit() {
+    const size_t pending = screenshotsPending();
+    if (pending == 0) {
+        mHost.quit(0);
+        return;
+    }
+    mQuitRequested = true;
+    mHost.trace().note("info", "quitting once " + std::to_string(pending) + " screenshot(s) are written");
+    mQuitTimer = g_timeout_add_seconds(kQuitWaitSeconds, reinterpret_cast<GSourceFunc>(&ConsoleSession::onQuitWaitOver),
+                                       this);
+}
+
+int ConsoleSession::onQuitWaitOver(void* self) {
+    auto& session = *static_cast<ConsoleSession*>(self);
+    session.mQuitTimer = 0;
+    for (const PendingScreenshot& screenshot : session.mScreenshots) {
+        if (!screenshot.done) {
+            session.mHost.trace().note("error", "screenshot " + screenshot.path + " abandoned: not ready in time");
+        }
+    }
+    if (!session.mHost.quitting()) session.mHost.quit(1);
+    return G_SOURCE_REMOVE;
+}
 
 void ConsoleSession::startReading() {
     mHost.trace().note("info", "reading commands from standard input (help lists them)");
@@ -22,7 +76,7 @@ void ConsoleSession::startReading() {
 }
 
 void ConsoleSession::onLine(const std::string& line) {
-    if (mHost.quitting()) return;
+    if (mHost.quitting() || mQuitRequested) return;
     ConsoleParse parsed = parseConsoleLine(line);
     if (!parsed.ok) {
         mHost.trace().note("error", parsed.error);
@@ -74,18 +128,13 @@ void ConsoleSession::execute(const ConsoleCommand& command) {
             mHost.requestScript(mViewID, command.text, result);
             return;
         }
-        case Kind::Screenshot:
-            mScreenshot = std::make_unique<ViewScreenshot>(
-                mHost.window(), mViewID, command.text, 5, [this](const ScreenshotOutcome& outcome) {
-                    mHost.trace().note("screenshot", describeScreenshot(outcome));
-                });
-            return;
+        case Kind::Screenshot: takeScreenshot(command.text); return;
         case Kind::Help: {
             std::istringstream help(consoleHelp());
             for (std::string line; std::getline(help, line);) mHost.trace().note("help", line);
             return;
         }
-        case Kind::Quit: mHost.quit(0); return;
+        case Kind::Quit: requestQuit(); return;
     }
 }
 

@@ -7,11 +7,6 @@
 
 class AppletMessageManager;
 
-extern "C" {
-ZIVO_EXPORT bool initialize(const char* commandLine, InitializationStructure* init);
-ZIVO_EXPORT const char* processMessage(const MessageStruct* message, FreeFn* freeSlot);
-ZIVO_EXPORT bool finalize(const char* argument);
-ZIVO_EXPORT bool DeallocateMemoryFn(const void* block);
-}
-
+// initialize, processMessage, finalize and DeallocateMemoryFn are declared by zivo.h (through
+// HostInterface.h).
 ZIVO_EXPORT AppletMessageManager* GetMessageManager();

@@ -25,7 +25,8 @@ check_layout() {
     echo "the web process extension is not installed"; status=1
   fi
   local dev_files=("$libdir/libzivo.so" "$libdir/pkgconfig/zivo.pc" "$libdir/cmake/zivo/zivoConfig.cmake"
-                   "$prefix/include/zivo/frame/MessageObject.h" "$prefix/share/zivo/examples/zivo-page.d.ts")
+                   "$prefix/include/zivo/frame/MessageObject.h" "$prefix/include/zivo/zivo.h"
+                   "$prefix/share/zivo/examples/zivo-page.d.ts")
   for file in "${dev_files[@]}"; do
     if [ "$kind" = full ] && [ ! -e "$file" ]; then echo "missing: ${file#"$prefix"/}"; status=1; fi
     if [ "$kind" = runtime ] && [ -e "$file" ]; then echo "not a runtime file: ${file#"$prefix"/}"; status=1; fi
@@ -65,4 +66,30 @@ run_consumers() {
     echo "$consumer:"
     LD_LIBRARY_PATH="$libdir" "$out/$consumer" || return 1
   done
+}
+
+# check_c_header PREFIX OUT: the installed zivo.h on its own, as C11 and as C++20, warnings as errors.
+check_c_header() {
+  local prefix="$1" out="$2"
+  printf '#include <zivo/zivo.h>\nint main(void) { return sizeof(MessageStruct) == 104 ? 0 : 1; }\n' > "$out/c_header.c"
+  cc -std=c11 -Wall -Wextra -pedantic -Werror -I"$prefix/include" "$out/c_header.c" -o "$out/c_header_c" || return 1
+  c++ -std=c++20 -x c++ -Wall -Wextra -pedantic -Werror -I"$prefix/include" "$out/c_header.c" -o "$out/c_header_cxx" \
+    || return 1
+  "$out/c_header_c" && "$out/c_header_cxx"
+}
+
+# run_minimal_host PREFIX SOURCE_DIR OUT SANITIZED: examples/minimal-host.c built against the installed
+# headers and run on the installed library, under Xvfb when there is no display.
+run_minimal_host() {
+  local prefix="$1" source_dir="$2" out="$3" sanitized="$4" libdir sanitize="" pc
+  libdir=$(zivo_libdir "$prefix")
+  [ "$sanitized" = 1 ] && sanitize="-fsanitize=address,undefined"
+  pc=$(PKG_CONFIG_PATH="$libdir/pkgconfig" pkg-config --cflags zivo) || return 1
+  # shellcheck disable=SC2086
+  cc -std=c11 -Wall -Wextra -Werror $sanitize "$source_dir/examples/minimal-host.c" $pc \
+     $(pkg-config --cflags --libs gtk4) -ldl -o "$out/minimal-host" || return 1
+  local run=("$out/minimal-host" "$libdir/libzivo.so.0")
+  if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then run=(xvfb-run -a "${run[@]}"); fi
+  # As in the web view tests: GL off, and under the sanitizers the toolkits' own leaks suppressed by name.
+  GDK_DEBUG=gl-disable LSAN_OPTIONS="suppressions=$source_dir/tests/lsan.supp" "${run[@]}"
 }

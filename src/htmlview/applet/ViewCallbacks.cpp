@@ -4,6 +4,7 @@
 #include "frame/TargetTypes.h"
 #include "htmlview/applet/PageMessageLimits.h"
 #include "htmlview/applet/ZIVOMessageProcessor.h"
+#include "htmlview/engine/PageCallChecks.h"
 #include "utils/strings/StringUtils.h"
 #include "utils/xml/XMLParser2.h"
 
@@ -73,6 +74,12 @@ bool ZIVOMessageProcessor::htmlMessageCallbackFn(const std::string&, const std::
         // A view that has left the registry speaks for nobody any more.
         if (!processor.isBrowserDetailsValid(static_cast<browserDetails*>(context))) return true;
         MessageObject message(second);
+        // A document that gave no fields at all is looked at again, only then, to say why.
+        if (!second.empty() && message.targetType == TargetType::kInvalid && message.message.empty()) {
+            if (const char* why = NorvUtils::UIUtils::WhyNotACommandDocument(second)) {
+                NorvUtils::UIUtils::LogMalformedPageCall("messageFromHtml", why);
+            }
+        }
         if (message.message == "ACTION_DOM_READY") return true;
         if (message.message == "RegisterApplet") {
             XMLParser2 payload;

@@ -6,6 +6,7 @@
 #include "frame/EntryPoints.h"
 #include "frame/FrameLog.h"
 #include "frame/TargetTypes.h"
+#include "htmlview/engine/MainThreadRequest.h"
 
 using NorvUtils::AutoAcquireCriticalSection;
 
@@ -52,6 +53,7 @@ bool ZIVOMessageProcessor::initialize(const char* commandLine, InitializationStr
 
 bool ZIVOMessageProcessor::processMessage(const std::string& name, const std::string& payload,
                                           AppletMessageOutput& output, const MessageObject& message) {
+    const NorvUtils::UIUtils::MainThreadRequestName request(name.c_str());
     if (runRegisteredHandler(name, payload, output, message)) return true;
     if (message.targetType == TargetType::kApplet) {
         output = AppletMessageOutput(SendMessageToApplet(message));

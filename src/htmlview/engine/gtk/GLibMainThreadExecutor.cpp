@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "htmlview/engine/MainThread.h"
+#include "htmlview/engine/MainThreadRequest.h"
 #include "utils/log/UtilsLog.h"
 
 namespace NorvUtils::UIUtils {
@@ -18,6 +19,8 @@ namespace {
 
 constexpr auto kPollInterval = std::chrono::milliseconds(20);
 constexpr auto kWaitLimit = std::chrono::seconds(30);
+// Long enough for any busy main loop; a host that blocks it while waiting for this thread learns why.
+constexpr auto kSlowWarning = std::chrono::seconds(5);
 
 struct WaitedWork {
     enum class State { Pending, Running, Done, Withdrawn };
@@ -73,7 +76,9 @@ public:
         job->work = &work;
         g_main_context_invoke_full(context, G_PRIORITY_DEFAULT, runWaited, new std::shared_ptr<WaitedWork>(job),
                                    releaseWaited);
-        const auto deadline = std::chrono::steady_clock::now() + kWaitLimit;
+        const auto start = std::chrono::steady_clock::now();
+        const auto deadline = start + kWaitLimit;
+        bool warned = false;
         std::unique_lock<std::mutex> lock(job->mutex);
         while (true) {
             if (job->changed.wait_for(lock, kPollInterval, [&] { return job->state == WaitedWork::State::Done; })) {
@@ -88,6 +93,15 @@ public:
                 g_main_context_release(context);
             }
             lock.lock();
+            if (!warned && job->state == WaitedWork::State::Pending &&
+                std::chrono::steady_clock::now() - start >= kSlowWarning) {
+                warned = true;
+                const char* request = MainThreadRequestName::current();
+                NORV_UTILS_LOG(nullptr, kLogWarning, "MainThread",
+                               "The request \"%s\" has waited %d seconds for the main loop, which has not run; "
+                               "it keeps waiting (a host must never block the main loop while waiting for a view request)",
+                               request ? request : "(unnamed)", static_cast<int>(kSlowWarning.count()));
+            }
             if (job->state == WaitedWork::State::Pending && std::chrono::steady_clock::now() >= deadline) {
                 job->state = WaitedWork::State::Withdrawn;
                 NORV_UTILS_LOG(nullptr, kLogError, "MainThread",

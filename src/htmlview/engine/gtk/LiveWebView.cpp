@@ -256,6 +256,7 @@ void LiveWebView::onLoadChanged(WebKitLoadEvent event) {
             mNavigation.redirected(documentUrl());
             break;
         case WEBKIT_LOAD_COMMITTED:
+            mPageCalls.pageChanged();
             apply(mNavigation.committed(documentUrl()));
             break;
         case WEBKIT_LOAD_FINISHED:
@@ -324,7 +325,7 @@ void LiveWebView::onBridgeMessage(JSCValue* message) {
     g_bytes_unref(bytes);
     if (!frame) return;
     if (frame->kind == BridgeFrame::Kind::Call) {
-        DispatchPageCall(mData, frame->method, frame->first, frame->second);
+        DispatchPageCall(mData, *frame, mPageCalls);
     } else if (!frame->second.empty()) {
         reportLoadComplete(frame->second);
     }

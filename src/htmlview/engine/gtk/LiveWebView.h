@@ -13,6 +13,7 @@
 #include "htmlview/engine/HtmlViewTypes.h"
 #include "htmlview/engine/gtk/GObjectPtr.h"
 #include "htmlview/engine/gtk/NavigationTracker.h"
+#include "htmlview/engine/gtk/PageCallLog.h"
 #include "htmlview/engine/gtk/ResourceWatch.h"
 #include "htmlview/engine/gtk/SharedWebProcesses.h"
 #include "htmlview/engine/gtk/ViewPlacement.h"
@@ -81,6 +82,7 @@ private:
     bool mDebugMode = false;
     unsigned mSessionGeneration = 0;
     NavigationTracker mNavigation;
+    PageCallLog mPageCalls;
     // The main resource of the navigation under way: its failure is the navigation's.
     GObjectPtr<WebKitWebResource> mMainResource;
     bool mRegisteredWithProxyManager = false;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "frame/FrameLog.h"
+#include "htmlview/engine/PageCallChecks.h"
 #include "htmlview/engine/webext/ExtensionProtocol.h"
 
 namespace NorvUtils::UIUtils {
@@ -23,6 +24,31 @@ constexpr std::array<LogMethod, 5> kLogMethods = {{
     {"logTrace", NorvUtils::kLogTrace},
 }};
 
+struct ConsoleKind {
+    std::string_view name;
+    int level;
+    const char* label;
+};
+
+constexpr std::array<ConsoleKind, 7> kConsoleKinds = {{
+    {"error", NorvUtils::kLogError, "console.error"},
+    {"warn", NorvUtils::kLogWarning, "console.warn"},
+    {"info", NorvUtils::kLogInfo, "console.info"},
+    {"log", NorvUtils::kLogDebug, "console.log"},
+    {"debug", NorvUtils::kLogTrace, "console.debug"},
+    {"exception", NorvUtils::kLogError, "uncaught exception"},
+    {"rejection", NorvUtils::kLogError, "unhandled rejection"},
+}};
+
+// first: the kind; second: "source:line: text", as the bridge script writes them.
+void logConsoleLine(const BridgeFrame& call, PageCallLog& log) {
+    for (const ConsoleKind& kind : kConsoleKinds) {
+        if (call.first != kind.name) continue;
+        if (log.admitConsoleLine()) ZIVO_LOG(kind.level, "JS", "%s %s", kind.label, call.second.c_str());
+        return;
+    }
+}
+
 }  // namespace
 
 BridgeMethod ResolveBridgeMethod(std::string_view method, std::string_view messageFromHtmlFnName) {
@@ -33,17 +59,29 @@ BridgeMethod ResolveBridgeMethod(std::string_view method, std::string_view messa
     return {};
 }
 
-void DispatchPageCall(const HtmlViewInitData& data, const std::string& method, const std::string& first,
-                      const std::string& second) {
-    const BridgeMethod resolved = ResolveBridgeMethod(method, data.messageFromHtmlFnName);
+void DispatchPageCall(const HtmlViewInitData& data, const BridgeFrame& call, PageCallLog& log) {
+    if (call.method == kConsoleMethod) {
+        logConsoleLine(call, log);
+        return;
+    }
+    const BridgeMethod resolved = ResolveBridgeMethod(call.method, data.messageFromHtmlFnName);
     switch (resolved.action) {
         case BridgeMethod::Action::SendMessage:
-            if (data.messageCallbackFnPtr) data.messageCallbackFnPtr(first, second, data.callbackContext);
+            if (const char* why =
+                    WhyNotACommandCall(call.argumentCount, call.firstWasText, call.secondWasText, call.second)) {
+                LogMalformedPageCall(call.method, why);
+            }
+            if (data.messageCallbackFnPtr) data.messageCallbackFnPtr(call.first, call.second, data.callbackContext);
             break;
         case BridgeMethod::Action::Log:
-            ZIVO_LOG(resolved.logLevel, "JS", "%s", first.c_str());
+            ZIVO_LOG(resolved.logLevel, "JS", "%s", call.first.c_str());
             break;
         case BridgeMethod::Action::Ignore:
+            if (log.firstUnknownCall(call.method)) {
+                ZIVO_LOG(NorvUtils::kLogWarning, "JS",
+                         "The page called %s.%s, a method the bridge does not know: it did nothing",
+                         data.jsObjectName.c_str(), call.method.c_str());
+            }
             break;
     }
 }
@@ -72,6 +110,7 @@ std::string JavaScriptStringLiteral(std::string_view text) {
 
 std::string BridgeUserScript(std::string_view jsObjectName) {
     const std::string sender = JavaScriptStringLiteral(zivo::webext::kSenderProperty);
+    const std::string consoleMethod = JavaScriptStringLiteral(kConsoleMethod);
     return "(function () {\n"
            "  'use strict';\n"
            "  var send = window[" + sender + "];\n"
@@ -80,7 +119,7 @@ std::string BridgeUserScript(std::string_view jsObjectName) {
            "  var methods = new Map();\n"
            "  var bridge = new Proxy(Object.create(null), {\n"
            "    get: function (target, method) {\n"
-           "      if (typeof method !== 'string') return undefined;\n"
+           "      if (typeof method !== 'string' || method === " + consoleMethod + ") return undefined;\n"
            "      var call = methods.get(method);\n"
            "      if (!call) {\n"
            "        call = function () { send(method, arguments.length, arguments[0], arguments[1]); return null; };\n"
@@ -90,8 +129,44 @@ std::string BridgeUserScript(std::string_view jsObjectName) {
            "    }\n"
            "  });\n"
            "  Object.defineProperty(window, " + JavaScriptStringLiteral(jsObjectName) +
-           ", { value: bridge, writable: true, configurable: true, enumerable: false });\n"
-           "})();\n";
+           ", { value: bridge, writable: true, configurable: true, enumerable: false });\n" +
+           ConsoleForwarding(consoleMethod) + "})();\n";
+}
+
+std::string ConsoleForwarding(const std::string& consoleMethodLiteral) {
+    // The caller's frame in a JavaScriptCore stack line is "function@url:line:column".
+    return "  var caller = function () {\n"
+           "    var frame = String(new Error().stack || '').split('\\n')[2] || '';\n"
+           "    return frame.slice(frame.lastIndexOf('@') + 1).replace(/:\\d+$/, '');\n"
+           "  };\n"
+           "  var show = function (value) {\n"
+           "    if (typeof value === 'string' || value instanceof Error) return String(value);\n"
+           "    try { var json = JSON.stringify(value); if (json !== undefined) return json; } catch (e) {}\n"
+           "    return String(value);\n"
+           "  };\n"
+           "  var forward = function (kind, source, values) {\n"
+           "    try {\n"
+           "      var text = Array.prototype.map.call(values, show).join(' ');\n"
+           "      send(" + consoleMethodLiteral + ", 2, kind, source + ': ' + text);\n"
+           "    } catch (e) {}\n"
+           "  };\n"
+           "  ['error', 'warn', 'info', 'log', 'debug'].forEach(function (kind) {\n"
+           "    var original = console[kind];\n"
+           "    console[kind] = function () {\n"
+           "      forward(kind, caller(), arguments);\n"
+           "      if (typeof original === 'function') return original.apply(console, arguments);\n"
+           "    };\n"
+           "  });\n"
+           "  addEventListener('error', function (event) {\n"
+           "    forward('exception', (event.filename || location.href) + ':' + (event.lineno || 0),\n"
+           "            [typeof event.message === 'string' && event.message ? event.message : event.error]);\n"
+           "  });\n"
+           "  addEventListener('unhandledrejection', function (event) {\n"
+           "    var reason = event.reason;\n"
+           "    var source = reason && reason.sourceURL ? reason.sourceURL + ':' + (reason.line || 0)\n"
+           "                                            : location.href;\n"
+           "    forward('rejection', source, [reason]);\n"
+           "  });\n";
 }
 
 std::string DragRuleUserScript() {

@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "htmlview/engine/HtmlViewTypes.h"
+#include "htmlview/engine/gtk/BridgeFrames.h"
+#include "htmlview/engine/gtk/PageCallLog.h"
 
 namespace NorvUtils::UIUtils {
 
@@ -18,10 +20,18 @@ struct BridgeMethod {
 // Compared case-sensitively: the message method first, then the five log methods.
 BridgeMethod ResolveBridgeMethod(std::string_view method, std::string_view messageFromHtmlFnName);
 
-// Runs a page's call: the message callback with both texts, or a host log line of the first text
-// (component "JS", format "%s"), or nothing.
-void DispatchPageCall(const HtmlViewInitData& data, const std::string& method, const std::string& first,
-                      const std::string& second);
+// The method name the bridge script sends the page's console lines under; the bridge object refuses
+// it, so no page can call it.
+inline constexpr std::string_view kConsoleMethod = "zivo:console";
+
+// Runs a page's call: the message callback with both texts (a malformed call logged first), or a host
+// log line of the first text (component "JS", format "%s"), or a console line (rate-limited), or for
+// an unknown method name a warning, once per name and page.
+void DispatchPageCall(const HtmlViewInitData& data, const BridgeFrame& call, PageCallLog& log);
+
+// The part of the bridge script that forwards the page's console, uncaught exceptions and unhandled
+// rejections through `send`.
+std::string ConsoleForwarding(const std::string& consoleMethodLiteral);
 
 // The user script that publishes the bridge object as window[jsObjectName] in every frame that the
 // web process extension has given a sender (the top-level document and frames of its origin).

@@ -56,7 +56,7 @@ TEST_F(ScriptBridge, LogMethodsLogAtTheirLevelsAndOtherNamesDoNothing) {
         int level;
     };
     const Expected expected[] = {{"e", 50}, {"w", 40}, {"i", 30}, {"d", 20}, {"t", 10}, {"", 30}, {"all null", 30}};
-    const std::vector<RecordedLog> logs = pageLogs();
+    const std::vector<RecordedLog> logs = host.logsWithFormat("%s");
     ASSERT_EQ(logs.size(), std::size(expected));
     for (size_t i = 0; i < logs.size(); ++i) {
         EXPECT_EQ(logs[i].text, expected[i].text);
@@ -68,6 +68,125 @@ TEST_F(ScriptBridge, LogMethodsLogAtTheirLevelsAndOtherNamesDoNothing) {
     }
     EXPECT_TRUE(host.messagesNamed("Misspelt").empty());
     EXPECT_TRUE(host.logsWithText("lower").empty());
+    // Each unknown name is one warning, however often the page calls it.
+    for (const char* name : {"mesageFromHtml", "logwarn"}) {
+        const std::string warning =
+            std::string("The page called JSObject.") + name + ", a method the bridge does not know: it did nothing";
+        EXPECT_EQ(host.logsWithText(warning).size(), 1u) << name;
+    }
+}
+
+TEST_F(ScriptBridge, UnknownMethodsAreWarnedAboutOncePerNameAndPage) {
+    server.addPage("/page", page("<script>JSObject.nope(); JSObject.nope(); JSObject.other();"
+                                 "JSObject.logInfo('calls done');</script>"));
+    ASSERT_EQ(createView("view-1", server.url("/page")), "Success");
+    ASSERT_TRUE(waitForPageLog("calls done"));
+    ASSERT_EQ(viewCommand("ChangeURL", "view-1", "<initURL>" + server.url("/page") + "</initURL>"), "Success");
+    ASSERT_TRUE(GtkTestWindow::runUntil([&] { return host.logsWithText("calls done").size() == 2; }));
+    const auto warnings = [&](const char* name) {
+        return host.logsWithText(std::string("The page called JSObject.") + name +
+                                 ", a method the bridge does not know: it did nothing");
+    };
+    EXPECT_EQ(warnings("nope").size(), 2u);  // once on each of the two pages
+    EXPECT_EQ(warnings("other").size(), 2u);
+    ASSERT_FALSE(warnings("nope").empty());
+    EXPECT_EQ(warnings("nope")[0].level, 40);
+}
+
+TEST_F(ScriptBridge, MalformedMessageCallsAreWarnedAboutAndRelayedAsTheyAre) {
+    const struct {
+        const char* call;
+        const char* reason;
+    } cases[] = {
+        {"JSObject.messageFromHtml()", "no arguments (a name and a <command/> document are expected)"},
+        {"JSObject.messageFromHtml('x')", "one argument (a name and a <command/> document are expected)"},
+        {"JSObject.messageFromHtml(1, '<command><message>M</message></command>')",
+         "the first argument is not a string"},
+        {"JSObject.messageFromHtml('x', 42)", "the second argument is not a string"},
+        {"JSObject.messageFromHtml('x', '')", "the second argument is empty"},
+        {"JSObject.messageFromHtml('x', 'not xml <')", "the second argument is not XML"},
+        {"JSObject.messageFromHtml('x', '<message>M</message>')", "the second argument has no <command> element"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.call);
+        const size_t before = host.messages().size() - host.messagesNamed(kViewEvent).size();
+        const size_t calledBefore = host.logsWithText("called").size();
+        server.addPage("/page", page(std::string("<script>") + c.call + "; JSObject.logInfo('called');</script>"));
+        ASSERT_EQ(createView("view-1", server.url("/page")), "Success");
+        ASSERT_TRUE(GtkTestWindow::runUntil([&] { return host.logsWithText("called").size() > calledBefore; }));
+        const std::string warning =
+            std::string("The page's messageFromHtml call is not a well-formed <command/> call: ") + c.reason +
+            "; it is relayed as it is";
+        const std::vector<RecordedLog> found = host.logsWithText(warning);
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].level, 40);
+        EXPECT_EQ(found[0].component, "JS");
+        // Relayed as before: one message, as the document makes it.
+        ASSERT_EQ(host.messages().size() - host.messagesNamed(kViewEvent).size(), before + 1);
+        std::vector<RecordedMessage> relayed;
+        for (const RecordedMessage& m : host.messages()) {
+            if (m.fields.message.value_or("") != kViewEvent) relayed.push_back(m);
+        }
+        EXPECT_EQ(relayed.back().fields.message.value_or(""), c.reason == cases[2].reason ? "M" : "");
+        EXPECT_EQ(relayed.back().fields.targetType.value_or(""), "Invalid");
+        ASSERT_EQ(viewCommand("DeleteView", "view-1"), "Success");
+    }
+}
+
+TEST_F(ScriptBridge, TheConsoleReachesTheHostLogAtItsLevels) {
+    server.addPage("/page", page("<script>\n"
+                                 "console.error('e', 1);\n"
+                                 "console.warn('w', {a: 2});\n"
+                                 "console.info('i');\n"
+                                 "console.log('l');\n"
+                                 "console.debug('d');\n"
+                                 "Promise.reject(new Error('rejected'));\n"
+                                 "setTimeout(function () { throw new Error('thrown'); }, 0);\n"
+                                 "try { JSObject['zivo:console']('error', 'x: forged'); } catch (e) {}\n"
+                                 "setTimeout(function () { JSObject.logInfo('console done'); }, 50);\n"
+                                 "</script>"));
+    ASSERT_EQ(createView("view-1", server.url("/page")), "Success");
+    ASSERT_TRUE(waitForPageLog("console done"));
+    const std::string url = server.url("/page");
+    const struct {
+        const char* start;
+        const char* end;
+        int level;
+    } expected[] = {
+        {"console.error ", ": e 1", 50},      {"console.warn ", ": w {\"a\":2}", 40}, {"console.info ", ": i", 30},
+        {"console.log ", ": l", 20},          {"console.debug ", ": d", 10},
+        {"unhandled rejection ", ": Error: rejected", 50}, {"uncaught exception ", "Error: thrown", 50},
+    };
+    const std::vector<RecordedLog> lines = host.logsWithFormat("%s %s");
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.start);
+        bool found = false;
+        for (const RecordedLog& line : lines) {
+            if (line.text.rfind(e.start, 0) != 0) continue;
+            found = true;
+            EXPECT_EQ(line.level, e.level);
+            EXPECT_EQ(line.component, "JS");
+            EXPECT_NE(line.text.find(url + ":"), std::string::npos) << line.text;
+            EXPECT_EQ(line.text.substr(line.text.size() - std::string(e.end).size()), e.end) << line.text;
+        }
+        EXPECT_TRUE(found);
+    }
+    // The console of a page cannot be reached through the bridge object.
+    for (const RecordedLog& line : lines) EXPECT_EQ(line.text.find("forged"), std::string::npos);
+}
+
+TEST_F(ScriptBridge, ConsoleLinesAreBoundedPerSecond) {
+    server.addPage("/page", page("<script>for (var i = 0; i < 500; ++i) console.log('flood ' + i);"
+                                 "setTimeout(function () { console.log('after'); JSObject.logInfo('flood done'); },"
+                                 " 1100);</script>"));
+    ASSERT_EQ(createView("view-1", server.url("/page")), "Success");
+    ASSERT_TRUE(waitForPageLog("flood done"));
+    size_t flood = 0;
+    for (const RecordedLog& line : host.logsWithFormat("%s %s")) {
+        if (line.text.find(": flood ") != std::string::npos) ++flood;
+    }
+    EXPECT_EQ(flood, 100u);
+    EXPECT_EQ(host.logsWithText("400 console lines of the page were not logged (at most 100 a second)").size(), 1u);
 }
 
 TEST_F(ScriptBridge, OnlyFramesOfThePagesOriginMayUseIt) {

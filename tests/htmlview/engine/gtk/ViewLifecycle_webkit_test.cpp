@@ -121,6 +121,31 @@ TEST_F(ViewLifecycle, CallsFromAnotherThreadRunOnTheMainThread) {
     for (GThread* thread : watch.threads) EXPECT_EQ(thread, g_thread_self());
 }
 
+TEST_F(ViewLifecycle, ARequestWaitingForAHeldMainLoopIsWarnedAboutAndStillRuns) {
+    server.addPage("/page", page(""));
+    GMainContext* context = g_main_context_default();
+    // The main thread holds the loop as a host blocked on its worker would, for six seconds.
+    ASSERT_TRUE(g_main_context_acquire(context));
+    std::atomic<bool> done{false};
+    std::string created;
+    std::thread worker([&] {
+        created = createView("view-1", server.url("/page"));
+        done = true;
+    });
+    std::this_thread::sleep_for(std::chrono::seconds(6));
+    const std::vector<RecordedLog> whileHeld = host.logsWithText(
+        "The request \"CreateView\" has waited 5 seconds for the main loop, which has not run; it keeps waiting "
+        "(a host must never block the main loop while waiting for a view request)");
+    EXPECT_FALSE(done.load());
+    g_main_context_release(context);
+    ASSERT_TRUE(GtkTestWindow::runUntil([&] { return done.load(); }));
+    worker.join();
+    ASSERT_EQ(whileHeld.size(), 1u);
+    EXPECT_EQ(whileHeld[0].level, 40);
+    EXPECT_EQ(created, "Success");
+    EXPECT_TRUE(waitForLoad(server.url("/page")));
+}
+
 TEST_F(ViewLifecycle, AScriptWaitedForOnTheMainThreadSurvivesTheDeletionOfItsView) {
     server.addPage("/page", page("p"));
     DirectView direct;

@@ -1,0 +1,15 @@
+#include "htmlview/engine/MainThreadRequest.h"
+
+namespace NorvUtils::UIUtils {
+
+namespace {
+thread_local const char* tCurrent = nullptr;
+}  // namespace
+
+MainThreadRequestName::MainThreadRequestName(const char* name) noexcept : mOuter(tCurrent) { tCurrent = name; }
+
+MainThreadRequestName::~MainThreadRequestName() { tCurrent = mOuter; }
+
+const char* MainThreadRequestName::current() noexcept { return tCurrent; }
+
+}  // namespace NorvUtils::UIUtils

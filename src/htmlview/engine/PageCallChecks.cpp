@@ -1,0 +1,31 @@
+#include "htmlview/engine/PageCallChecks.h"
+
+#include "frame/FrameLog.h"
+#include "utils/xml/XMLParser2.h"
+
+namespace NorvUtils::UIUtils {
+
+const char* WhyNotACommandCall(unsigned argumentCount, bool firstWasText, bool secondWasText,
+                               const std::string& second) {
+    if (argumentCount == 0) return "no arguments (a name and a <command/> document are expected)";
+    if (argumentCount == 1) return "one argument (a name and a <command/> document are expected)";
+    if (!firstWasText) return "the first argument is not a string";
+    if (!secondWasText) return "the second argument is not a string";
+    if (second.empty()) return "the second argument is empty";
+    return nullptr;
+}
+
+const char* WhyNotACommandDocument(const std::string& text) {
+    NorvUtils::XMLParser2 parser;
+    if (!parser.initWithXMLString(text)) return "the second argument is not XML";
+    if (!parser.getFirstElementNamed("command")) return "the second argument has no <command> element";
+    return nullptr;
+}
+
+void LogMalformedPageCall(const std::string& method, const char* reason) {
+    ZIVO_LOG(NorvUtils::kLogWarning, "JS",
+             "The page's %s call is not a well-formed <command/> call: %s; it is relayed as it is", method.c_str(),
+             reason);
+}
+
+}  // namespace NorvUtils::UIUtils

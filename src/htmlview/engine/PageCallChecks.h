@@ -1,0 +1,20 @@
+// Why a page's message call is not a well-formed <command/> call, for the one warning the host log gets
+// about it. The call is relayed all the same, as it always was.
+#pragma once
+
+#include <string>
+
+namespace NorvUtils::UIUtils {
+
+// What is wrong with the arguments of a message call; null when nothing is. The texts' contents are
+// not looked at beyond being empty.
+const char* WhyNotACommandCall(unsigned argumentCount, bool firstWasText, bool secondWasText,
+                               const std::string& second);
+
+// What is wrong with a non-empty second argument; null when it is XML with a <command> element.
+const char* WhyNotACommandDocument(const std::string& text);
+
+// The warning: component "JS", the method and the reason.
+void LogMalformedPageCall(const std::string& method, const char* reason);
+
+}  // namespace NorvUtils::UIUtils
