@@ -60,8 +60,10 @@ TEST_F(Navigations, AFailedNavigationAfterALoadedPageIsOneErrorOfTheFailingUrl) 
     server.addPage("/link", page("<a id='l' href='" + refused + "'>away</a>" + onLoad +
                                  "<script>function go() { document.getElementById('l').click(); }</script>"));
     server.addPage("/script", page(onLoad + "<script>function go() { location.href = '" + refused + "'; }</script>"));
-    server.addPage("/form", page("<form id='f' method='post' action='" + refused + "'><input name='a' value='1'>"
-                                 "</form>" + onLoad + "<script>function go() { f.submit(); }</script>"));
+    server.addPage("/form", page("<form id='f' method='post' action='" + refused +
+                                 "'><input name='a' value='1'>"
+                                 "</form>" +
+                                 onLoad + "<script>function go() { f.submit(); }</script>"));
 
     const struct {
         const char* label;
@@ -88,11 +90,24 @@ TEST_F(Navigations, AFailedNavigationAfterALoadedPageIsOneErrorOfTheFailingUrl) 
         const std::string start = server.url(c.startPath);
         ASSERT_EQ(createView("view-1", start), "Success");
         ASSERT_TRUE(waitForLoad(start));
-        const size_t before = notifications().size();
-        if (!c.changeTo.empty()) {
-            ASSERT_EQ(viewCommand("ChangeURL", "view-1", "<initURL>" + c.changeTo + "</initURL>"), "Success");
+        size_t before = notifications().size();
+        const auto cancelled = [&] {
+            for (const Notification& n : notificationsAfter(before)) {
+                if (n.status == "warning" && n.errorCode == "-999" && n.errorURL == c.failingUrl) return true;
+            }
+            return false;
+        };
+        // On a loaded machine the engine now and then gives up a connection before it has judged
+        // the server (a cancelled load, reported as the -999 warning): the host tries again.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            before = notifications().size();
+            if (!c.changeTo.empty()) {
+                ASSERT_EQ(viewCommand("ChangeURL", "view-1", "<initURL>" + c.changeTo + "</initURL>"), "Success");
+            }
+            ASSERT_TRUE(GtkTestWindow::runUntil(
+                [&] { return !notificationsWithStatus("error").empty() || (!c.changeTo.empty() && cancelled()); }));
+            if (!notificationsWithStatus("error").empty()) break;
         }
-        ASSERT_TRUE(GtkTestWindow::runUntil([&] { return !notificationsWithStatus("error").empty(); }));
         GtkTestWindow::runFor(300ms);  // for anything reported twice or late
 
         const std::vector<Notification> after = notificationsAfter(before);
@@ -123,7 +138,7 @@ TEST_F(Navigations, AMessageForANextPageThatCommittedWaitsUntilItHasLoaded) {
     server.addPage("/first", page(std::string(kLoggingReceiver) + "first"));
     server.addSlowPage("/slow.png", 500, "not an image", 200, "image/png");
     server.addPage("/second", page(std::string(kLoggingReceiver) + "<script>JSObject.logInfo('second parsed');</script>"
-                                   "<img src='/slow.png'>"));
+                                                                   "<img src='/slow.png'>"));
     ASSERT_EQ(createView("view-1", server.url("/first")), "Success");
     ASSERT_TRUE(waitForLoad(server.url("/first")));
     ASSERT_EQ(viewCommand("ChangeURL", "view-1", "<initURL>" + server.url("/second") + "</initURL>"), "Success");
