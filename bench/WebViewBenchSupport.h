@@ -33,7 +33,8 @@ inline double median(std::vector<double> values) {
 inline bool runUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(60)) {
     const auto end = Clock::now() + limit;
     // Wakes the loop now and then, so that the limit holds when nothing else happens.
-    const guint waker = g_timeout_add(100, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
+    const guint waker = g_timeout_add(
+        100, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
     bool met = true;
     while (!done()) {
         if (Clock::now() > end) {
@@ -92,7 +93,6 @@ inline GtkWidget* addViewArea(BenchWindow& window, ViewLayout layout) {
     runUntil([&] { return gtk_widget_get_height(area) > 0; }, std::chrono::seconds(10));
     return area;
 }
-
 
 // The pages' folder: a temporary one, removed with its pages when the program ends (also after a
 // failed run).
@@ -199,7 +199,7 @@ inline double residentMegabytes() {
 // Many round trips with a bounded number in flight, and the resident size before, halfway and
 // after: what the delivery path keeps per message shows as growth.
 inline bool measureLongRun(const char* program, int total, const std::function<void()>& send,
-                          const std::function<long()>& received) {
+                           const std::function<long()>& received) {
     constexpr int kInFlight = 500;
     const long base = received();
     report(program, "memory_rss_start", residentMegabytes(), "MB");

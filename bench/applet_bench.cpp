@@ -77,8 +77,9 @@ std::shared_ptr<IdleController> liveView() {
         init.sendMessageFn = quietSend;
         init.logMessageFn = quietLog;
         initialize("<CommandLineArguments><appletID>ZIVO</appletID></CommandLineArguments>", &init);
-        reply(Record("CreateView", "<data><instanceID>bench-view</instanceID><parentViewPtr>0x1</parentViewPtr>"
-                                   "<initURL>about:blank</initURL></data>"));
+        reply(Record("CreateView",
+                     "<data><instanceID>bench-view</instanceID><parentViewPtr>0x1</parentViewPtr>"
+                     "<initURL>about:blank</initURL></data>"));
         return made;
     }();
     return controller;
@@ -127,8 +128,10 @@ BENCHMARK(BM_PageToHostRelay);
 // A page's answer with a large payload, as the bridge hands it to the applet.
 void BM_PageToHostRelayLarge(benchmark::State& state) {
     const HtmlViewInitData data = liveView()->mData;
-    const std::string command = "<command><targetType>Applet</targetType><targetID>Owner</targetID><message>Echo</message>"
-                                "<xmlData><p>" + std::string(size_t(state.range(0)), 'x') + "</p></xmlData></command>";
+    const std::string command =
+        "<command><targetType>Applet</targetType><targetID>Owner</targetID><message>Echo</message>"
+        "<xmlData><p>" +
+        std::string(size_t(state.range(0)), 'x') + "</p></xmlData></command>";
     for (auto _ : state) data.messageCallbackFnPtr("", command, data.callbackContext);
     state.SetBytesProcessed(int64_t(state.iterations()) * state.range(0));
 }

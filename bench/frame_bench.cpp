@@ -14,7 +14,8 @@ namespace {
 std::string payloadOfAboutOneKilobyte() {
     std::string xml = "<data>";
     for (int i = 0; xml.size() < 1000; ++i) {
-        xml += "<item id=\"" + std::to_string(i) + "\" kind=\"entry\">value &amp; text " + std::to_string(i) + "</item>";
+        xml +=
+            "<item id=\"" + std::to_string(i) + "\" kind=\"entry\">value &amp; text " + std::to_string(i) + "</item>";
     }
     return xml + "</data>";
 }

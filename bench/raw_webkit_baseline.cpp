@@ -45,10 +45,10 @@ WebKitWebView* makeView(WebKitNetworkSession* session, WebKitWebView* related, S
     WebKitUserContentManager* content = webkit_user_content_manager_new();
     webkit_user_content_manager_register_script_message_handler(content, "echo", nullptr);
     g_signal_connect(content, "script-message-received::echo", G_CALLBACK(onEcho), &state);
-    auto* view = WEBKIT_WEB_VIEW(related ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related,
-                                                        "user-content-manager", content, nullptr)
-                                         : g_object_new(WEBKIT_TYPE_WEB_VIEW, "network-session", session,
-                                                        "user-content-manager", content, nullptr));
+    auto* view = WEBKIT_WEB_VIEW(
+        related
+            ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related, "user-content-manager", content, nullptr)
+            : g_object_new(WEBKIT_TYPE_WEB_VIEW, "network-session", session, "user-content-manager", content, nullptr));
     g_object_unref(content);
     g_signal_connect(view, "load-changed", G_CALLBACK(onLoadChanged), &state);
     return view;
@@ -95,7 +95,8 @@ std::string messageJson(const std::string& payload) {
            "\"targetInstanceID\":\"echo\",\"sourceID\":\"Bench\",\"sourceVersion\":\"1.0\",\"sourceInstanceID\":"
            "\"bench-1\",\"message\":\"Ping\",\"isAsync\":\"false\",\"enableLog\":\"true\",\"mainThread\":\"false\","
            "\"isMsgExternal\":\"false\",\"isInterProcessMsg\":\"false\",\"isInterCoreMsg\":\"false\","
-           "\"xmlData\":{\"p\":\"" + payload + "\"}}}";
+           "\"xmlData\":{\"p\":\"" +
+           payload + "\"}}}";
 }
 
 }  // namespace
@@ -149,8 +150,8 @@ int main(int argc, char** argv) {
             g_variant_builder_add(&arguments, "{sv}", "name", g_variant_new_string("MessageFromNative"));
             g_variant_builder_add(&arguments, "{sv}", "json", g_variant_new_string(json.c_str()));
             webkit_web_view_call_async_javascript_function(view, "messageFromNative(name, json);", -1,
-                                                           g_variant_builder_end(&arguments), nullptr, nullptr,
-                                                           nullptr, nullptr, nullptr);
+                                                           g_variant_builder_end(&arguments), nullptr, nullptr, nullptr,
+                                                           nullptr, nullptr);
         };
         if (longRun) {
             if (!measureLongRun(kProgram, 100000, send, [&] { return state.echoes; })) return 1;

@@ -31,8 +31,8 @@ public:
         const std::string& name = sent.fields.message.value_or("");
         if (name == "Echo") {
             ++echoes;
-        } else if (name == "ViewEvent" && sent.fields.xmlData.value_or("").find("<status>success</status>") !=
-                                              std::string::npos) {
+        } else if (name == "ViewEvent" &&
+                   sent.fields.xmlData.value_or("").find("<status>success</status>") != std::string::npos) {
             ++loads;
         }
     }
@@ -122,7 +122,8 @@ int main(int argc, char** argv) {
         const long before = counter.loads;
         const auto start = Clock::now();
         createView(id, window.box, "Bench");
-        if (!runUntil([&] { return counter.loads > before; })) return fail("a view did not report its load within 60 s");
+        if (!runUntil([&] { return counter.loads > before; }))
+            return fail("a view did not report its load within 60 s");
         if (i > 0) loadTimes.push_back(microseconds(Clock::now() - start) / 1000);  // the first one warms up
         session.send(toView("DeleteView", "<data><instanceID>" + id + "</instanceID></data>"));
     }
@@ -131,17 +132,20 @@ int main(int argc, char** argv) {
 
     const long before = counter.loads;
     createView("echo", window.box, "Bench");
-    if (!runUntil([&] { return counter.loads > before; })) return fail("the echo view did not report its load within 60 s");
+    if (!runUntil([&] { return counter.loads > before; }))
+        return fail("the echo view did not report its load within 60 s");
     for (const PayloadCase& c : payloadCases(sweep)) {
         if (!payload.empty() && payload != c.label) continue;
         const zivo::host::MessageFields message = toView("Ping", "<p>" + std::string(c.bytes, 'x') + "</p>", "echo");
         if (longRun) {
-            if (!measureLongRun(kProgram, 100000, [&] { session.send(message); }, [&] { return counter.echoes.load(); })) {
+            if (!measureLongRun(
+                    kProgram, 100000, [&] { session.send(message); }, [&] { return counter.echoes.load(); })) {
                 return 1;
             }
             break;
         }
-        if (!measureRoundTrips(kProgram, c, [&] { session.send(message); }, [&] { return counter.echoes.load(); })) {
+        if (!measureRoundTrips(
+                kProgram, c, [&] { session.send(message); }, [&] { return counter.echoes.load(); })) {
             return 1;
         }
     }

@@ -24,7 +24,8 @@ static const char kPage[] =
     "  if (command.message !== 'Ping' || !window.JSObject) return;\n"
     "  var n = command.xmlData.ping['@n'];\n"
     "  JSObject.messageFromHtml('Pong', '<command><targetType>Applet</targetType>' +\n"
-    "    '<targetID>" HOST_ID "</targetID><message>Pong</message><isAsync>true</isAsync>' +\n"
+    "    '<targetID>" HOST_ID
+    "</targetID><message>Pong</message><isAsync>true</isAsync>' +\n"
     "    '<xmlData><pong n=\"' + n + '\"/></xmlData></command>');\n"
     "}\n"
     "</script>\n";
@@ -33,8 +34,8 @@ static ZivoProcessMessageFn processMessageFn;
 static GMainLoop* loop;
 static bool loaded, answered, failed;
 
-static void logLine(int level, const char* module, const char* component, const char* reserved1,
-                    const char* reserved2, const char* format, ...) {
+static void logLine(int level, const char* module, const char* component, const char* reserved1, const char* reserved2,
+                    const char* format, ...) {
     (void)reserved1;
     (void)reserved2;
     if (level < 40) return; /* warnings and errors only */
@@ -142,10 +143,10 @@ int main(int argc, char** argv) {
     GtkWidget* window = gtk_window_new();
     gtk_window_set_default_size(GTK_WINDOW(window), 640, 480);
     gtk_window_present(GTK_WINDOW(window));
-    char* createView = g_markup_printf_escaped(
-        "<data><instanceID>" VIEW_ID "</instanceID><parentViewPtr>%p</parentViewPtr><initURL>%s</initURL>"
-        "<callbackMessageName>ViewEvent</callbackMessageName></data>",
-        (void*)window, url);
+    char* createView = g_markup_printf_escaped("<data><instanceID>" VIEW_ID
+                                               "</instanceID><parentViewPtr>%p</parentViewPtr><initURL>%s</initURL>"
+                                               "<callbackMessageName>ViewEvent</callbackMessageName></data>",
+                                               (void*)window, url);
     loop = g_main_loop_new(NULL, FALSE);
     if (send("CreateView", "", createView)) {
         g_timeout_add_seconds(30, timedOut, NULL);

@@ -12,8 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const MessageObject first(text);
     const std::string written = first.ConvertToXMLString(false);
     const MessageObject second(written);
-    if (second.message != first.message || second.targetType != first.targetType ||
-        second.isAsync != first.isAsync || second.enableLog != first.enableLog) {
+    if (second.message != first.message || second.targetType != first.targetType || second.isAsync != first.isAsync ||
+        second.enableLog != first.enableLog) {
         std::abort();
     }
     (void)first.ConvertToXMLString(true);

@@ -18,9 +18,9 @@ MessageObject messageFrom(std::string_view input) {
     MessageObject message;
     const unsigned flags = input.empty() ? 0 : static_cast<unsigned char>(input[0]);
     if (!input.empty()) input.remove_prefix(1);
-    std::string* parts[] = {&message.xmlData,         &message.requestID,    &message.targetType,
-                            &message.targetID,        &message.targetVersion, &message.targetInstanceID,
-                            &message.sourceID,        &message.sourceVersion, &message.sourceInstanceID,
+    std::string* parts[] = {&message.xmlData,  &message.requestID,     &message.targetType,
+                            &message.targetID, &message.targetVersion, &message.targetInstanceID,
+                            &message.sourceID, &message.sourceVersion, &message.sourceInstanceID,
                             &message.message};
     for (std::string* part : parts) {
         const std::size_t end = input.find('\x1f');

@@ -53,12 +53,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         NorvUtils::XMLNodePtr node = nodes[data[i] % nodes.size()];
         NorvUtils::XMLNodePtr other = nodes[(data[i] / 7 + i) % nodes.size()];
         switch (data[i] % 6) {
-            case 0: parser.addChildToNode(node, other); break;
-            case 1: parser.deleteNode(node); break;
-            case 2: parser.setValueForXQuery(query, "value"); break;
-            case 3: parser.addAttributeToNode(node, "k", "v"); break;
-            case 4: parser.addChildToNode("child", "text", node); break;
-            default: parser.getChildrenNodeList(node, &count); break;
+            case 0:
+                parser.addChildToNode(node, other);
+                break;
+            case 1:
+                parser.deleteNode(node);
+                break;
+            case 2:
+                parser.setValueForXQuery(query, "value");
+                break;
+            case 3:
+                parser.addAttributeToNode(node, "k", "v");
+                break;
+            case 4:
+                parser.addChildToNode("child", "text", node);
+                break;
+            default:
+                parser.getChildrenNodeList(node, &count);
+                break;
         }
         parser.getXMLStringOfNode(node, text);
         parser.getMapFromNode(node);

@@ -12,11 +12,21 @@ std::string escaped(const std::string& text) {
     out.reserve(text.size());
     for (const char c : text) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
                     char code[5];
@@ -60,8 +70,8 @@ void EventPrinter::onMessage(const RecordedMessage& message) {
         printLine("  library -> host: null message record; host answered null");
         return;
     }
-    std::string line = "  library -> host: " + describeFields(message.fields) + "; host answered " +
-                       quoted(message.reply);
+    std::string line =
+        "  library -> host: " + describeFields(message.fields) + "; host answered " + quoted(message.reply);
     if (message.freeFunctionHanded) line += " with a free function";
     if (!message.freeSlotWasNull) line += " (the free slot was not preset to null)";
     printLine(line);

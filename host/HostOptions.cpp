@@ -186,19 +186,20 @@ std::string usageText(const std::string& program) {
                              "[options] demo", "[options] run SCENARIO"}) {
         text += "  or:  " + program + " " + form + "\n";
     }
-    text += "\n"
-            "Loads libzivo.so.0 the way a host application does and prints every reply, every message the\n"
-            "library sends to the host and every log line.\n\n"
-            "  play   sends the <command/> documents of a scenario one by one, without a window.\n"
-            "  show   opens a window with a view of URL and reads commands from standard input\n"
-            "         (type 'help' there for the list).\n"
-            "  demo   serves the demo page on a loopback port, shows it, runs its scenario and writes a\n"
-            "         screenshot (zivo-demo.png unless --screenshot says otherwise).\n"
-            "  run    runs a scenario with views: creates them, waits for notifications and page\n"
-            "         messages, sends messages, takes screenshots; exit status 0 only when every step\n"
-            "         passed. The format is described in examples/README.md.\n\n"
-            "show, run and demo need a display; without DISPLAY or WAYLAND_DISPLAY they start Xvfb.\n\n"
-            "Options:\n";
+    text +=
+        "\n"
+        "Loads libzivo.so.0 the way a host application does and prints every reply, every message the\n"
+        "library sends to the host and every log line.\n\n"
+        "  play   sends the <command/> documents of a scenario one by one, without a window.\n"
+        "  show   opens a window with a view of URL and reads commands from standard input\n"
+        "         (type 'help' there for the list).\n"
+        "  demo   serves the demo page on a loopback port, shows it, runs its scenario and writes a\n"
+        "         screenshot (zivo-demo.png unless --screenshot says otherwise).\n"
+        "  run    runs a scenario with views: creates them, waits for notifications and page\n"
+        "         messages, sends messages, takes screenshots; exit status 0 only when every step\n"
+        "         passed. The format is described in examples/README.md.\n\n"
+        "show, run and demo need a display; without DISPLAY or WAYLAND_DISPLAY they start Xvfb.\n\n"
+        "Options:\n";
     for (const OptionRule& rule : optionRules()) {
         std::string left = std::string("  ") + rule.name + (rule.valueName ? std::string(" ") + rule.valueName : "");
         if (left.size() < 28) left.resize(28, ' ');

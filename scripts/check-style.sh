@@ -11,7 +11,7 @@ if [ ! -f "$build/compile_commands.json" ]; then
   exit 1
 fi
 
-mapfile -t files < <(git ls-files '*.cpp' '*.h')
+mapfile -t files < <(git ls-files '*.c' '*.cpp' '*.h')
 if ! clang-format-14 --dry-run --Werror "${files[@]}"; then
   echo "check-style: files differ from .clang-format (clang-format-14 -i FILE formats them)" >&2
   exit 1

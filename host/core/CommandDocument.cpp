@@ -78,9 +78,8 @@ CommandParseResult failure(const pugi::xml_node& node, std::string error) {
 }  // namespace
 
 std::string payloadOf(const pugi::xml_node& container) {
-    const pugi::xml_node element = container.find_child([](const pugi::xml_node& child) {
-        return child.type() == pugi::node_element;
-    });
+    const pugi::xml_node element =
+        container.find_child([](const pugi::xml_node& child) { return child.type() == pugi::node_element; });
     if (!element) return container.text().get();
     std::ostringstream out;
     element.print(out, "", pugi::format_raw | pugi::format_no_declaration);

@@ -19,7 +19,7 @@ namespace zivo::host {
 struct CommandParseResult {
     bool ok = false;
     MessageFields fields;
-    std::string error;            // set when !ok
+    std::string error;                // set when !ok
     std::ptrdiff_t errorOffset = -1;  // where in the source the fault lies, when known
 };
 

@@ -28,7 +28,7 @@ struct SessionCallbacks;
 
 // The host's answer to a library request of one name.
 struct HostReply {
-    OptionalText text;             // null: answer with a null pointer
+    OptionalText text;              // null: answer with a null pointer
     bool handFreeFunction = false;  // put the session's free function in the slot with a fresh copy
     FreeFn alsoCall = nullptr;      // called by that free function on the same pointer, after recording
 };

@@ -37,9 +37,9 @@ bool readSwitch(const pugi::xml_attribute& attribute, bool& value, std::string& 
 
 // Steps only `zivo-host run` can play.
 bool isLiveStep(const char* name) {
-    static const char* const kLiveSteps[] = {"createView", "changeURL", "showView", "hideView", "deleteView",
-                                             "send", "setProxyCredentials", "resize", "script", "screenshot",
-                                             "waitForLoad", "waitForMessage", "waitForLog"};
+    static const char* const kLiveSteps[] = {
+        "createView", "changeURL", "showView",   "hideView",    "deleteView",     "send",      "setProxyCredentials",
+        "resize",     "script",    "screenshot", "waitForLoad", "waitForMessage", "waitForLog"};
     for (const char* step : kLiveSteps) {
         if (std::strcmp(step, name) == 0) return true;
     }
@@ -105,7 +105,8 @@ ScenarioParseResult parseScenario(const std::string& source) {
                 step.kind = ScenarioStep::Kind::Command;
                 step.command = std::move(command.fields);
             } else if (isLiveStep(element.name())) {
-                error = "<" + std::string(element.name()) + "> needs a window and views: run this scenario with "
+                error = "<" + std::string(element.name()) +
+                        "> needs a window and views: run this scenario with "
                         "'zivo-host run', not 'play'";
             } else {
                 error = "unknown element <" + std::string(element.name()) + "> in <scenario>";

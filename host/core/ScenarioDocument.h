@@ -27,10 +27,10 @@ namespace zivo::host {
 struct ScenarioStep {
     enum class Kind { Reply, Command };
     Kind kind = Kind::Command;
-    std::size_t line = 0;      // where the step's element starts
-    std::string replyName;     // Kind::Reply
-    HostReply reply;           // Kind::Reply
-    MessageFields command;     // Kind::Command
+    std::size_t line = 0;   // where the step's element starts
+    std::string replyName;  // Kind::Reply
+    HostReply reply;        // Kind::Reply
+    MessageFields command;  // Kind::Command
 };
 
 struct ScenarioParseResult {

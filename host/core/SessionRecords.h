@@ -16,8 +16,8 @@ struct RecordedMessage {
     uint64_t sequence = 0;
     bool recordWasNull = false;  // the library passed no record at all; `fields` then stays default
     MessageFields fields;
-    bool freeSlotWasNull = false;    // the slot held null on entry, as it should
-    OptionalText reply;              // what the host answered; null for no reply
+    bool freeSlotWasNull = false;  // the slot held null on entry, as it should
+    OptionalText reply;            // what the host answered; null for no reply
     const void* replyPointer = nullptr;
     bool freeFunctionHanded = false;  // the host put its free function in the slot
 };
@@ -54,13 +54,13 @@ public:
 
 // The result of one processMessage call made by the host.
 struct SendResult {
-    bool delivered = false;   // processMessage was called
-    std::string error;        // why it was not
+    bool delivered = false;  // processMessage was called
+    std::string error;       // why it was not
     bool replyWasNull = false;
-    std::string reply;        // copy of the reply text, "" when null
+    std::string reply;                   // copy of the reply text, "" when null
     const void* replyPointer = nullptr;  // for identity checks only: freed once `freeCalled`
-    FreeFn freeFn = nullptr;  // what the library put in the slot
-    bool slotUntouched = false;  // the library left the slot as the host preset it
+    FreeFn freeFn = nullptr;             // what the library put in the slot
+    bool slotUntouched = false;          // the library left the slot as the host preset it
     bool freeCalled = false;
     bool freeResult = false;
 };

@@ -47,8 +47,8 @@ void ConsoleSession::requestQuit() {
     }
     mQuitRequested = true;
     mHost.trace().note("info", "quitting once " + std::to_string(pending) + " screenshot(s) are written");
-    mQuitTimer = g_timeout_add_seconds(kQuitWaitSeconds, reinterpret_cast<GSourceFunc>(&ConsoleSession::onQuitWaitOver),
-                                       this);
+    mQuitTimer =
+        g_timeout_add_seconds(kQuitWaitSeconds, reinterpret_cast<GSourceFunc>(&ConsoleSession::onQuitWaitOver), this);
 }
 
 int ConsoleSession::onQuitWaitOver(void* self) {
@@ -89,11 +89,20 @@ void ConsoleSession::onLine(const std::string& line) {
 void ConsoleSession::execute(const ConsoleCommand& command) {
     using Kind = ConsoleCommand::Kind;
     switch (command.kind) {
-        case Kind::Nothing: return;
-        case Kind::Send: mHost.sendToPage(mViewID, command.name, command.text); return;
-        case Kind::Url: mHost.changeURL(mViewID, command.text); return;
-        case Kind::Show: mHost.showView(mViewID); return;
-        case Kind::Hide: mHost.hideView(mViewID); return;
+        case Kind::Nothing:
+            return;
+        case Kind::Send:
+            mHost.sendToPage(mViewID, command.name, command.text);
+            return;
+        case Kind::Url:
+            mHost.changeURL(mViewID, command.text);
+            return;
+        case Kind::Show:
+            mHost.showView(mViewID);
+            return;
+        case Kind::Hide:
+            mHost.hideView(mViewID);
+            return;
         case Kind::Resize:
             mHost.window().resize(command.width, command.height);
             mHost.trace().note("info", "the window's content is now " + std::to_string(command.width) + "x" +
@@ -111,7 +120,9 @@ void ConsoleSession::execute(const ConsoleCommand& command) {
         case Kind::Fill:
             if (mHost.window().fill(mViewID)) mHost.trace().note("info", "view \"" + mViewID + "\" fills the window");
             return;
-        case Kind::Proxy: mHost.setProxyCredentials(command.name, command.text); return;
+        case Kind::Proxy:
+            mHost.setProxyCredentials(command.name, command.text);
+            return;
         case Kind::Raw: {
             const CommandParseResult parsed = parseCommandDocument(command.text);
             if (!parsed.ok) {
@@ -121,20 +132,28 @@ void ConsoleSession::execute(const ConsoleCommand& command) {
             mHost.send(parsed.fields);
             return;
         }
-        case Kind::Create: mHost.createView(mViewID, command.text.empty() ? mURL : command.text, mCallback); return;
-        case Kind::Delete: mHost.deleteView(mViewID); return;
+        case Kind::Create:
+            mHost.createView(mViewID, command.text.empty() ? mURL : command.text, mCallback);
+            return;
+        case Kind::Delete:
+            mHost.deleteView(mViewID);
+            return;
         case Kind::Script: {
             SendResult result;
             mHost.requestScript(mViewID, command.text, result);
             return;
         }
-        case Kind::Screenshot: takeScreenshot(command.text); return;
+        case Kind::Screenshot:
+            takeScreenshot(command.text);
+            return;
         case Kind::Help: {
             std::istringstream help(consoleHelp());
             for (std::string line; std::getline(help, line);) mHost.trace().note("help", line);
             return;
         }
-        case Kind::Quit: requestQuit(); return;
+        case Kind::Quit:
+            requestQuit();
+            return;
     }
 }
 

@@ -40,24 +40,37 @@ std::string shortened(const std::string& text) {
 std::string describeStep(const RunStep& step, const std::string& url) {
     using Kind = RunStep::Kind;
     switch (step.kind) {
-        case Kind::Reply: return "the host answers \"" + step.replyName + "\" requests";
-        case Kind::Command: return "message " + quotedText(step.command.message.value_or(""));
-        case Kind::CreateView: return "CreateView " + quotedText(step.view) + " " + url;
-        case Kind::ChangeURL: return "ChangeURL " + quotedText(step.view) + " " + url;
-        case Kind::ShowView: return "ShowView " + quotedText(step.view);
-        case Kind::HideView: return "HideView " + quotedText(step.view);
-        case Kind::DeleteView: return "DeleteView " + quotedText(step.view);
-        case Kind::Send: return "message " + quotedText(step.message) + " to the page of " + quotedText(step.view);
-        case Kind::SetProxy: return "SetProxyCredentials for " + quotedText(step.user);
+        case Kind::Reply:
+            return "the host answers \"" + step.replyName + "\" requests";
+        case Kind::Command:
+            return "message " + quotedText(step.command.message.value_or(""));
+        case Kind::CreateView:
+            return "CreateView " + quotedText(step.view) + " " + url;
+        case Kind::ChangeURL:
+            return "ChangeURL " + quotedText(step.view) + " " + url;
+        case Kind::ShowView:
+            return "ShowView " + quotedText(step.view);
+        case Kind::HideView:
+            return "HideView " + quotedText(step.view);
+        case Kind::DeleteView:
+            return "DeleteView " + quotedText(step.view);
+        case Kind::Send:
+            return "message " + quotedText(step.message) + " to the page of " + quotedText(step.view);
+        case Kind::SetProxy:
+            return "SetProxyCredentials for " + quotedText(step.user);
         case Kind::ResizeWindow:
             return "the window's content becomes " + std::to_string(step.width) + "x" + std::to_string(step.height);
         case Kind::PlaceView:
             return "view " + quotedText(step.view) + " at " + std::to_string(step.x) + "," + std::to_string(step.y) +
                    ", " + std::to_string(step.width) + "x" + std::to_string(step.height);
-        case Kind::FillView: return "view " + quotedText(step.view) + " fills the window";
-        case Kind::Script: return "script in the page of " + quotedText(step.view) + ": " + step.code;
-        case Kind::Screenshot: return "screenshot of " + quotedText(step.view) + " to " + step.file;
-        case Kind::Wait: return "wait for " + step.pattern.describe() + " (up to " + seconds(step.timeoutSeconds) + ")";
+        case Kind::FillView:
+            return "view " + quotedText(step.view) + " fills the window";
+        case Kind::Script:
+            return "script in the page of " + quotedText(step.view) + ": " + step.code;
+        case Kind::Screenshot:
+            return "screenshot of " + quotedText(step.view) + " to " + step.file;
+        case Kind::Wait:
+            return "wait for " + step.pattern.describe() + " (up to " + seconds(step.timeoutSeconds) + ")";
     }
     return "";
 }
@@ -160,7 +173,8 @@ bool ScenarioRunner::checkReply(const RunStep& step, const SendResult& result) {
 bool ScenarioRunner::runAction(const RunStep& step) {
     using Kind = RunStep::Kind;
     switch (step.kind) {
-        case Kind::Command: return checkReply(step, mHost.send(step.command));
+        case Kind::Command:
+            return checkReply(step, mHost.send(step.command));
         case Kind::CreateView: {
             if (mFirstView.empty()) mFirstView = step.view;
             const SendResult result =
@@ -175,15 +189,22 @@ bool ScenarioRunner::runAction(const RunStep& step) {
             }
             return true;
         }
-        case Kind::ChangeURL: return checkReply(step, mHost.changeURL(step.view, withServer(step.url)));
-        case Kind::ShowView: return checkReply(step, mHost.showView(step.view));
-        case Kind::HideView: return checkReply(step, mHost.hideView(step.view));
-        case Kind::DeleteView: return checkReply(step, mHost.deleteView(step.view));
+        case Kind::ChangeURL:
+            return checkReply(step, mHost.changeURL(step.view, withServer(step.url)));
+        case Kind::ShowView:
+            return checkReply(step, mHost.showView(step.view));
+        case Kind::HideView:
+            return checkReply(step, mHost.hideView(step.view));
+        case Kind::DeleteView:
+            return checkReply(step, mHost.deleteView(step.view));
         case Kind::Send:
             return checkReply(step,
                               mHost.sendToPage(step.view, step.message, withServer(step.payload), step.requestID));
-        case Kind::SetProxy: return checkReply(step, mHost.setProxyCredentials(step.user, step.password));
-        case Kind::ResizeWindow: mHost.window().resize(step.width, step.height); return true;
+        case Kind::SetProxy:
+            return checkReply(step, mHost.setProxyCredentials(step.user, step.password));
+        case Kind::ResizeWindow:
+            mHost.window().resize(step.width, step.height);
+            return true;
         case Kind::PlaceView:
             if (!mHost.window().place(step.view, step.width, step.height, step.x, step.y)) {
                 fail("there is no view " + quotedText(step.view), "", false);
@@ -211,9 +232,12 @@ bool ScenarioRunner::runAction(const RunStep& step) {
             startWait(waiting);
             return false;  // the step goes on in the wait
         }
-        case Kind::Screenshot: startScreenshot(step.view, step.file, step.timeoutSeconds, false); return false;
+        case Kind::Screenshot:
+            startScreenshot(step.view, step.file, step.timeoutSeconds, false);
+            return false;
         case Kind::Reply:
-        case Kind::Wait: break;
+        case Kind::Wait:
+            break;
     }
     return true;
 }

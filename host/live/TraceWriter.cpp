@@ -12,12 +12,18 @@ namespace {
 
 const char* levelName(int level) {
     switch (level) {
-        case 10: return "trace";
-        case 20: return "debug";
-        case 30: return "info";
-        case 40: return "warn";
-        case 50: return "error";
-        default: return "level";
+        case 10:
+            return "trace";
+        case 20:
+            return "debug";
+        case 30:
+            return "info";
+        case 40:
+            return "warn";
+        case 50:
+            return "error";
+        default:
+            return "level";
     }
 }
 

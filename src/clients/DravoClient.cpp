@@ -42,9 +42,8 @@ bool DravoClient::askSpecifier(const char* name, const std::string& specifier, s
     return ask(makeMessage(name, specifier, false), reply);
 }
 
-bool DravoClient::sendMessageToDravo(const std::string& message, const std::string& data,
-                                     const std::string& targetID, const std::string& targetVersion,
-                                     const std::string& targetInstanceID) {
+bool DravoClient::sendMessageToDravo(const std::string& message, const std::string& data, const std::string& targetID,
+                                     const std::string& targetVersion, const std::string& targetInstanceID) {
     return Guarded(false, [&] {
         if (message.empty()) return false;
         MessageObject relay = makeMessage(message, data, true);

@@ -121,7 +121,8 @@ std::string LocalizationManager::getLocalizedString(const std::string& key, cons
         std::string text;
         if (!request.getXMLString(text)) return std::string();
 
-        const std::string reply = mMessageManager->sendSyncMessageToApplet(kServiceID, kServiceVersion, "LocalizeData", text);
+        const std::string reply =
+            mMessageManager->sendSyncMessageToApplet(kServiceID, kServiceVersion, "LocalizeData", text);
         NorvUtils::XMLParser2 answer;
         std::string localized;
         if (!answer.initWithXMLString(reply) || !answer.stringValueForXQuery("//localizedData/data", localized)) {
@@ -171,8 +172,7 @@ std::string LocalizationManager::LocalizeString(const std::string& text, const s
     return Guarded(std::string(), [&] { return FillPlaceholders(LocalizeString(text), arguments); });
 }
 
-std::string LocalizationManager::LocalizeString(const std::string& text, va_list arguments,
-                                                const char* firstArgument) {
+std::string LocalizationManager::LocalizeString(const std::string& text, va_list arguments, const char* firstArgument) {
     return Guarded(std::string(), [&] { return LocalizeString(text, CollectArguments(arguments, firstArgument)); });
 }
 

@@ -5,12 +5,9 @@
 namespace {
 
 constexpr RecordXml::EnumText<NotificationIconData::NotificationIconType> kIconTexts[] = {
-    {NotificationIconData::ICON_SYNC, "sync"},
-    {NotificationIconData::ICON_SYNC_ERROR, "syncerror"},
-    {NotificationIconData::ICON_BADGE, "badge"},
-    {NotificationIconData::ICON_SYNC_PAUSED, "syncpaused"},
-    {NotificationIconData::ICON_OFFLINE, "offline"},
-    {NotificationIconData::ICON_NORMAL, "normal"},
+    {NotificationIconData::ICON_SYNC, "sync"},       {NotificationIconData::ICON_SYNC_ERROR, "syncerror"},
+    {NotificationIconData::ICON_BADGE, "badge"},     {NotificationIconData::ICON_SYNC_PAUSED, "syncpaused"},
+    {NotificationIconData::ICON_OFFLINE, "offline"}, {NotificationIconData::ICON_NORMAL, "normal"},
 };
 
 }  // namespace

@@ -30,6 +30,4 @@ PinData::PinType PinData::getPinTypeFromString(std::string& text) noexcept {
     return RecordXml::FromText(kPinTexts, text, PIN_NONE);
 }
 
-std::string PinData::getStringOfPinType(PinType value) noexcept {
-    return RecordXml::ToText(kPinTexts, value, "none");
-}
+std::string PinData::getStringOfPinType(PinType value) noexcept { return RecordXml::ToText(kPinTexts, value, "none"); }

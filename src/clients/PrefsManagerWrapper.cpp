@@ -49,8 +49,7 @@ PrefsManagerWrapper::PrefsManagerWrapper(ExternalGatewayBase* gateway, const Pre
 
 PrefsManagerWrapper::~PrefsManagerWrapper() = default;
 
-bool PrefsManagerWrapper::sendMessageFromClient(const std::string& name, const std::string& data,
-                                                std::string& reply) {
+bool PrefsManagerWrapper::sendMessageFromClient(const std::string& name, const std::string& data, std::string& reply) {
     return Guarded(false, [&] {
         reply.clear();
         if (!zivo::clients::CanReachHost(mGateway)) return false;

@@ -15,9 +15,7 @@ XMLNodePtr Writer::text(const char* name, const std::string& value, XMLNodePtr p
     return child;
 }
 
-XMLNodePtr Writer::number(const char* name, int32_t value) {
-    return text(name, StringUtils::IntToNativeString(value));
-}
+XMLNodePtr Writer::number(const char* name, int32_t value) { return text(name, StringUtils::IntToNativeString(value)); }
 
 void Writer::receiver(const ActionReceiverClientInfo& info) {
     XMLNodePtr block = text("ActionReceiverClientInfo", "");

@@ -177,7 +177,8 @@ std::string AppletMessageManager::buildAppletDocument(const std::string& appletI
 
 bool AppletMessageManager::LoadApplet(const std::string& appletID, const std::string& appletVersion,
                                       std::string& instanceID) {
-    const std::string reply = sendSyncMessageToCore("LoadApplet", buildAppletDocument(appletID, appletVersion, instanceID));
+    const std::string reply =
+        sendSyncMessageToCore("LoadApplet", buildAppletDocument(appletID, appletVersion, instanceID));
     XMLParser2 parser;
     if (!parser.initWithXMLString(reply)) return false;
     return parser.stringValueForXQuery("//instanceID", instanceID);

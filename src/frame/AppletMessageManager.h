@@ -14,7 +14,8 @@
 
 class ZIVO_EXPORT AppletMessageManager {
 public:
-    using PayloadHandlerTable = NorvUtils::ClassFunctionMapper<AppletMessageOutput, const std::string&, AppletMessageManager>;
+    using PayloadHandlerTable =
+        NorvUtils::ClassFunctionMapper<AppletMessageOutput, const std::string&, AppletMessageManager>;
     using MessageHandlerTable =
         NorvUtils::ClassFunctionMapper<AppletMessageOutput, const MessageObject&, AppletMessageManager>;
 

@@ -22,9 +22,7 @@ const char* AppletMessageOutput::GetOutput(FreeFn* freeSlot) const {
     return block;
 }
 
-bool AppletMessageOutput::HasOutputData() const {
-    return (mOutputPtr && *mOutputPtr) || !mOutputStr.empty();
-}
+bool AppletMessageOutput::HasOutputData() const { return (mOutputPtr && *mOutputPtr) || !mOutputStr.empty(); }
 
 std::string AppletMessageOutput::GetOutputStr() const {
     if (mOutputPtr && *mOutputPtr) return mOutputPtr;

@@ -47,15 +47,13 @@ MessageObject::MessageObject(const std::string& commandXML) : MessageObject() {
 
     // The fields are the direct children of the first command element: a payload that holds a
     // command of its own never supplies one. One pass over those children finds them all.
-    static const std::vector<std::string> kNames = {"requestID",        "targetType",    "targetID",
-                                                    "targetVersion",    "targetInstanceID", "sourceID",
-                                                    "sourceVersion",    "sourceInstanceID", "message",
-                                                    "xmlData",          "isAsync",       "enableLog",
-                                                    "mainThread"};
+    static const std::vector<std::string> kNames = {
+        "requestID",        "targetType", "targetID", "targetVersion", "targetInstanceID", "sourceID",  "sourceVersion",
+        "sourceInstanceID", "message",    "xmlData",  "isAsync",       "enableLog",        "mainThread"};
     const NorvUtils::XMLNodeList nodes =
         parser.getFirstChildElementsNamed(parser.getFirstElementNamed("command"), kNames);
-    std::string* const texts[] = {&requestID,     &targetType,       &targetID, &targetVersion, &targetInstanceID,
-                                  &sourceID,      &sourceVersion,    &sourceInstanceID, &message};
+    std::string* const texts[] = {&requestID, &targetType,    &targetID,         &targetVersion, &targetInstanceID,
+                                  &sourceID,  &sourceVersion, &sourceInstanceID, &message};
     for (size_t i = 0; i < std::size(texts); ++i) parser.getNodeValue(nodes[i], *texts[i]);
 
     if (XMLNodePtr payload = nodes[9]) parser.getNodeFirstChildString(payload, xmlData);
@@ -182,9 +180,9 @@ std::string MessageObject::ConvertToXMLString(bool withXmlData) const {
 
 bool MessageObject::IsValidMessageStruct(const MessageStruct* record) {
     if (!record) return false;
-    const char* const required[] = {record->targetType,       record->targetID,      record->targetVersion,
-                                    record->targetInstanceID, record->sourceID,      record->sourceVersion,
-                                    record->sourceInstanceID, record->message,       record->xmlData};
+    const char* const required[] = {record->targetType,       record->targetID, record->targetVersion,
+                                    record->targetInstanceID, record->sourceID, record->sourceVersion,
+                                    record->sourceInstanceID, record->message,  record->xmlData};
     for (const char* text : required) {
         if (!text) return false;
     }

@@ -83,14 +83,13 @@ TEST(AlertData, ScrimTypeMapping) {
                                           {"no_network_retryafter", AlertData::SCRIM_NO_NETWORK_RETRYAFTER},
                                           {"Modal", AlertData::SCRIM_NO_NETWORK},
                                           {"", AlertData::SCRIM_NO_NETWORK}});
-    expectToText<AlertData::ScrimType>(AlertData::getStringOfScrimType,
-                                       {{0, "modal"},
-                                        {1, "hide_modal"},
-                                        {2, "hide_no_network"},
-                                        {3, "no_network"},
-                                        {4, "signin"},
-                                        {5, "generic"},
-                                        {6, "no_network_retryafter"},
-                                        {7, "no_network"},
-                                        {-1, "no_network"}});
+    expectToText<AlertData::ScrimType>(AlertData::getStringOfScrimType, {{0, "modal"},
+                                                                         {1, "hide_modal"},
+                                                                         {2, "hide_no_network"},
+                                                                         {3, "no_network"},
+                                                                         {4, "signin"},
+                                                                         {5, "generic"},
+                                                                         {6, "no_network_retryafter"},
+                                                                         {7, "no_network"},
+                                                                         {-1, "no_network"}});
 }

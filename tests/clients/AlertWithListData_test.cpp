@@ -83,26 +83,25 @@ TEST(AlertWithListData, IconValueThreeIsWrittenAppsErrorAndReadsBackAsZero) {
 }
 
 TEST(AlertWithListData, Mappings) {
-    expectFromText<AlertWithListData::AlertType>(AlertWithListData::getAlertTypeFromString,
-                                                 {{"float", AlertWithListData::ALERT_TYPE_FLOAT},
-                                                  {"modal", AlertWithListData::ALERT_TYPE_MODAL},
-                                                  {"modal_noTitle", AlertWithListData::ALERT_TYPE_MODAL_NO_TITLE},
-                                                  {"modal_noTitle_float",
-                                                   AlertWithListData::ALERT_TYPE_MODAL_NO_TITLE_FLOAT},
-                                                  {"Float", AlertWithListData::ALERT_TYPE_MODAL},
-                                                  {"", AlertWithListData::ALERT_TYPE_MODAL}});
+    expectFromText<AlertWithListData::AlertType>(
+        AlertWithListData::getAlertTypeFromString,
+        {{"float", AlertWithListData::ALERT_TYPE_FLOAT},
+         {"modal", AlertWithListData::ALERT_TYPE_MODAL},
+         {"modal_noTitle", AlertWithListData::ALERT_TYPE_MODAL_NO_TITLE},
+         {"modal_noTitle_float", AlertWithListData::ALERT_TYPE_MODAL_NO_TITLE_FLOAT},
+         {"Float", AlertWithListData::ALERT_TYPE_MODAL},
+         {"", AlertWithListData::ALERT_TYPE_MODAL}});
     expectToText<AlertWithListData::AlertType>(
         AlertWithListData::getStringOfAlertType,
         {{0, "float"}, {1, "modal"}, {2, "modal_noTitle"}, {3, "modal_noTitle_float"}, {4, "modal"}, {-1, "modal"}});
 
-    expectFromText<AlertWithListData::AlertWithListIconType>(
-        AlertWithListData::getIconTypeFromString,
-        {{"AppsError", AlertWithListData::LIST_ICON_APPS_ERROR},
-         {"FontsError", AlertWithListData::LIST_ICON_FONTS_ERROR},
-         {"FilesError", AlertWithListData::LIST_ICON_FILES_ERROR},
-         {"App", AlertWithListData::LIST_ICON_APP},
-         {"app", AlertWithListData::LIST_ICON_APPS_ERROR},
-         {"", AlertWithListData::LIST_ICON_APPS_ERROR}});
+    expectFromText<AlertWithListData::AlertWithListIconType>(AlertWithListData::getIconTypeFromString,
+                                                             {{"AppsError", AlertWithListData::LIST_ICON_APPS_ERROR},
+                                                              {"FontsError", AlertWithListData::LIST_ICON_FONTS_ERROR},
+                                                              {"FilesError", AlertWithListData::LIST_ICON_FILES_ERROR},
+                                                              {"App", AlertWithListData::LIST_ICON_APP},
+                                                              {"app", AlertWithListData::LIST_ICON_APPS_ERROR},
+                                                              {"", AlertWithListData::LIST_ICON_APPS_ERROR}});
     expectToText<AlertWithListData::AlertWithListIconType>(
         AlertWithListData::getStringOfIconType,
         {{0, "AppsError"}, {1, "FontsError"}, {2, "FilesError"}, {3, "AppsError"}, {4, "App"}, {5, "AppsError"}});

@@ -325,8 +325,8 @@ TEST_F(ContainerClientAbi, ReceiverBlocksAreFilledOnlyWhereTheRequestSaysSo) {
     const Case cases[] = {
         {"showStatusBar", receiverAfter<StatusBarData>([](CC& c, auto& d) { c.showStatusBar(d); }), true, false},
         {"showAlert", receiverAfter<AlertData>([](CC& c, auto& d) { c.showAlert(d, false); }), true, false},
-        {"ShowContinueOfflineBar", receiverAfter<AlertData>([](CC& c, auto& d) { c.ShowContinueOfflineBar(d); }),
-         true, false},
+        {"ShowContinueOfflineBar", receiverAfter<AlertData>([](CC& c, auto& d) { c.ShowContinueOfflineBar(d); }), true,
+         false},
         {"showAlertWithList", receiverAfter<AlertWithListData>([](CC& c, auto& d) { c.showAlertWithList(d); }), true,
          false},
         {"showTrayNotification(false)",

@@ -74,8 +74,7 @@ TEST(HeaderBarData, StateIsExactlyOneOfFourDigits) {
     for (const Case& c : {Case{"0", 0}, Case{"1", 1}, Case{"2", 2}, Case{"3", 3}, Case{"4", 0}, Case{" 1", 0},
                           Case{"01", 0}, Case{"", 0}, Case{"-1", 0}}) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(HeaderBarData(std::string("<HeaderBar><headerBarState>") + c.text +
-                                "</headerBarState></HeaderBar>")
+        EXPECT_EQ(HeaderBarData(std::string("<HeaderBar><headerBarState>") + c.text + "</headerBarState></HeaderBar>")
                       .headerBarState,
                   c.state);
     }

@@ -29,12 +29,13 @@ TEST(LocalConfigReader, EntriesKeepTheFirstValueAndSkipEmptyOnes) {
     RedirectionTable redirections;
     std::string summary;
     ASSERT_TRUE(ReadLocalConfig(
-        document("<namespace name=\"net\">\n  <entry name=\"timeout\">30</entry>\n"
-                 "  <entry name=\"timeout\">60</entry>\n  <entry name=\"empty\"/><entry name=\"blank\"></entry>\n"
-                 "  <entry name=\"tree\"><a>1</a><b>2</b></entry><entry>unnamed</entry><!-- note -->\n"
-                 "  <entry name=\"q\">&lt;&amp;&gt;</entry></namespace>"
-                 "<namespace name=\"bare\">\n</namespace><namespace>text</namespace>"
-                 "<namespace name=\"net\"><entry name=\"timeout\">90</entry><entry name=\"extra\">1</entry></namespace>"),
+        document(
+            "<namespace name=\"net\">\n  <entry name=\"timeout\">30</entry>\n"
+            "  <entry name=\"timeout\">60</entry>\n  <entry name=\"empty\"/><entry name=\"blank\"></entry>\n"
+            "  <entry name=\"tree\"><a>1</a><b>2</b></entry><entry>unnamed</entry><!-- note -->\n"
+            "  <entry name=\"q\">&lt;&amp;&gt;</entry></namespace>"
+            "<namespace name=\"bare\">\n</namespace><namespace>text</namespace>"
+            "<namespace name=\"net\"><entry name=\"timeout\">90</entry><entry name=\"extra\">1</entry></namespace>"),
         configs, redirections, summary));
     const ConfigTable expected = {
         {"net", {{"timeout", "30"}, {"tree", "<a>1</a>"}, {"", "unnamed"}, {"q", "&lt;&amp;&gt;"}, {"extra", "1"}}},
@@ -64,16 +65,17 @@ TEST(LocalConfigReader, SummaryLeavesOutNamesThatAreNoElementNames) {
     ConfigTable configs;
     RedirectionTable redirections;
     std::string summary;
-    ASSERT_TRUE(ReadLocalConfig(
-        document("<namespace name=\"a b\"><e name=\"ok\">1</e></namespace>"
-                 "<namespace name=\"n\"><e name=\"1x\">1</e><e name=\"x&lt;y\">2</e><e name=\"\">3</e>"
-                 "<e name=\"caf\xc3\xa9-1.x_y:z\">4</e><e name=\"\xc3\x97\">5</e></namespace>"),
-        configs, redirections, summary));
+    ASSERT_TRUE(
+        ReadLocalConfig(document("<namespace name=\"a b\"><e name=\"ok\">1</e></namespace>"
+                                 "<namespace name=\"n\"><e name=\"1x\">1</e><e name=\"x&lt;y\">2</e><e name=\"\">3</e>"
+                                 "<e name=\"caf\xc3\xa9-1.x_y:z\">4</e><e name=\"\xc3\x97\">5</e></namespace>"),
+                        configs, redirections, summary));
     EXPECT_EQ(configs["a b"]["ok"], "1");
     EXPECT_EQ(configs["n"]["1x"], "1");
     EXPECT_EQ(configs["n"]["\xc3\x97"], "5");
-    EXPECT_EQ(summary, "<?xml version=\"1.0\"?><data><configs><n><caf\xc3\xa9-1.x_y:z>4</caf\xc3\xa9-1.x_y:z></n>"
-                       "</configs></data>");
+    EXPECT_EQ(summary,
+              "<?xml version=\"1.0\"?><data><configs><n><caf\xc3\xa9-1.x_y:z>4</caf\xc3\xa9-1.x_y:z></n>"
+              "</configs></data>");
     EXPECT_TRUE(parses(summary));
 }
 

@@ -54,10 +54,14 @@ TEST(LocalConfigUrls, RedirectsByAddressOriginOrHost) {
         {"https://origin/x?next=https://origin/", "https://beta:8443/x?next=https://beta:8443/"},
         {"https://alpha/alpha/", "https://gamma/gamma/"},
         {"https://alpha/x?next=https://alpha/", "https://gamma/x?next=https://gamma/"},
-        {"https://alpha/alphabet/alpha.com/my-alpha/alpha_1/alpha", "https://gamma/alphabet/alpha.com/my-alpha/alpha_1/gamma"},
+        {"https://alpha/alphabet/alpha.com/my-alpha/alpha_1/alpha",
+         "https://gamma/alphabet/alpha.com/my-alpha/alpha_1/gamma"},
         {"https://a/data", "https://b/data"},
         {"https://a/a.b/a", "https://b/a.b/b"},
-        {"https://a/caf\xc3\xa9" "a/", "https://b/caf\xc3\xa9" "a/"},  // no character is split
+        {"https://a/caf\xc3\xa9"
+         "a/",
+         "https://b/caf\xc3\xa9"
+         "a/"},  // no character is split
         {"ftp://h:1/h:1/x", "ftp://k:2/k:2/x"},
         {"http://plain:8080/p", "http://moved/p"},
         {"plain:8080/p", "plain:8080/p"},  // its origin key "http://plain:8080" matches, but is not in the URL
@@ -79,13 +83,10 @@ TEST(LocalConfigUrls, ReplacesWholeTokensOnly) {
         const char* result;
     };
     const std::vector<Case> cases = {
-        {"a", "a", "b", "b"},
-        {"aa", "a", "b", "aa"},
+        {"a", "a", "b", "b"},           {"aa", "a", "b", "aa"},
         {"a/a", "a", "a/a", "a/a/a/a"},  // inserted targets are not searched again
-        {"x:x", "x", "", ":"},
-        {"a-b", "-", "+", "a-b"},
-        {"/-/", "-", "+", "/+/"},
-        {"abc", "", "z", "abc"},
+        {"x:x", "x", "", ":"},          {"a-b", "-", "+", "a-b"},
+        {"/-/", "-", "+", "/+/"},       {"abc", "", "z", "abc"},
         {"aaa/aa", "aa", "b", "aaa/b"},
     };
     for (const Case& c : cases) {

@@ -46,7 +46,8 @@ protected:
 
     std::vector<std::string> requestedKeys() const {
         std::vector<std::string> keys;
-        for (const RecordedMessage& m : host.messagesNamed("LocalizeData")) keys.push_back(m.fields.xmlData.value_or(""));
+        for (const RecordedMessage& m : host.messagesNamed("LocalizeData"))
+            keys.push_back(m.fields.xmlData.value_or(""));
         return keys;
     }
 
@@ -144,9 +145,9 @@ TEST_F(LocalizationAbi, RequestTextsAreEscapedAndRepliesRead) {
     host.reset();
     LocalizationManager cut(&applet);
     cut.LocalizeString("K&<x>");
-    EXPECT_EQ(requestedKeys(), std::vector<std::string>{requestFor("$$$/KOVA/Foo/K&amp;&lt;x&gt;",
-                                                                   "/Apps/Foo/resource/Dictionary",
-                                                                   "A&amp;&lt;B&gt;")});
+    EXPECT_EQ(requestedKeys(),
+              std::vector<std::string>{
+                  requestFor("$$$/KOVA/Foo/K&amp;&lt;x&gt;", "/Apps/Foo/resource/Dictionary", "A&amp;&lt;B&gt;")});
 
     struct Case {
         const char* reply;
@@ -179,8 +180,8 @@ TEST_F(LocalizationAbi, PlaceholdersAreFilledInOnePass) {
         {"x={0} of {1}", {"3", "5"}, "3 of 5"},
         {"y={0}{0}", {"a"}, "aa"},
         {"z={1}-{0}", {"a", "b"}, "b-a"},
-        {"w={0}{1}", {"{1}", "b"}, "{1}b"},        // an argument is not searched again
-        {"v={0}1}", {"{", "X"}, "{1}"},             // nor what it forms with the text after it
+        {"w={0}{1}", {"{1}", "b"}, "{1}b"},  // an argument is not searched again
+        {"v={0}1}", {"{", "X"}, "{1}"},      // nor what it forms with the text after it
         {"u={2} {01} {} {x}", {"a", "b"}, "{2} {01} {} {x}"},
         {"t={0}", {}, "{0}"},
         {"s={99999999999999999999}", {"a"}, "{99999999999999999999}"},

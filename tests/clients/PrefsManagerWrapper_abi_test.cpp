@@ -110,11 +110,11 @@ TEST_F(PrefsManagerAbi, RepliesDecideTheResults) {
     struct Case {
         const char* name;
         std::optional<std::string> reply;  // nullopt: the host answers null
-        bool success;                       // setValue, clearValue and save
+        bool success;                      // setValue, clearValue and save
     };
     const std::vector<Case> cases = {
-        {"Success", "Success", true},   {"lower case", "success", false}, {"padded", "Success ", false},
-        {"empty", "", false},           {"null", std::nullopt, false},    {"other", "Failure", false},
+        {"Success", "Success", true}, {"lower case", "success", false}, {"padded", "Success ", false},
+        {"empty", "", false},         {"null", std::nullopt, false},    {"other", "Failure", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -180,7 +180,9 @@ TEST_F(PrefsManagerAbi, LocalConfigurationIsReadFromThePathTheServiceGives) {
     EXPECT_EQ(sent.fields.message, "GetLocalConfigXmlPath");
     EXPECT_EQ(prefs.localConfigFileContent, content);
     EXPECT_EQ(prefs.localConfigSummaryXml,
-              "<?xml version=\"1.0\"?><data><configs><net><timeout>30</timeout><timeout>60</timeout><proxy>a&amp;amp;b</proxy></net>"
+              "<?xml "
+              "version=\"1.0\"?><data><configs><net><timeout>30</timeout><timeout>60</timeout><proxy>a&amp;amp;b</"
+              "proxy></net>"
               "<ui><layout>&lt;a&gt;1&lt;/a&gt;</layout></ui></configs><redirections><hostRedirections><link>"
               "<from>https://alpha</from><to>https://beta:8443</to></link></hostRedirections></redirections></data>");
 
@@ -189,9 +191,9 @@ TEST_F(PrefsManagerAbi, LocalConfigurationIsReadFromThePathTheServiceGives) {
         const char* name;
         std::string expected;
     };
-    for (const Lookup& l : {Lookup{"net", "timeout", "30"}, Lookup{"net", "proxy", "a&amp;b"},
-                            Lookup{"ui", "layout", "<a>1</a>"}, Lookup{"net", "empty", "x"},
-                            Lookup{"net", "missing", "x"}, Lookup{"none", "timeout", "x"}}) {
+    for (const Lookup& l :
+         {Lookup{"net", "timeout", "30"}, Lookup{"net", "proxy", "a&amp;b"}, Lookup{"ui", "layout", "<a>1</a>"},
+          Lookup{"net", "empty", "x"}, Lookup{"net", "missing", "x"}, Lookup{"none", "timeout", "x"}}) {
         EXPECT_EQ(prefs.getNamespaceProperty(l.ns, l.name, "x"), l.expected) << l.ns << "/" << l.name;
     }
     EXPECT_EQ(prefs.getNamespaceProperty("none", "timeout", nullptr), "");
@@ -223,11 +225,13 @@ TEST_F(PrefsManagerAbi, ASecondReadOnlyAddsKeys) {
 
 TEST_F(PrefsManagerAbi, EveryFailureLeavesTheEmptySummaryAndTheTables) {
     FileUtilsTest::TempFolder folder;
-    const std::string good = folder.file(
-        "good.xml", "<WEXAConfig><config><namespace name=\"net\"><e name=\"timeout\">30</e></namespace></config>"
+    const std::string good =
+        folder.file("good.xml",
+                    "<WEXAConfig><config><namespace name=\"net\"><e name=\"timeout\">30</e></namespace></config>"
                     "</WEXAConfig>");
     const std::string malformed = folder.file("bad.xml", "<WEXAConfig><config>");
-    const std::string oversized = folder.file("big.xml", "<WEXAConfig>" + std::string(17u << 20, ' ') + "</WEXAConfig>");
+    const std::string oversized =
+        folder.file("big.xml", "<WEXAConfig>" + std::string(17u << 20, ' ') + "</WEXAConfig>");
     answerPathWith(good);
     ASSERT_TRUE(prefs.initLocalConfig());
     const std::string keptContent = prefs.localConfigFileContent;

@@ -31,16 +31,15 @@ TEST(NotificationIconData, RoundTripAndMapping) {
     expectRoundTrip(icon);
     EXPECT_EQ(NotificationIconData(icon.toXmlString()).iconType, NotificationIconData::ICON_SYNC_PAUSED);
 
-    expectFromText<NotificationIconData::NotificationIconType>(
-        NotificationIconData::getIconTypeFromString,
-        {{"sync", NotificationIconData::ICON_SYNC},
-         {"syncerror", NotificationIconData::ICON_SYNC_ERROR},
-         {"badge", NotificationIconData::ICON_BADGE},
-         {"syncpaused", NotificationIconData::ICON_SYNC_PAUSED},
-         {"offline", NotificationIconData::ICON_OFFLINE},
-         {"normal", NotificationIconData::ICON_NORMAL},
-         {"Sync", NotificationIconData::ICON_NORMAL},
-         {"", NotificationIconData::ICON_NORMAL}});
+    expectFromText<NotificationIconData::NotificationIconType>(NotificationIconData::getIconTypeFromString,
+                                                               {{"sync", NotificationIconData::ICON_SYNC},
+                                                                {"syncerror", NotificationIconData::ICON_SYNC_ERROR},
+                                                                {"badge", NotificationIconData::ICON_BADGE},
+                                                                {"syncpaused", NotificationIconData::ICON_SYNC_PAUSED},
+                                                                {"offline", NotificationIconData::ICON_OFFLINE},
+                                                                {"normal", NotificationIconData::ICON_NORMAL},
+                                                                {"Sync", NotificationIconData::ICON_NORMAL},
+                                                                {"", NotificationIconData::ICON_NORMAL}});
     expectToText<NotificationIconData::NotificationIconType>(
         NotificationIconData::getStringOfIconType,
         {{0, "sync"}, {1, "syncerror"}, {2, "badge"}, {3, "syncpaused"}, {4, "offline"}, {5, "normal"}, {6, "normal"}});
@@ -56,10 +55,9 @@ TEST(PinData, RoundTripMissingIndexAndMapping) {
     EXPECT_EQ(PinData("<PinData><type>error</type></PinData>").index, 0);
     EXPECT_EQ(PinData("<PinData>").index, -1);
 
-    expectFromText<PinData::PinType>(PinData::getPinTypeFromString,
-                                     {{"error", PinData::PIN_ERROR},
-                                      {"none", PinData::PIN_NONE},
-                                      {"Error", PinData::PIN_NONE},
-                                      {"", PinData::PIN_NONE}});
+    expectFromText<PinData::PinType>(PinData::getPinTypeFromString, {{"error", PinData::PIN_ERROR},
+                                                                     {"none", PinData::PIN_NONE},
+                                                                     {"Error", PinData::PIN_NONE},
+                                                                     {"", PinData::PIN_NONE}});
     expectToText<PinData::PinType>(PinData::getStringOfPinType, {{0, "none"}, {1, "error"}, {2, "none"}});
 }

@@ -28,17 +28,19 @@ TEST(TrayNotificationData, RoundTripKeepsEveryWrittenField) {
 }
 
 TEST(TrayNotificationData, ViewDetailsOwnTextIsReadButNotWritten) {
-    TrayNotificationData tray("<TrayNotificationData><viewDetails>own<viewType>t</viewType></viewDetails>"
-                              "</TrayNotificationData>");
+    TrayNotificationData tray(
+        "<TrayNotificationData><viewDetails>own<viewType>t</viewType></viewDetails>"
+        "</TrayNotificationData>");
     EXPECT_EQ(tray.viewDetails, "own");
     EXPECT_EQ(tray.viewType, "t");
     EXPECT_EQ(tray.toXmlString().find("own"), std::string::npos);
 }
 
 TEST(TrayNotificationData, OnlyActivityRequiredIgnoresCase) {
-    const TrayNotificationData tray("<TrayNotificationData><activityRequired>TRUE</activityRequired>"
-                                    "<contextHasLocalizationInfo>TRUE</contextHasLocalizationInfo>"
-                                    "</TrayNotificationData>");
+    const TrayNotificationData tray(
+        "<TrayNotificationData><activityRequired>TRUE</activityRequired>"
+        "<contextHasLocalizationInfo>TRUE</contextHasLocalizationInfo>"
+        "</TrayNotificationData>");
     EXPECT_TRUE(tray.activityRequired);
     EXPECT_FALSE(tray.contextHasLocalizationInfo);
 }

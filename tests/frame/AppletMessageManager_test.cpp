@@ -59,10 +59,11 @@ protected:
         gRecorder = &recorder;
         InitializationStructure init{};
         init.sendMessageFn = recordSend;
-        manager.initialize("<CommandLineArguments><appletID>A</appletID><appletVersion>1.0</appletVersion>"
-                           "<appletInstanceID>I</appletInstanceID><appletDIR>/x/A</appletDIR>"
-                           "<isHighDPI>1</isHighDPI></CommandLineArguments>",
-                           &init);
+        manager.initialize(
+            "<CommandLineArguments><appletID>A</appletID><appletVersion>1.0</appletVersion>"
+            "<appletInstanceID>I</appletInstanceID><appletDIR>/x/A</appletDIR>"
+            "<isHighDPI>1</isHighDPI></CommandLineArguments>",
+            &init);
     }
     void TearDown() override { gRecorder = nullptr; }
 
@@ -91,8 +92,10 @@ TEST_F(ManagerTest, DispatchPrefersThePayloadTable) {
     using Payload = AppletMessageOutput (AppletMessageManager::*)(const std::string&);
     using Whole = AppletMessageOutput (AppletMessageManager::*)(const MessageObject&);
     AppletMessageManager::mFunctionMapper.registerFunction("Both", static_cast<Payload>(&TestManager::echo));
-    AppletMessageManager::mFunctionMessageObjectMapper.registerFunction("Both", static_cast<Whole>(&TestManager::whole));
-    AppletMessageManager::mFunctionMessageObjectMapper.registerFunction("Whole", static_cast<Whole>(&TestManager::whole));
+    AppletMessageManager::mFunctionMessageObjectMapper.registerFunction("Both",
+                                                                        static_cast<Whole>(&TestManager::whole));
+    AppletMessageManager::mFunctionMessageObjectMapper.registerFunction("Whole",
+                                                                        static_cast<Whole>(&TestManager::whole));
     TestManager owner;
     AppletMessageManager::mFunctionMapper.registerFunction("Owned", static_cast<Payload>(&TestManager::echo), &owner);
 
@@ -103,7 +106,9 @@ TEST_F(ManagerTest, DispatchPrefersThePayloadTable) {
         bool handled;
         const char* output;
     };
-    const Case cases[] = {{"Both", true, "payload:p"}, {"Whole", true, "whole:src"}, {"Owned", true, "payload:p"},
+    const Case cases[] = {{"Both", true, "payload:p"},
+                          {"Whole", true, "whole:src"},
+                          {"Owned", true, "payload:p"},
                           {"Nobody", false, "untouched"}};
     for (const Case& c : cases) {
         AppletMessageOutput output{std::string("untouched")};
@@ -199,14 +204,15 @@ TEST_F(ManagerTest, ParentRelationIsAskedUntilItNamesAParent) {
     recorder.replies["GetAppletRelation"] = "<r><relative_version>2</relative_version></r>";
     manager.sendMessageToParent("N", "<x/>", true);
     manager.sendMessageToParent("N", "<x/>", true);
-    recorder.replies["GetAppletRelation"] = "<r><relative_name>P</relative_name><relative_version>2</relative_version></r>";
+    recorder.replies["GetAppletRelation"] =
+        "<r><relative_name>P</relative_name><relative_version>2</relative_version></r>";
     manager.sendMessageToParent("N", "<x/>", false);
     manager.sendMessageToParent("N", "", false);
 
     std::vector<std::string> names;
     for (const MessageObject& m : recorder.sent) names.push_back(m.message);
-    EXPECT_EQ(names, (std::vector<std::string>{"GetAppletRelation", "N", "GetAppletRelation", "N",
-                                               "GetAppletRelation", "N", "N"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"GetAppletRelation", "N", "GetAppletRelation", "N", "GetAppletRelation",
+                                               "N", "N"}));
     const MessageObject& last = recorder.sent.back();
     EXPECT_EQ(last.targetType, "Applet");
     EXPECT_EQ(last.targetID, "P");
@@ -236,8 +242,8 @@ TEST_F(ManagerTest, LoadAndUnloadApplets) {
               "<?xml version=\"1.0\"?><applet appletID=\"X\" appletVersion=\"1.2\" instanceID=\"before\"/>");
     EXPECT_EQ(recorder.sent[0].targetType, "Core");
 
-    for (const auto& [reply, unloaded] : std::vector<std::pair<std::string, bool>>{
-             {"true", true}, {"True", false}, {"true ", false}, {"", false}}) {
+    for (const auto& [reply, unloaded] :
+         std::vector<std::pair<std::string, bool>>{{"true", true}, {"True", false}, {"true ", false}, {"", false}}) {
         recorder.replies["UnloadApplet"] = reply;
         EXPECT_EQ(manager.UnloadApplet("X", "1.2", "7"), unloaded) << reply;
     }

@@ -49,8 +49,8 @@ TEST_F(EntryPointsAbi, UnknownNameNotForAViewAnswersEmptyAndWarnsOnce) {
         const char* targetType;
     };
     const std::vector<Case> cases = {
-        {"NoSuchMessage", ""},     {"NoSuchMessage", "Core"}, {"NoSuchMessage", "applet"},
-        {"", "Container"},         {"100%sure", "Core"},      {"Näme with spaces", "ProcessExe"},
+        {"NoSuchMessage", ""}, {"NoSuchMessage", "Core"}, {"NoSuchMessage", "applet"},
+        {"", "Container"},     {"100%sure", "Core"},      {"Näme with spaces", "ProcessExe"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " / " + c.targetType);
@@ -97,9 +97,9 @@ TEST_F(EntryPointsAbi, OlderRecordVersionsAreReadOnlyAsFarAsTheyGo) {
 }
 
 TEST_F(EntryPointsAbi, CommandDocumentReachesDispatchByName) {
-    expectEmptyReplyWithoutFree(host.sendCommand(
-        "<command><targetType>Core</targetType><message>FromCommand</message>"
-        "<xmlData><a x=\"1\"><b>t</b></a></xmlData></command>"));
+    expectEmptyReplyWithoutFree(
+        host.sendCommand("<command><targetType>Core</targetType><message>FromCommand</message>"
+                         "<xmlData><a x=\"1\"><b>t</b></a></xmlData></command>"));
     expectNotDefinedWarning(host.logs(), "FromCommand");
 }
 

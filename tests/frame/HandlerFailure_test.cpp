@@ -45,9 +45,12 @@ TEST(HandlerFailure, ThrowingHandlersGiveTheEmptyReplyAndOneErrorLine) {
 
     using Payload = AppletMessageOutput (AppletMessageManager::*)(const std::string&);
     Thrower owner;
-    AppletMessageManager::mFunctionMapper.registerFunction("LogicError", static_cast<Payload>(&Thrower::logicError), &owner);
-    AppletMessageManager::mFunctionMapper.registerFunction("OutOfMemory", static_cast<Payload>(&Thrower::outOfMemory), &owner);
-    AppletMessageManager::mFunctionMapper.registerFunction("NotAnException", static_cast<Payload>(&Thrower::notAnException), &owner);
+    AppletMessageManager::mFunctionMapper.registerFunction("LogicError", static_cast<Payload>(&Thrower::logicError),
+                                                           &owner);
+    AppletMessageManager::mFunctionMapper.registerFunction("OutOfMemory", static_cast<Payload>(&Thrower::outOfMemory),
+                                                           &owner);
+    AppletMessageManager::mFunctionMapper.registerFunction("NotAnException",
+                                                           static_cast<Payload>(&Thrower::notAnException), &owner);
 
     for (const char* name : {"LogicError", "OutOfMemory", "NotAnException"}) {
         gLines.clear();

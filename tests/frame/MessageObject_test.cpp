@@ -121,8 +121,8 @@ TEST(MessageObject, FieldsAreTheFirstCommandsOwnChildren) {
         {"<command><p><message>Deep</message><requestID>7</requestID></p></command>", "", "Invalid", "", false, ""},
         {"<command><xmlData><p/></xmlData><message>Later</message><message>Second</message></command>", "Later",
          "Invalid", "", false, "<p/>"},
-        {"<x><command><message>Wrapped</message><targetType>Applet</targetType></command></x>", "Wrapped", "Applet",
-         "", false, ""},
+        {"<x><command><message>Wrapped</message><targetType>Applet</targetType></command></x>", "Wrapped", "Applet", "",
+         false, ""},
         {"<x><command><message>First</message></command><command><requestID>2</requestID><isAsync>true</isAsync>"
          "</command></x>",
          "First", "Invalid", "", false, ""},
@@ -203,9 +203,9 @@ TEST(MessageObject, ValidatesRecords) {
     EXPECT_TRUE(MessageObject::IsValidMessageStruct(&empty));
 
     const char* MessageStruct::*const strings[] = {
-        &MessageStruct::targetType, &MessageStruct::targetID,         &MessageStruct::targetVersion,
-        &MessageStruct::targetInstanceID, &MessageStruct::sourceID,   &MessageStruct::sourceVersion,
-        &MessageStruct::sourceInstanceID, &MessageStruct::message,    &MessageStruct::xmlData};
+        &MessageStruct::targetType,       &MessageStruct::targetID, &MessageStruct::targetVersion,
+        &MessageStruct::targetInstanceID, &MessageStruct::sourceID, &MessageStruct::sourceVersion,
+        &MessageStruct::sourceInstanceID, &MessageStruct::message,  &MessageStruct::xmlData};
     for (auto field : strings) {
         MessageStruct broken = empty;
         broken.*field = nullptr;
@@ -243,14 +243,22 @@ std::string referenceDocument(const MessageObject& m, bool withXmlData) {
     NorvUtils::XMLNodePtr root = nullptr;
     parser.initWithXMLString("<command/>");
     parser.getRootNode(root);
-    for (const auto& [name, value] : std::vector<std::pair<const char*, std::string>>{
-             {"requestID", m.requestID}, {"targetType", m.targetType}, {"targetID", m.targetID},
-             {"targetVersion", m.targetVersion}, {"targetInstanceID", m.targetInstanceID}, {"sourceID", m.sourceID},
-             {"sourceVersion", m.sourceVersion}, {"sourceInstanceID", m.sourceInstanceID}, {"message", m.message},
-             {"isAsync", m.isAsync ? "true" : "false"}, {"enableLog", m.enableLog ? "true" : "false"},
-             {"mainThread", m.mainThread ? "true" : "false"}, {"isMsgExternal", m.isMsgExternal ? "true" : "false"},
-             {"isInterProcessMsg", m.isInterProcessMsg ? "true" : "false"},
-             {"isInterCoreMsg", m.isInterCoreMsg ? "true" : "false"}}) {
+    for (const auto& [name, value] :
+         std::vector<std::pair<const char*, std::string>>{{"requestID", m.requestID},
+                                                          {"targetType", m.targetType},
+                                                          {"targetID", m.targetID},
+                                                          {"targetVersion", m.targetVersion},
+                                                          {"targetInstanceID", m.targetInstanceID},
+                                                          {"sourceID", m.sourceID},
+                                                          {"sourceVersion", m.sourceVersion},
+                                                          {"sourceInstanceID", m.sourceInstanceID},
+                                                          {"message", m.message},
+                                                          {"isAsync", m.isAsync ? "true" : "false"},
+                                                          {"enableLog", m.enableLog ? "true" : "false"},
+                                                          {"mainThread", m.mainThread ? "true" : "false"},
+                                                          {"isMsgExternal", m.isMsgExternal ? "true" : "false"},
+                                                          {"isInterProcessMsg", m.isInterProcessMsg ? "true" : "false"},
+                                                          {"isInterCoreMsg", m.isInterCoreMsg ? "true" : "false"}}) {
         parser.addChildToNode(name, value, root);
     }
     NorvUtils::XMLNodePtr payloadNode = nullptr;
@@ -275,8 +283,8 @@ TEST(MessageObject, WrittenDocumentMatchesTheXMLClassForEveryCharacter) {
     std::string everyByte;
     for (int c = 1; c < 256; ++c) everyByte += static_cast<char>(c);
     const std::string texts[] = {everyByte, "a&b<c>d\"e'f", std::string("cut\0here", 8), "", "]]>&amp;"};
-    const std::string payloads[] = {"", "<a x=\"1&amp;\"><b>t</b><!-- c --></a>", "a<b", everyByte,
-                                    "<p>\t\r\n</p>", std::string("<p/>\0tail", 9)};
+    const std::string payloads[] = {
+        "", "<a x=\"1&amp;\"><b>t</b><!-- c --></a>", "a<b", everyByte, "<p>\t\r\n</p>", std::string("<p/>\0tail", 9)};
     for (const std::string& text : texts) {
         for (const std::string& payload : payloads) {
             MessageObject m;

@@ -41,7 +41,10 @@ TEST(LocalConfigPath, FirstExistingFileOfTheXdgFolders) {
          {{"HOME", "/home/u"}, {"XDG_CONFIG_DIRS", "/a"}},
          {"/etc/xdg/zivo/localconfig.xml"},
          "/home/u/.config/zivo/localconfig.xml"},
-        {"empty XDG_CONFIG_DIRS", {{"XDG_CONFIG_DIRS", ""}}, {"/etc/xdg/zivo/localconfig.xml"}, "/etc/xdg/zivo/localconfig.xml"},
+        {"empty XDG_CONFIG_DIRS",
+         {{"XDG_CONFIG_DIRS", ""}},
+         {"/etc/xdg/zivo/localconfig.xml"},
+         "/etc/xdg/zivo/localconfig.xml"},
         {"no home, no file", {}, {}, ""},
     };
     for (const Case& c : cases) {

@@ -1,6 +1,5 @@
 #include "support/RecordingHtmlViewController.h"
 
-
 using NorvUtils::UIUtils::HtmlLoadErrorType;
 using NorvUtils::UIUtils::HtmlViewFrame;
 using NorvUtils::UIUtils::HtmlViewInitData;
@@ -130,16 +129,17 @@ struct RecordingControllerFactory::State {
 
 RecordingControllerFactory::RecordingControllerFactory() : mState(std::make_shared<State>()) {
     std::weak_ptr<State> state = mState;
-    NorvUtils::UIUtils::SetHtmlViewControllerFactory([state]() -> std::shared_ptr<NorvUtils::UIUtils::HtmlViewController> {
-        std::shared_ptr<State> held = state.lock();
-        if (!held) return nullptr;
-        auto controller = std::make_shared<RecordingHtmlViewController>();
-        std::lock_guard<std::mutex> lock(held->mutex);
-        controller->createResult = !held->failCreation;
-        controller->pageEvents = held->pageEvents;
-        held->created.push_back(controller);
-        return controller;
-    });
+    NorvUtils::UIUtils::SetHtmlViewControllerFactory(
+        [state]() -> std::shared_ptr<NorvUtils::UIUtils::HtmlViewController> {
+            std::shared_ptr<State> held = state.lock();
+            if (!held) return nullptr;
+            auto controller = std::make_shared<RecordingHtmlViewController>();
+            std::lock_guard<std::mutex> lock(held->mutex);
+            controller->createResult = !held->failCreation;
+            controller->pageEvents = held->pageEvents;
+            held->created.push_back(controller);
+            return controller;
+        });
 }
 
 RecordingControllerFactory::~RecordingControllerFactory() { NorvUtils::UIUtils::ResetHtmlViewControllerFactory(); }

@@ -19,8 +19,7 @@ using host::RecordedMessage;
 using host::SendResult;
 
 // A message for the library: `name` with `xmlData` and `targetType`, every other text empty.
-MessageFields makeMessage(const std::string& name, const std::string& xmlData = "",
-                          const std::string& targetType = "");
+MessageFields makeMessage(const std::string& name, const std::string& xmlData = "", const std::string& targetType = "");
 
 class StandInHost {
 public:

@@ -68,9 +68,7 @@ std::string TestHttpServer::Request::header(const std::string& name) const {
     return it == headers.end() ? std::string() : it->second;
 }
 
-bool TestHttpServer::Request::hasHeader(const std::string& name) const {
-    return headers.count(lowerCase(name)) != 0;
-}
+bool TestHttpServer::Request::hasHeader(const std::string& name) const { return headers.count(lowerCase(name)) != 0; }
 
 struct TestHttpServer::Impl {
     mutable std::mutex mutex;

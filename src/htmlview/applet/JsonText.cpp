@@ -50,9 +50,9 @@ std::size_t nextEscape(std::string_view text, std::size_t at) {
     const __m128i below = _mm_set1_epi8(char(0x20 ^ 0x80));
     for (; at + 16 <= text.size(); at += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
-        const __m128i special = _mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
-            _mm_cmplt_epi8(_mm_xor_si128(bytes, flip), below));
+        const __m128i special =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
+                         _mm_cmplt_epi8(_mm_xor_si128(bytes, flip), below));
         if (const int mask = _mm_movemask_epi8(special)) return at + std::size_t(__builtin_ctz(unsigned(mask)));
     }
     for (; at < text.size(); ++at) {

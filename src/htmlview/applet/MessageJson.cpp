@@ -20,8 +20,8 @@
 #include "htmlview/applet/JsonText.h"
 #include "htmlview/applet/Utf8Decoding.h"
 #include "htmlview/applet/Xml2Json.h"
-#include "utils/xml/XmlName.h"
 #include "utils/xml/XMLParser2.h"
+#include "utils/xml/XmlName.h"
 
 namespace {
 
@@ -229,9 +229,12 @@ std::string convert(const MessageObject& m) {
     appendField(out, "sourceInstanceID", m.sourceInstanceID);
     appendField(out, "message", m.message);
     const std::pair<const char*, bool> flags[] = {
-        {"isAsync", m.isAsync},       {"enableLog", m.enableLog},
-        {"mainThread", m.mainThread}, {"isMsgExternal", m.isMsgExternal},
-        {"isInterProcessMsg", m.isInterProcessMsg}, {"isInterCoreMsg", m.isInterCoreMsg},
+        {"isAsync", m.isAsync},
+        {"enableLog", m.enableLog},
+        {"mainThread", m.mainThread},
+        {"isMsgExternal", m.isMsgExternal},
+        {"isInterProcessMsg", m.isInterProcessMsg},
+        {"isInterCoreMsg", m.isInterCoreMsg},
     };
     for (const auto& [name, value] : flags) {
         out += '"';

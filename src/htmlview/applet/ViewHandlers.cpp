@@ -1,7 +1,7 @@
 // The handlers of the view messages. Every payload element is read with an XPath query, so it is
 // found anywhere in the payload whatever its root is called.
-#include "htmlview/applet/ZIVOMessageProcessor.h"
 #include "htmlview/applet/ViewResults.h"
+#include "htmlview/applet/ZIVOMessageProcessor.h"
 #include "utils/strings/StringUtils.h"
 #include "utils/xml/XMLParser2.h"
 

@@ -103,37 +103,37 @@ bool findTooDeep(const char* begin, const char* end, std::size_t& offset) {
         }
         const char* tag = p;
         switch (tag[1]) {
-        case '/':
-            if (depth == 0) return false;
-            p = skipWhitespace(skipNodeName(tag + 2));
-            if (*p != '>') return false;
-            --depth;
-            ++p;
-            break;
-        case '?':
-            p = skipPast(tag + 2, end, "?>");
-            break;
-        case '!':
-            p = skipBang(tag, end);
-            break;
-        default:
-            p = skipNodeName(tag + 1);
-            if (p == tag + 1) return false;
-            if (++depth > kXml2JsonMaxDepth) {
-                offset = static_cast<std::size_t>(tag - begin);
-                return true;
-            }
-            p = skipAttributes(skipWhitespace(p));
-            if (!p) return false;
-            if (*p == '/' && p[1] == '>') {
+            case '/':
+                if (depth == 0) return false;
+                p = skipWhitespace(skipNodeName(tag + 2));
+                if (*p != '>') return false;
                 --depth;
-                p += 2;
-            } else if (*p == '>') {
                 ++p;
-            } else {
-                return false;
-            }
-            break;
+                break;
+            case '?':
+                p = skipPast(tag + 2, end, "?>");
+                break;
+            case '!':
+                p = skipBang(tag, end);
+                break;
+            default:
+                p = skipNodeName(tag + 1);
+                if (p == tag + 1) return false;
+                if (++depth > kXml2JsonMaxDepth) {
+                    offset = static_cast<std::size_t>(tag - begin);
+                    return true;
+                }
+                p = skipAttributes(skipWhitespace(p));
+                if (!p) return false;
+                if (*p == '/' && p[1] == '>') {
+                    --depth;
+                    p += 2;
+                } else if (*p == '>') {
+                    ++p;
+                } else {
+                    return false;
+                }
+                break;
         }
     }
     return false;

@@ -32,8 +32,9 @@ private:
 // the text is not one well-formed document (more than one root element, an element or attribute name
 // that is not an XML name and an attribute given twice included) or nests deeper than
 // kXml2JsonMaxDepth elements (std::bad_alloc when memory runs out). Bytes that are not UTF-8 come out
-// as U+FFFD, one for each maximal subpart of an ill-formed sequence, as a browser decodes them. The input is read up to its first NUL, as the text would arrive from the host;
-// it is parsed in place, so a caller that no longer needs it may move it in.
+// as U+FFFD, one for each maximal subpart of an ill-formed sequence, as a browser decodes them. The input is read up to
+// its first NUL, as the text would arrive from the host; it is parsed in place, so a caller that no longer needs it may
+// move it in.
 ZIVO_EXPORT std::string xml2json(std::string xml);
 
 // Same conversion for callers that must not throw: false (json untouched, the reason in *error when

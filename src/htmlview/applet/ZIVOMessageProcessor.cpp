@@ -1,7 +1,7 @@
 #include "htmlview/applet/ZIVOMessageProcessor.h"
 
-#include <vector>
 #include <new>
+#include <vector>
 
 #include "frame/EntryPoints.h"
 #include "frame/FrameLog.h"
@@ -41,7 +41,8 @@ bool ZIVOMessageProcessor::initialize(const char* commandLine, InitializationStr
 
     using Payload = AppletMessageOutput (AppletMessageManager::*)(const std::string&);
     using Whole = AppletMessageOutput (AppletMessageManager::*)(const MessageObject&);
-    mFunctionMapper.registerFunction("SetProxyCredentials", static_cast<Payload>(&ZIVOMessageProcessor::SetProxyCredentials));
+    mFunctionMapper.registerFunction("SetProxyCredentials",
+                                     static_cast<Payload>(&ZIVOMessageProcessor::SetProxyCredentials));
     mFunctionMapper.registerFunction("UserContextData", static_cast<Payload>(&ZIVOMessageProcessor::UserContextData));
     mFunctionMessageObjectMapper.registerFunction("ChangeURL", static_cast<Whole>(&ZIVOMessageProcessor::ChangeURL));
     mFunctionMessageObjectMapper.registerFunction("CreateView", static_cast<Whole>(&ZIVOMessageProcessor::CreateView));

@@ -68,9 +68,8 @@ public:
     static bool htmlLoadCompleteCallbackFnPtr(const std::string& url, void* context);
     static bool htmlLoadErrorCallbackFnPtr(NorvUtils::UIUtils::HtmlLoadErrorType type, const std::string& url,
                                            int32_t code, void* context);
-    static bool htmlLoadWarningCallbackFnPtr(NorvUtils::UIUtils::HtmlLoadErrorType type,
-                                             const std::string& documentUrl, const std::string& failingUrl,
-                                             int32_t code, void* context);
+    static bool htmlLoadWarningCallbackFnPtr(NorvUtils::UIUtils::HtmlLoadErrorType type, const std::string& documentUrl,
+                                             const std::string& failingUrl, int32_t code, void* context);
 
 private:
     enum class ViewAction { Show, Hide };

@@ -77,8 +77,7 @@ std::shared_ptr<HtmlViewController> HtmlView::controller() const {
 }
 
 HtmlViewController::PageEventSink HtmlView::pageEventSink(std::weak_ptr<HtmlViewController> controller,
-                                                          std::weak_ptr<PageOutbox> outbox,
-                                                          std::string functionName) {
+                                                          std::weak_ptr<PageOutbox> outbox, std::string functionName) {
     return [controller, outbox, functionName](HtmlViewController::PageEvent event) {
         std::shared_ptr<PageOutbox> box = outbox.lock();
         if (!box) return;

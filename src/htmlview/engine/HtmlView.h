@@ -45,8 +45,7 @@ private:
     // Delivers what waits in the outbox on the main thread, unless the controller is gone by then.
     void scheduleDelivery(std::weak_ptr<HtmlViewController> target, const std::string& function);
     static HtmlViewController::PageEventSink pageEventSink(std::weak_ptr<HtmlViewController> controller,
-                                                           std::weak_ptr<PageOutbox> outbox,
-                                                           std::string functionName);
+                                                           std::weak_ptr<PageOutbox> outbox, std::string functionName);
 
     // Guards the reference only: calls into the controller run outside it, so a wait for the main
     // thread never blocks a concurrent delete.

@@ -8,8 +8,8 @@ namespace NorvUtils::UIUtils {
 
 enum HtmlLoadErrorType : int {
     OtherLoadError = 0,  // neither of the two below: the notification names no error type
-    ProxyError = 1,    // the connection to the server failed (-1004)
-    NetworkError = 2,  // every other load failure, and HTTP statuses from 401 on
+    ProxyError = 1,      // the connection to the server failed (-1004)
+    NetworkError = 2,    // every other load failure, and HTTP statuses from 401 on
 };
 
 // Error codes of the views themselves, beside the URL-loading ones, in load error notifications.

@@ -33,10 +33,10 @@ public:
     PageOutbox& operator=(const PageOutbox&) = delete;
 
     enum class Accepted {
-        Refused,       // the page takes no messages and the outbox is full
-        Waiting,       // kept until the page takes messages (or is gone)
-        DeliverSoon,   // the caller must schedule a delivery on the main thread
-        AlreadyDue,    // a delivery is scheduled already and will take this one too
+        Refused,      // the page takes no messages and the outbox is full
+        Waiting,      // kept until the page takes messages (or is gone)
+        DeliverSoon,  // the caller must schedule a delivery on the main thread
+        AlreadyDue,   // a delivery is scheduled already and will take this one too
     };
     Accepted accept(std::string name, std::string data);
 

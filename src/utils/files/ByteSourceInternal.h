@@ -34,7 +34,8 @@ protected:
 
 class MemoryBytes final : public ByteSource {
 public:
-    MemoryBytes(const void* data, std::size_t size) noexcept : mData(static_cast<const std::uint8_t*>(data)), mSize(size) {}
+    MemoryBytes(const void* data, std::size_t size) noexcept
+        : mData(static_cast<const std::uint8_t*>(data)), mSize(size) {}
     std::uint64_t size() const noexcept override { return mSize; }
 
 private:

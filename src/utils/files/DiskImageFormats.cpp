@@ -69,8 +69,6 @@ bool ReadEmbeddedImageData(const ByteSource& image, std::string& data) {
     return true;
 }
 
-std::string ToolPathArgument(const std::string& path) {
-    return !path.empty() && path[0] == '-' ? "./" + path : path;
-}
+std::string ToolPathArgument(const std::string& path) { return !path.empty() && path[0] == '-' ? "./" + path : path; }
 
 }  // namespace NorvUtils::FileUtils::detail

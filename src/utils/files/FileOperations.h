@@ -21,9 +21,9 @@ namespace NorvUtils::FileUtils {
 
 enum CheckFileTypeResult : int {
     FILE_TYPE_NORMAL = 0,
-    FILE_TYPE_SYMLINK = 1,            // the path itself is a symbolic link
-    FILE_TYPE_SYMLINKED_PARENT = 2,   // a folder above it is one (the walk stops at "/var", "/var/run", "/var/lock")
-    FILE_TYPE_HARDLINK = 3,           // the file has two or more hard links
+    FILE_TYPE_SYMLINK = 1,           // the path itself is a symbolic link
+    FILE_TYPE_SYMLINKED_PARENT = 2,  // a folder above it is one (the walk stops at "/var", "/var/run", "/var/lock")
+    FILE_TYPE_HARDLINK = 3,          // the file has two or more hard links
 };
 
 ZIVO_EXPORT int CheckFileType(const std::string& path, bool checkAncestors = true, bool checkHardLinks = false);
@@ -69,8 +69,7 @@ ZIVO_EXPORT bool CreateFileWithContentAtPath(const std::string& path, const std:
 // ---- Deleting --------------------------------------------------------------------------------------
 
 // Removes the file, empty folder or link (the link itself) at the path; true when nothing is left there.
-ZIVO_EXPORT bool DeleteFileAtPath(const std::string& path, bool reserved = false,
-                                  NorvUtils::Logger* logger = nullptr);
+ZIVO_EXPORT bool DeleteFileAtPath(const std::string& path, bool reserved = false, NorvUtils::Logger* logger = nullptr);
 
 // Removes the folder (or file) at the path; without recursive only when it lists no entries. With
 // protectSpecialPaths a special path is refused.
@@ -93,8 +92,8 @@ ZIVO_EXPORT void DeleteFilesWithExtension(std::string folder, std::string extens
 // or an empty folder there, only once complete: a failed copy leaves the destination as it was. A copy
 // of a file onto itself (however spelt, links included) fails; a folder is never copied into itself.
 ZIVO_EXPORT bool CopyFileFromSourceToDestination(const std::string& source, const std::string& destination,
-                                                 bool overwrite = false, bool reserved1 = false,
-                                                 bool reserved2 = false, NorvUtils::Logger* logger = nullptr);
+                                                 bool overwrite = false, bool reserved1 = false, bool reserved2 = false,
+                                                 NorvUtils::Logger* logger = nullptr);
 // The same into folder, under the source's file name.
 ZIVO_EXPORT bool CopyFileToDirectory(const std::string& source, const std::string& folder, bool overwrite = false,
                                      bool reserved1 = false, bool reserved2 = false,

@@ -61,7 +61,8 @@ bool SortedNames(int folderFd, std::vector<std::string>& names) {
         return false;
     }
     while (const dirent* entry = readdir(folder.get())) {
-        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) names.push_back(entry->d_name);
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names.push_back(entry->d_name);
     }
     std::sort(names.begin(), names.end());
     return true;
@@ -86,7 +87,8 @@ bool SameAt(int firstFolder, const char* firstName, int secondFolder, const char
     if ((first.st_mode & S_IFMT) != (second.st_mode & S_IFMT)) return false;
     if (S_ISLNK(first.st_mode)) {
         const std::string target = LinkTarget(firstFolder, firstName, static_cast<std::size_t>(first.st_size));
-        return !target.empty() && target == LinkTarget(secondFolder, secondName, static_cast<std::size_t>(second.st_size));
+        return !target.empty() &&
+               target == LinkTarget(secondFolder, secondName, static_cast<std::size_t>(second.st_size));
     }
     if (S_ISREG(first.st_mode)) {
         if (first.st_size != second.st_size) return false;

@@ -33,13 +33,11 @@ ZIVO_EXPORT bool GetParentDirectory(std::string& path);
 
 // Appends one component with exactly one "/" between: leading "/" of the component are skipped.
 // False, base unchanged, when the base or the component is empty.
-ZIVO_EXPORT bool AppendPath(std::string& base, const std::string& component,
-                            NorvUtils::Logger* logger = nullptr);
+ZIVO_EXPORT bool AppendPath(std::string& base, const std::string& component, NorvUtils::Logger* logger = nullptr);
 
 // output = the text after the last "/" ("" when the path ends with "/"); left unchanged when the path
 // has no "/". Always true.
-ZIVO_EXPORT bool GetFileNameFromPath(const std::string& path, std::string& output,
-                                     NorvUtils::Logger* logger = nullptr);
+ZIVO_EXPORT bool GetFileNameFromPath(const std::string& path, std::string& output, NorvUtils::Logger* logger = nullptr);
 
 // The path with everything from its last "." removed and newExtension (dot included) appended.
 ZIVO_EXPORT std::string RenameExtension(const std::string& path, const std::string& newExtension);
@@ -72,8 +70,7 @@ ZIVO_EXPORT bool isDriveCaseSensitive(const std::string& path, bool& isCaseSensi
 
 // output = the display name of the volume holding the path (or its nearest existing ancestor): the file
 // system's label when it has one, else the name of its mount folder, "Filesystem root" for "/".
-ZIVO_EXPORT bool GetVolumeNameOfPath(const std::string& path, std::string& output,
-                                     NorvUtils::Logger* logger = nullptr);
+ZIVO_EXPORT bool GetVolumeNameOfPath(const std::string& path, std::string& output, NorvUtils::Logger* logger = nullptr);
 
 // True when the existing path lies on a network file system.
 ZIVO_EXPORT bool isPathANetworkDrive(const std::string& path);
@@ -101,8 +98,8 @@ ZIVO_EXPORT bool getApplicationVersion(std::string applicationPath, std::string&
 // entered. All return true, also for a folder that does not exist.
 
 // recursive: every entry at every depth, folders included; otherwise only the non-folders directly inside.
-ZIVO_EXPORT bool GetFilePathsAtPath(const std::string& folder, std::vector<std::string>& paths,
-                                    bool recursive, NorvUtils::Logger* logger = nullptr);
+ZIVO_EXPORT bool GetFilePathsAtPath(const std::string& folder, std::vector<std::string>& paths, bool recursive,
+                                    NorvUtils::Logger* logger = nullptr);
 
 // Only the folders directly inside.
 ZIVO_EXPORT bool GetDirectoryPathsAtPath(const std::string& folder, std::vector<std::string>& paths,

@@ -20,7 +20,8 @@ bool SameIdentity(const struct stat& a, const struct stat& b) { return a.st_dev 
 // True when both paths name one file: the same entry however spelt, or links leading to the same file (a
 // link and its target included). Such a copy would replace the very data it reads.
 bool SameFile(const std::string& source, const std::string& destination) {
-    struct stat from {}, to {};
+    struct stat from {
+    }, to{};
     if (lstat(source.c_str(), &from) == 0 && lstat(destination.c_str(), &to) == 0 && SameIdentity(from, to)) {
         return true;
     }
@@ -63,7 +64,8 @@ bool CopyFileFromSourceToDestination(const std::string& source, const std::strin
         bool sourceIsFolder = false;
         if (overwrite && PathExists(source, sourceIsFolder) && !sourceIsFolder) {
             // An empty folder in the way goes, as a file would; one with entries stops the copy.
-            return detail::CopyFileOver(source, destination, [&] { return DeleteFileAtPath(destination); }, logger);
+            return detail::CopyFileOver(
+                source, destination, [&] { return DeleteFileAtPath(destination); }, logger);
         }
         int error = 0;
         if (detail::CopyEntry(source, destination, error)) return true;

@@ -38,9 +38,8 @@ bool DeleteFileAtPath(const std::string& path, bool /*reserved*/, NorvUtils::Log
     });
 }
 
-bool DeleteDirectoryAtPath(const std::string& path, const std::vector<std::string>& /*reservedList*/,
-                           bool recursive, bool /*reserved*/, NorvUtils::Logger* logger, bool logSuccess,
-                           bool protectSpecialPaths) {
+bool DeleteDirectoryAtPath(const std::string& path, const std::vector<std::string>& /*reservedList*/, bool recursive,
+                           bool /*reserved*/, NorvUtils::Logger* logger, bool logSuccess, bool protectSpecialPaths) {
     return Guarded(false, [&] {
         if (path.empty()) return false;
         if (protectSpecialPaths && IsOSSpecialPath(path, nullptr)) {
@@ -52,8 +51,9 @@ bool DeleteDirectoryAtPath(const std::string& path, const std::vector<std::strin
         int error = 0;
         if (detail::RemoveEntry(path, recursive, error)) {
             if (logSuccess) {
-                NORV_UTILS_LOG(logger, kLogInfo, kComponent, "Successfully deleted directory from path: %s. Recursive: %d",
-                               path.c_str(), recursive ? 1 : 0);
+                NORV_UTILS_LOG(logger, kLogInfo, kComponent,
+                               "Successfully deleted directory from path: %s. Recursive: %d", path.c_str(),
+                               recursive ? 1 : 0);
             }
             return true;
         }
@@ -89,4 +89,3 @@ void DeleteFilesWithExtension(std::string folder, std::string extension, std::st
 }
 
 }  // namespace NorvUtils::FileUtils
-

@@ -5,10 +5,10 @@
 
 #include <mutex>
 
+#include "utils/GuardedInternal.h"
 #include "utils/files/DiskImages.h"
 #include "utils/files/DiskImagesInternal.h"
 #include "utils/files/FileUtils.h"
-#include "utils/GuardedInternal.h"
 #include "utils/files/FileUtilsInternal.h"
 #include "utils/os/ProcessRunnerInternal.h"
 
@@ -48,15 +48,17 @@ bool Mount(const std::string& imagePath, const std::string& mountPoint, std::str
            NorvUtils::Logger* logger) {
     // Without a mount point the tool would attach the image where nothing would ever detach it.
     if (mountPoint.empty()) return false;
-    const auto attach = RunTool({"attach", detail::ToolPathArgument(imagePath), "-noverify", "-noautoopen", "-nobrowse",
-                                 "-noautofsck", "-readonly", "-quiet", "-mountpoint", detail::ToolPathArgument(mountPoint)},
-                                false);
+    const auto attach =
+        RunTool({"attach", detail::ToolPathArgument(imagePath), "-noverify", "-noautoopen", "-nobrowse", "-noautofsck",
+                 "-readonly", "-quiet", "-mountpoint", detail::ToolPathArgument(mountPoint)},
+                false);
     if (attach.succeeded()) {
         mountPath = mountPoint;
         mountedHere = true;
         return true;
     }
-    NORV_UTILS_LOG(logger, kLogError, kComponent, "NOTE Failed to mount the package dmg. checking if already mounted...");
+    NORV_UTILS_LOG(logger, kLogError, kComponent,
+                   "NOTE Failed to mount the package dmg. checking if already mounted...");
     mountPath.clear();
     const auto info = RunTool({"info", "-plist"}, true);
     if (!info.succeeded()) {

@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
+#include "utils/GuardedInternal.h"
 #include "utils/files/ByteSourceInternal.h"
 #include "utils/files/FileUtils.h"
-#include "utils/GuardedInternal.h"
 #include "utils/files/FileUtilsInternal.h"
 #include "utils/files/MachOHeadersInternal.h"
 #include "utils/files/PropertyListInternal.h"
@@ -26,8 +26,8 @@ bool OpenLibrary(const std::string& path, FileBytes& file, NorvUtils::Logger* lo
                            path.c_str());
             return false;
         case FileBytes::OpenResult::StatFailed:
-            NORV_UTILS_LOG(logger, kLogError, kComponent,
-                           "Error Failed to fstat file '%s' while getting its version", path.c_str());
+            NORV_UTILS_LOG(logger, kLogError, kComponent, "Error Failed to fstat file '%s' while getting its version",
+                           path.c_str());
             return false;
         case FileBytes::OpenResult::NotRegularFile:
             break;
@@ -45,8 +45,8 @@ public:
         NORV_UTILS_LOG(mLogger, kLogInfo, kComponent, "Type of load command 0x%x", cmd);
     }
     void onSegment(const std::string& name, std::uint32_t sectionCount) override {
-        NORV_UTILS_LOG(mLogger, kLogInfo, kComponent, "Segment loaded: %s and it contains sections: %d",
-                       name.c_str(), static_cast<int>(sectionCount));
+        NORV_UTILS_LOG(mLogger, kLogInfo, kComponent, "Segment loaded: %s and it contains sections: %d", name.c_str(),
+                       static_cast<int>(sectionCount));
     }
 
 private:

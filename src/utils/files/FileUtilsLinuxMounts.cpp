@@ -138,8 +138,8 @@ const MountEntry* FindMountOf(const std::vector<MountEntry>& table, const std::s
     for (const MountEntry& entry : table) {
         const std::string& point = entry.mountPoint;
         const bool covers = point == "/" || canonicalPath == point ||
-                            (canonicalPath.size() > point.size() && canonicalPath.compare(0, point.size(), point) == 0 &&
-                             canonicalPath[point.size()] == '/');
+                            (canonicalPath.size() > point.size() &&
+                             canonicalPath.compare(0, point.size(), point) == 0 && canonicalPath[point.size()] == '/');
         if (covers && (best == nullptr || point.size() >= best->mountPoint.size())) best = &entry;
     }
     return best;
@@ -177,11 +177,11 @@ bool HasMountOption(const std::string& options, const std::string& option) {
 }
 
 bool IsNetworkMount(const MountEntry& entry) {
-    static const char* const kNetworkTypes[] = {"nfs",  "nfs4", "cifs",  "smb3",      "smbfs",  "afpfs", "ncpfs",
-                                                "ncp",  "afs",  "coda",  "ceph",      "lustre", "davfs", "glusterfs",
-                                                "gfs",  "ocfs", "orangefs", "beegfs"};
-    static const char* const kNetworkFuseTypes[] = {"sshfs", "rclone", "s3fs", "glusterfs", "curlftpfs",
-                                                    "smbnetfs", "ceph-fuse", "davfs2", "gcsfuse", "goofys"};
+    static const char* const kNetworkTypes[] = {"nfs",   "nfs4",      "cifs", "smb3", "smbfs",    "afpfs",
+                                                "ncpfs", "ncp",       "afs",  "coda", "ceph",     "lustre",
+                                                "davfs", "glusterfs", "gfs",  "ocfs", "orangefs", "beegfs"};
+    static const char* const kNetworkFuseTypes[] = {"sshfs",    "rclone",    "s3fs",   "glusterfs", "curlftpfs",
+                                                    "smbnetfs", "ceph-fuse", "davfs2", "gcsfuse",   "goofys"};
     const std::string& type = entry.fsType;
     for (const char* name : kNetworkTypes) {
         if (type == name) return true;

@@ -17,11 +17,11 @@ namespace detail {
 struct MountEntry {
     unsigned major = 0;
     unsigned minor = 0;
-    std::string root;          // the folder of the file system that is mounted (bind mounts)
+    std::string root;  // the folder of the file system that is mounted (bind mounts)
     std::string mountPoint;
     std::string mountOptions;
-    std::string fsType;        // "ext4", "nfs4", "fuse.sshfs"...
-    std::string source;        // "/dev/sda1", "server:/export", "tmpfs"...
+    std::string fsType;  // "ext4", "nfs4", "fuse.sshfs"...
+    std::string source;  // "/dev/sda1", "server:/export", "tmpfs"...
     std::string superOptions;
 };
 

@@ -20,9 +20,9 @@ namespace {
 
 constexpr const char* kComponent = "FileUtils";
 
-constexpr const char* kSystemFolders[] = {"/",     "/bin",  "/boot", "/dev",  "/etc", "/home",
-                                          "/lib",  "/lib64", "/opt", "/proc", "/root", "/run",
-                                          "/sbin", "/srv",  "/sys",  "/usr",  "/usr/local", "/var"};
+constexpr const char* kSystemFolders[] = {"/",     "/bin",   "/boot", "/dev",  "/etc",       "/home",
+                                          "/lib",  "/lib64", "/opt",  "/proc", "/root",      "/run",
+                                          "/sbin", "/srv",   "/sys",  "/usr",  "/usr/local", "/var"};
 
 // Lexical form: absolute (relative paths taken from the working folder), no repeated or trailing "/",
 // no "." and ".." components. "" when a relative path cannot be made absolute.
@@ -90,8 +90,8 @@ bool GetKestroSpecialPaths(std::vector<std::string>& paths) {
                                 FolderKind::Users, FolderKind::Preferences}) {
             AppendKnown(paths, kind, FolderDomain::Local);
         }
-        for (FolderKind kind : {FolderKind::Library, FolderKind::Preferences, FolderKind::Logs,
-                                FolderKind::Documents, FolderKind::Desktop, FolderKind::Downloads}) {
+        for (FolderKind kind : {FolderKind::Library, FolderKind::Preferences, FolderKind::Logs, FolderKind::Documents,
+                                FolderKind::Desktop, FolderKind::Downloads}) {
             AppendKnown(paths, kind, FolderDomain::User);
         }
         const std::string home = detail::LookupUserHome();

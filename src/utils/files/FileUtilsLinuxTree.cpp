@@ -153,9 +153,7 @@ bool CopyBytes(int from, int to) {
 }
 
 // Set-id bits survive only with the owner and group they were meant for.
-mode_t CopiedMode(const struct stat& source, bool ownersKept) {
-    return source.st_mode & (ownersKept ? 07777 : 01777);
-}
+mode_t CopiedMode(const struct stat& source, bool ownersKept) { return source.st_mode & (ownersKept ? 07777 : 01777); }
 
 bool KeepOwners(int fd, const struct stat& source, CopyContext& context) {
     if (!context.keepOwners) return false;
@@ -273,8 +271,8 @@ bool CopyRegular(int sourceFolder, const char* sourceName, const struct stat& in
     }
     const int flags = fcntl(source.get(), F_GETFL);
     if (flags >= 0) (void)fcntl(source.get(), F_SETFL, flags & ~O_NONBLOCK);
-    Fd destination(openat(destinationFolder, destinationName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                          0600));
+    Fd destination(
+        openat(destinationFolder, destinationName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!destination) return Fail(context, errno);
     // The file is ours (O_EXCL): a partial copy never stays to pass for a complete one.
     const auto failCreated = [&](int error) {
@@ -334,11 +332,13 @@ bool CopyFolder(int sourceFolder, const char* sourceName, const struct stat& inf
 // Copies the source entry, of any kind, to a destination name where nothing is.
 bool CopyNew(int sourceFolder, const char* sourceName, const struct stat& info, int destinationFolder,
              const char* destinationName, CopyContext& context) {
-    if (S_ISLNK(info.st_mode)) return CopyLink(sourceFolder, sourceName, info, destinationFolder, destinationName, context);
+    if (S_ISLNK(info.st_mode))
+        return CopyLink(sourceFolder, sourceName, info, destinationFolder, destinationName, context);
     if (S_ISREG(info.st_mode)) {
         return CopyRegular(sourceFolder, sourceName, info, destinationFolder, destinationName, context);
     }
-    if (S_ISDIR(info.st_mode)) return CopyFolder(sourceFolder, sourceName, info, destinationFolder, destinationName, context);
+    if (S_ISDIR(info.st_mode))
+        return CopyFolder(sourceFolder, sourceName, info, destinationFolder, destinationName, context);
     if (S_ISFIFO(info.st_mode)) {
         if (mkfifoat(destinationFolder, destinationName, info.st_mode & 0777) != 0) return Fail(context, errno);
         return true;
@@ -523,8 +523,8 @@ bool CopyEntry(const std::string& source, const std::string& destination, int& e
     CopyEnds ends;
     if (!OpenCopyEnds(source, destination, ends, error)) return false;
     CopyContext context;
-    const bool ok = CopyNew(ends.sourceFolder.get(), ends.sourceName.c_str(), ends.source,
-                            ends.destinationFolder.get(), ends.destinationName.c_str(), context);
+    const bool ok = CopyNew(ends.sourceFolder.get(), ends.sourceName.c_str(), ends.source, ends.destinationFolder.get(),
+                            ends.destinationName.c_str(), context);
     error = context.error;
     return ok;
 }

@@ -29,9 +29,14 @@ constexpr long kExfatMagic = 0x2011BAB0;
 constexpr long kHfsPlusMagic = 0x482b;
 
 // Magic numbers of network file systems, for when the mount table cannot be read.
-constexpr long kNetworkMagics[] = {0x6969 /* nfs */,       0x517B /* smb */,  static_cast<long>(0xFF534D42) /* cifs */,
-                                   static_cast<long>(0xFE534D42) /* smb2 */, 0x73757245 /* coda */,
-                                   0x5346414F /* afs */,   0x564c /* ncp */,  0x00c36400 /* ceph */};
+constexpr long kNetworkMagics[] = {0x6969 /* nfs */,
+                                   0x517B /* smb */,
+                                   static_cast<long>(0xFF534D42) /* cifs */,
+                                   static_cast<long>(0xFE534D42) /* smb2 */,
+                                   0x73757245 /* coda */,
+                                   0x5346414F /* afs */,
+                                   0x564c /* ncp */,
+                                   0x00c36400 /* ceph */};
 
 // ext4 and f2fs can fold case per folder.
 bool FolderFoldsCase(const std::string& path) {

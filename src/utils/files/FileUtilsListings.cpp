@@ -121,8 +121,7 @@ bool GetDirectoryPathsAtPath(const std::string& folder, std::vector<std::string>
 }
 
 bool GetFilePathsWithExtensionAtPath(const std::string& folder, const std::string& extension,
-                                     std::vector<std::string>& paths, bool recursive,
-                                     NorvUtils::Logger* /*logger*/) {
+                                     std::vector<std::string>& paths, bool recursive, NorvUtils::Logger* /*logger*/) {
     Guarded(true, [&] {
         const std::string dotted = (!extension.empty() && extension[0] == '.') ? extension : "." + extension;
         Walk(folder, recursive, [&](const std::string& relative, const Entry& entry) {

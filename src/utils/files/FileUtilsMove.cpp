@@ -60,8 +60,9 @@ bool RenamePathToPath(const std::string& source, const std::string& destination,
     return Guarded(false, [&] {
         if (rename(source.c_str(), destination.c_str()) == 0) return true;
         const int error = errno;
-        NORV_UTILS_LOG(logger, kLogError, kComponent, "Failed to rename Error code (%d:%s) the directory from %s to %s.",
-                       error, std::strerror(error), source.c_str(), destination.c_str());
+        NORV_UTILS_LOG(logger, kLogError, kComponent,
+                       "Failed to rename Error code (%d:%s) the directory from %s to %s.", error, std::strerror(error),
+                       source.c_str(), destination.c_str());
         return false;
     });
 }

@@ -1,10 +1,10 @@
 // The disk image the running application was started from: a volume under the volume roots holding
 // the same tree as the application, on a removable device or a loop device.
+#include "utils/GuardedInternal.h"
 #include "utils/files/DiskImages.h"
 #include "utils/files/DiskImagesInternal.h"
 #include "utils/files/FileTreeInternal.h"
 #include "utils/files/FileUtils.h"
-#include "utils/GuardedInternal.h"
 #include "utils/files/FileUtilsInternal.h"
 #include "utils/files/KnownFoldersLinux.h"
 
@@ -41,7 +41,8 @@ bool FindSelfImageVolume(const std::string& appPath, const std::vector<MountEntr
     for (const MountEntry& entry : table) {
         const std::string& point = entry.mountPoint;
         bool underRoot = false;
-        for (const std::string& root : volumeRoots) underRoot = underRoot || (!root.empty() && point.rfind(root, 0) == 0);
+        for (const std::string& root : volumeRoots)
+            underRoot = underRoot || (!root.empty() && point.rfind(root, 0) == 0);
         if (!underRoot) continue;
         const std::string folder = point.back() == '/' ? point : point + "/";
         if (!SameTreeContents(folder + name, appPath)) continue;

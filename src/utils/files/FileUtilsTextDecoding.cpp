@@ -53,11 +53,10 @@ bool DecodeUtf16(const std::uint8_t* data, std::size_t size, bool bigEndian, std
 bool DecodeUtf32(const std::uint8_t* data, std::size_t size, bool bigEndian, std::string& out) {
     if (size % 4 != 0) return false;
     for (std::size_t i = 0; i < size; i += 4) {
-        const std::uint32_t cp =
-            bigEndian ? (std::uint32_t{data[i]} << 24) | (std::uint32_t{data[i + 1]} << 16) |
-                            (std::uint32_t{data[i + 2]} << 8) | data[i + 3]
-                      : (std::uint32_t{data[i + 3]} << 24) | (std::uint32_t{data[i + 2]} << 16) |
-                            (std::uint32_t{data[i + 1]} << 8) | data[i];
+        const std::uint32_t cp = bigEndian ? (std::uint32_t{data[i]} << 24) | (std::uint32_t{data[i + 1]} << 16) |
+                                                 (std::uint32_t{data[i + 2]} << 8) | data[i + 3]
+                                           : (std::uint32_t{data[i + 3]} << 24) | (std::uint32_t{data[i + 2]} << 16) |
+                                                 (std::uint32_t{data[i + 1]} << 8) | data[i];
         if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
         AppendUtf8(out, cp);
     }
@@ -65,10 +64,10 @@ bool DecodeUtf32(const std::uint8_t* data, std::size_t size, bool bigEndian, std
 }
 
 // Windows-1252 0x80..0x9F; the five unassigned bytes map to the C1 controls of the same value.
-constexpr std::uint16_t kWindows1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr std::uint16_t kWindows1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                                0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                                0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                                0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 bool StartsWith(const std::vector<std::uint8_t>& bytes, std::initializer_list<std::uint8_t> prefix) {
     if (bytes.size() < prefix.size()) return false;

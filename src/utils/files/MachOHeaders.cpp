@@ -33,9 +33,7 @@ std::string NameField(const std::uint8_t* field) {
 
 }  // namespace
 
-bool ReadMagic(const ByteSource& source, std::uint32_t& magic) noexcept {
-    return source.readU32LE(0, magic);
-}
+bool ReadMagic(const ByteSource& source, std::uint32_t& magic) noexcept { return source.readU32LE(0, magic); }
 
 bool ReadFatArchs(const ByteSource& source, std::vector<FatArch>& archs) {
     archs.clear();

@@ -35,15 +35,15 @@ inline constexpr const char* kUtilsModuleName = "NorvUtils";
 }  // namespace NorvUtils
 
 // Logs through the chosen sink; the format is checked against its arguments at compile time.
-#define NORV_UTILS_LOG(handle, level, component, ...)                                              \
-    do {                                                                                           \
-        const ::NorvUtils::LogSink norvSink_ = ::NorvUtils::ChooseLogSink(handle);                 \
-        if (norvSink_.logger) {                                                                    \
-            norvSink_.logger->log((level), "", (component), __VA_ARGS__);                          \
-        } else if (norvSink_.function) {                                                           \
-            if (false) ::NorvUtils::detail::checkFormat(__VA_ARGS__);                              \
+#define NORV_UTILS_LOG(handle, level, component, ...)                                                     \
+    do {                                                                                                  \
+        const ::NorvUtils::LogSink norvSink_ = ::NorvUtils::ChooseLogSink(handle);                        \
+        if (norvSink_.logger) {                                                                           \
+            norvSink_.logger->log((level), "", (component), __VA_ARGS__);                                 \
+        } else if (norvSink_.function) {                                                                  \
+            if (false) ::NorvUtils::detail::checkFormat(__VA_ARGS__);                                     \
             norvSink_.function((level), ::NorvUtils::kUtilsModuleName, (component), "", "", __VA_ARGS__); \
-        }                                                                                          \
+        }                                                                                                 \
     } while (0)
 
 namespace NorvUtils::detail {

@@ -4,8 +4,8 @@
 
 #include "utils/os/AppUtils.h"
 
-#include "utils/files/FileUtils.h"
 #include "utils/GuardedInternal.h"
+#include "utils/files/FileUtils.h"
 #include "utils/files/FileUtilsInternal.h"
 #include "utils/files/KnownFoldersLinux.h"
 #include "utils/files/PropertyListInternal.h"
@@ -117,7 +117,8 @@ std::string InstalledVersion(const std::string& identifier, const std::string& p
         // The bundle decides: it must be the application asked for.
         std::string bundleIdentifier;
         if (!PropertyList::FileDictionaryText(infoPlist, "CFBundleIdentifier", bundleIdentifier) ||
-            bundleIdentifier != identifier || !PropertyList::FileDictionaryText(infoPlist, "CFBundleVersion", version)) {
+            bundleIdentifier != identifier ||
+            !PropertyList::FileDictionaryText(infoPlist, "CFBundleVersion", version)) {
             return {};
         }
     } else if (!OSUtils::detail::DebianPackageVersionOfFile(FUD::SystemPath("/var/lib/dpkg"), entry, version)) {

@@ -72,8 +72,7 @@ bool InstalledVersion(const std::string& statusFile, const std::string& package,
 std::string UpstreamVersion(const std::string& version) {
     std::string upstream = version;
     const std::size_t colon = upstream.find(':');
-    if (colon != std::string::npos && colon > 0 &&
-        upstream.find_first_not_of("0123456789") == colon) {
+    if (colon != std::string::npos && colon > 0 && upstream.find_first_not_of("0123456789") == colon) {
         upstream.erase(0, colon + 1);
     }
     const std::size_t dash = upstream.rfind('-');

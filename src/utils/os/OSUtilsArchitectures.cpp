@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
+#include "utils/GuardedInternal.h"
 #include "utils/files/ByteSourceInternal.h"
 #include "utils/files/FileUtils.h"
-#include "utils/GuardedInternal.h"
 #include "utils/files/FileUtilsInternal.h"
 #include "utils/files/MachOHeadersInternal.h"
 #include "utils/os/OSUtilsInternal.h"

@@ -1,7 +1,7 @@
 // Desktop actions: revealing a file in the file manager, and the translator prompt that this platform
 // does not have.
-#include "utils/files/FileUtils.h"
 #include "utils/GuardedInternal.h"
+#include "utils/files/FileUtils.h"
 #include "utils/files/FileUtilsInternal.h"
 #include "utils/files/KnownFolders.h"
 #include "utils/files/SystemRoot.h"
@@ -39,8 +39,8 @@ bool Prompt(const std::string& intelAppPath, NorvUtils::Logger* logger) {
         intelApp.clear();
         if (FileUtils::GetDirectoryPath(FileUtils::PATH_TYPE_KESTRO_FERROW, intelApp)) intelApp += "/Pendle/Setup.app";
         if (intelApp.empty() || !FileUtils::PathExists(intelApp)) {
-            NORV_UTILS_LOG(logger, kLogError, kComponent, "Inside ShowRosettaInstallPrompt, pathToIntelProcess invalid %s",
-                           intelApp.c_str());
+            NORV_UTILS_LOG(logger, kLogError, kComponent,
+                           "Inside ShowRosettaInstallPrompt, pathToIntelProcess invalid %s", intelApp.c_str());
             return false;
         }
     }
@@ -58,7 +58,8 @@ bool ShowRosettaInstallPrompt(const std::string& intelAppPath, NorvUtils::Logger
 bool OpenFileInFinder(const std::string& path) {
     return Guarded(false, [&] {
         // A link is revealed itself, not its target.
-        const std::string absolute = FileUtils::PathExists(path) ? FileUtils::detail::AbsolutePathKeepingName(path) : "";
+        const std::string absolute =
+            FileUtils::PathExists(path) ? FileUtils::detail::AbsolutePathKeepingName(path) : "";
         return !absolute.empty() && GetDesktopOpener().revealItem(absolute);
     });
 }

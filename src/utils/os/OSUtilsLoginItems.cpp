@@ -2,8 +2,8 @@
 // the system's of the same name (as the autostart specification has it).
 #include <mutex>
 
-#include "utils/files/FileUtils.h"
 #include "utils/GuardedInternal.h"
+#include "utils/files/FileUtils.h"
 #include "utils/files/FileUtilsInternal.h"
 #include "utils/files/KnownFolders.h"
 #include "utils/files/KnownFoldersLinux.h"
@@ -33,7 +33,8 @@ int EntryState(const std::string& path) {
     std::string text;
     std::map<std::string, std::string> keys;
     if (!detail::ReadDesktopEntryFile(path, text) || !detail::ParseDesktopEntry(text, keys)) return kUnknown;
-    if (detail::IsTrueKey(keys, "Hidden") || detail::IsFalseKey(keys, "X-GNOME-Autostart-enabled")) return kNotRegistered;
+    if (detail::IsTrueKey(keys, "Hidden") || detail::IsFalseKey(keys, "X-GNOME-Autostart-enabled"))
+        return kNotRegistered;
     return kEnabled;
 }
 

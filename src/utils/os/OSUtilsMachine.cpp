@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "utils/files/FileUtils.h"
 #include "utils/GuardedInternal.h"
+#include "utils/files/FileUtils.h"
 #include "utils/files/FileUtilsInternal.h"
 #include "utils/files/SystemRoot.h"
 #include "utils/os/OSUtilsInternal.h"
@@ -28,21 +28,21 @@ struct KnownMachine {
 };
 
 constexpr KnownMachine kMachines[] = {
-    {"x86_64", OS_BITNESS_64, true, OS_ARCH_X86_64},   {"amd64", OS_BITNESS_64, true, OS_ARCH_X86_64},
-    {"aarch64", OS_BITNESS_64, true, OS_ARCH_ARM64},   {"arm64", OS_BITNESS_64, true, OS_ARCH_ARM64},
-    {"i386", OS_BITNESS_32, true, OS_ARCH_X86},        {"i486", OS_BITNESS_32, true, OS_ARCH_X86},
-    {"i586", OS_BITNESS_32, true, OS_ARCH_X86},        {"i686", OS_BITNESS_32, true, OS_ARCH_X86},
-    {"armv6l", OS_BITNESS_32, false, OS_ARCH_X86},     {"armv7l", OS_BITNESS_32, false, OS_ARCH_X86},
-    {"armv8l", OS_BITNESS_32, false, OS_ARCH_X86},     {"aarch64_be", OS_BITNESS_64, false, OS_ARCH_X86},
-    {"ppc64", OS_BITNESS_64, false, OS_ARCH_X86},      {"ppc64le", OS_BITNESS_64, false, OS_ARCH_X86},
-    {"ppc", OS_BITNESS_32, false, OS_ARCH_X86},        {"s390x", OS_BITNESS_64, false, OS_ARCH_X86},
-    {"s390", OS_BITNESS_32, false, OS_ARCH_X86},       {"riscv64", OS_BITNESS_64, false, OS_ARCH_X86},
-    {"riscv32", OS_BITNESS_32, false, OS_ARCH_X86},    {"mips64", OS_BITNESS_64, false, OS_ARCH_X86},
-    {"mips", OS_BITNESS_32, false, OS_ARCH_X86},       {"loongarch64", OS_BITNESS_64, false, OS_ARCH_X86},
-    {"sparc64", OS_BITNESS_64, false, OS_ARCH_X86},    {"sparc", OS_BITNESS_32, false, OS_ARCH_X86},
-    {"alpha", OS_BITNESS_64, false, OS_ARCH_X86},      {"ia64", OS_BITNESS_64, false, OS_ARCH_X86},
-    {"parisc64", OS_BITNESS_64, false, OS_ARCH_X86},   {"parisc", OS_BITNESS_32, false, OS_ARCH_X86},
-    {"m68k", OS_BITNESS_32, false, OS_ARCH_X86},       {"sh4", OS_BITNESS_32, false, OS_ARCH_X86},
+    {"x86_64", OS_BITNESS_64, true, OS_ARCH_X86_64}, {"amd64", OS_BITNESS_64, true, OS_ARCH_X86_64},
+    {"aarch64", OS_BITNESS_64, true, OS_ARCH_ARM64}, {"arm64", OS_BITNESS_64, true, OS_ARCH_ARM64},
+    {"i386", OS_BITNESS_32, true, OS_ARCH_X86},      {"i486", OS_BITNESS_32, true, OS_ARCH_X86},
+    {"i586", OS_BITNESS_32, true, OS_ARCH_X86},      {"i686", OS_BITNESS_32, true, OS_ARCH_X86},
+    {"armv6l", OS_BITNESS_32, false, OS_ARCH_X86},   {"armv7l", OS_BITNESS_32, false, OS_ARCH_X86},
+    {"armv8l", OS_BITNESS_32, false, OS_ARCH_X86},   {"aarch64_be", OS_BITNESS_64, false, OS_ARCH_X86},
+    {"ppc64", OS_BITNESS_64, false, OS_ARCH_X86},    {"ppc64le", OS_BITNESS_64, false, OS_ARCH_X86},
+    {"ppc", OS_BITNESS_32, false, OS_ARCH_X86},      {"s390x", OS_BITNESS_64, false, OS_ARCH_X86},
+    {"s390", OS_BITNESS_32, false, OS_ARCH_X86},     {"riscv64", OS_BITNESS_64, false, OS_ARCH_X86},
+    {"riscv32", OS_BITNESS_32, false, OS_ARCH_X86},  {"mips64", OS_BITNESS_64, false, OS_ARCH_X86},
+    {"mips", OS_BITNESS_32, false, OS_ARCH_X86},     {"loongarch64", OS_BITNESS_64, false, OS_ARCH_X86},
+    {"sparc64", OS_BITNESS_64, false, OS_ARCH_X86},  {"sparc", OS_BITNESS_32, false, OS_ARCH_X86},
+    {"alpha", OS_BITNESS_64, false, OS_ARCH_X86},    {"ia64", OS_BITNESS_64, false, OS_ARCH_X86},
+    {"parisc64", OS_BITNESS_64, false, OS_ARCH_X86}, {"parisc", OS_BITNESS_32, false, OS_ARCH_X86},
+    {"m68k", OS_BITNESS_32, false, OS_ARCH_X86},     {"sh4", OS_BITNESS_32, false, OS_ARCH_X86},
 };
 
 bool CurrentMachine(detail::MachineInfo& info) {

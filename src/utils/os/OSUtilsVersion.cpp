@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "utils/files/FileUtils.h"
 #include "utils/GuardedInternal.h"
+#include "utils/files/FileUtils.h"
 #include "utils/files/FileUtilsInternal.h"
 #include "utils/files/SystemRoot.h"
 #include "utils/os/OSUtilsInternal.h"

@@ -49,9 +49,9 @@ public:
         sigfillset(&all);
         ok = ok && posix_spawnattr_setsigmask(&mAttributes, &none) == 0 &&
              posix_spawnattr_setsigdefault(&mAttributes, &all) == 0 && posix_spawnattr_setpgroup(&mAttributes, 0) == 0;
-        return ok && posix_spawnattr_setflags(&mAttributes, static_cast<short>(POSIX_SPAWN_SETSIGMASK |
-                                                                                POSIX_SPAWN_SETSIGDEF |
-                                                                                POSIX_SPAWN_SETPGROUP)) == 0;
+        return ok && posix_spawnattr_setflags(&mAttributes,
+                                              static_cast<short>(POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF |
+                                                                 POSIX_SPAWN_SETPGROUP)) == 0;
     }
 
     posix_spawn_file_actions_t* actions() { return &mActions; }

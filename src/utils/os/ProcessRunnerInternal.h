@@ -12,8 +12,8 @@
 namespace NorvUtils::detail {
 
 struct ProcessOptions {
-    bool captureOutput = false;  // standard output into the result; otherwise to /dev/null
-    bool captureErrors = false;  // standard error into the result as well; otherwise to /dev/null
+    bool captureOutput = false;                     // standard output into the result; otherwise to /dev/null
+    bool captureErrors = false;                     // standard error into the result as well; otherwise to /dev/null
     std::size_t maxOutputBytes = 16 * 1024 * 1024;  // beyond it the rest is read and dropped
     std::chrono::milliseconds timeout{120000};
 };

@@ -68,10 +68,9 @@ OutputIt Base64Decode(InputIt first, InputIt last, OutputIt out, bool& success) 
             success = false;
             return out;
         }
-        const std::uint32_t bits = (std::uint32_t{base64Code[group[0]]} << 18) |
-                                   (std::uint32_t{base64Code[group[1]]} << 12) |
-                                   (pad2 ? 0U : std::uint32_t{base64Code[group[2]]} << 6) |
-                                   (pad3 ? 0U : std::uint32_t{base64Code[group[3]]});
+        const std::uint32_t bits =
+            (std::uint32_t{base64Code[group[0]]} << 18) | (std::uint32_t{base64Code[group[1]]} << 12) |
+            (pad2 ? 0U : std::uint32_t{base64Code[group[2]]} << 6) | (pad3 ? 0U : std::uint32_t{base64Code[group[3]]});
         *out++ = static_cast<char>((bits >> 16) & 0xFF);
         if (!pad2) *out++ = static_cast<char>((bits >> 8) & 0xFF);
         if (!pad3) *out++ = static_cast<char>(bits & 0xFF);

@@ -58,8 +58,7 @@ bool DecodeBase64Data(const char* text, int32_t length, std::string& out, NorvUt
     }
 }
 
-bool DecodeBase64Data(const char* text, int32_t length, std::uint8_t** data, int32_t& size,
-                      NorvUtils::Logger* logger) {
+bool DecodeBase64Data(const char* text, int32_t length, std::uint8_t** data, int32_t& size, NorvUtils::Logger* logger) {
     try {
         std::string bytes;
         if (!DecodeText(text, length, bytes, logger)) return false;

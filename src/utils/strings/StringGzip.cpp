@@ -61,8 +61,8 @@ bool Inflate(const std::string& data, std::string& inflated) {
             if (inflateReset(&stream) != Z_OK) return false;
             continue;
         }
-        if (status == Z_BUF_ERROR && stream.avail_out == 0) continue;  // only the output was full
-        if (status != Z_OK) return false;                             // damaged, or truncated
+        if (status == Z_BUF_ERROR && stream.avail_out == 0) continue;        // only the output was full
+        if (status != Z_OK) return false;                                    // damaged, or truncated
         if (consumed == data.size() && stream.avail_out != 0) return false;  // input ran out mid-stream
     }
     inflated.resize(produced);

@@ -1,7 +1,7 @@
 // Pointers as text and back, and random identifiers.
+#include <uuid/uuid.h>
 #include <charconv>
 #include <limits>
-#include <uuid/uuid.h>
 
 #include "utils/strings/NumberParsing.h"
 #include "utils/strings/StringUtils.h"
@@ -12,8 +12,7 @@ bool PtrToNativeStr(const void* ptr, std::string& out, NorvUtils::Logger*) {
     try {
         // Spelled out rather than "%p": glibc prints a null pointer as "(nil)".
         char buffer[2 + 2 * sizeof(uintptr_t)] = {'0', 'x'};
-        const auto result =
-            std::to_chars(buffer + 2, buffer + sizeof(buffer), reinterpret_cast<uintptr_t>(ptr), 16);
+        const auto result = std::to_chars(buffer + 2, buffer + sizeof(buffer), reinterpret_cast<uintptr_t>(ptr), 16);
         out.assign(buffer, result.ptr);
         return true;
     } catch (...) {

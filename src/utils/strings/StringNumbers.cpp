@@ -49,25 +49,15 @@ std::string integerTextOrEmpty(Int value) noexcept {
 
 }  // namespace
 
-bool IntToNativeString(int32_t value, std::string& out, NorvUtils::Logger*) {
-    return integerText(value, out);
-}
+bool IntToNativeString(int32_t value, std::string& out, NorvUtils::Logger*) { return integerText(value, out); }
 
-std::string IntToNativeString(int32_t value) {
-    return integerTextOrEmpty(value);
-}
+std::string IntToNativeString(int32_t value) { return integerTextOrEmpty(value); }
 
-std::string IntToUTF8(int32_t value) {
-    return integerTextOrEmpty(value);
-}
+std::string IntToUTF8(int32_t value) { return integerTextOrEmpty(value); }
 
-std::string LongToUTF8(int64_t value) {
-    return integerTextOrEmpty(value);
-}
+std::string LongToUTF8(int64_t value) { return integerTextOrEmpty(value); }
 
-bool LongToNativeString(int64_t value, std::string& out) {
-    return integerText(value, out);
-}
+bool LongToNativeString(int64_t value, std::string& out) { return integerText(value, out); }
 
 bool DoubleToNativeString(double value, std::string& out) {
     try {
@@ -84,17 +74,11 @@ bool DoubleToNativeString(double value, std::string& out) {
     }
 }
 
-int32_t NativeStringToInt(const std::string& text, NorvUtils::Logger*) noexcept {
-    return toInt32(readDecimal(text));
-}
+int32_t NativeStringToInt(const std::string& text, NorvUtils::Logger*) noexcept { return toInt32(readDecimal(text)); }
 
-int32_t UTF8ToInt(const std::string& text, NorvUtils::Logger*) noexcept {
-    return toInt32(readDecimal(text));
-}
+int32_t UTF8ToInt(const std::string& text, NorvUtils::Logger*) noexcept { return toInt32(readDecimal(text)); }
 
-int64_t UTF8ToLong(const std::string& text, NorvUtils::Logger*) noexcept {
-    return readDecimal(text);
-}
+int64_t UTF8ToLong(const std::string& text, NorvUtils::Logger*) noexcept { return readDecimal(text); }
 
 int64_t NativeStringToLong(const std::string& text, NorvUtils::Logger*) noexcept {
     if (text.empty()) {
@@ -103,8 +87,7 @@ int64_t NativeStringToLong(const std::string& text, NorvUtils::Logger*) noexcept
     if (detail::hasHexPrefix(text)) {
         std::size_t digits = 0;
         bool overflow = false;
-        const uint64_t value =
-            detail::readHexAfterPrefix(text, static_cast<uint64_t>(kLongMax), digits, overflow);
+        const uint64_t value = detail::readHexAfterPrefix(text, static_cast<uint64_t>(kLongMax), digits, overflow);
         return overflow ? kLongMax : static_cast<int64_t>(value);
     }
     return readDecimal(text);

@@ -5,13 +5,9 @@ namespace StringUtils {
 
 namespace {
 
-char asciiLower(char c) noexcept {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+char asciiLower(char c) noexcept { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-char asciiUpper(char c) noexcept {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
+char asciiUpper(char c) noexcept { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 template <typename Map>
 std::string mapBytes(const std::string& text, Map map) noexcept {
@@ -49,8 +45,7 @@ int32_t SplitStrings(std::vector<std::string>& out, const std::string& text, con
         }
         std::size_t start = 0;
         if (!delimiter.empty()) {
-            for (std::size_t pos = text.find(delimiter); pos != std::string::npos;
-                 pos = text.find(delimiter, start)) {
+            for (std::size_t pos = text.find(delimiter); pos != std::string::npos; pos = text.find(delimiter, start)) {
                 out.push_back(text.substr(start, pos - start));
                 start = pos + delimiter.size();
             }
@@ -124,13 +119,9 @@ void Replace(std::string& text, const std::string& search, const std::string& re
     }
 }
 
-std::string ToLower(const std::string& text) {
-    return mapBytes(text, asciiLower);
-}
+std::string ToLower(const std::string& text) { return mapBytes(text, asciiLower); }
 
-std::string ToUpper(const std::string& text) {
-    return mapBytes(text, asciiUpper);
-}
+std::string ToUpper(const std::string& text) { return mapBytes(text, asciiUpper); }
 
 std::string AppendQuotedString(std::string& list, const std::string& item) {
     try {

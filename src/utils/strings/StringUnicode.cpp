@@ -1,7 +1,7 @@
 // Encoding conversions. Native text is UTF-8 here, so most of them copy; NFC goes through utf8proc.
+#include <utf8proc.h>
 #include <cstdlib>
 #include <memory>
-#include <utf8proc.h>
 
 #include "utils/strings/StringUtils.h"
 
@@ -38,9 +38,9 @@ bool composeNFC(const char* data, std::size_t size, std::string& out) noexcept {
         if (size != 0) {
             utf8proc_uint8_t* mapped = nullptr;
             // An explicit length (no NULLTERM) keeps embedded NUL bytes.
-            const utf8proc_ssize_t length = utf8proc_map(
-                reinterpret_cast<const utf8proc_uint8_t*>(data), static_cast<utf8proc_ssize_t>(size), &mapped,
-                static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE));
+            const utf8proc_ssize_t length =
+                utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(data), static_cast<utf8proc_ssize_t>(size),
+                             &mapped, static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE));
             const std::unique_ptr<utf8proc_uint8_t, decltype(&std::free)> owner(mapped, &std::free);
             if (length < 0 || !mapped) {
                 out.clear();
@@ -58,13 +58,9 @@ bool composeNFC(const char* data, std::size_t size, std::string& out) noexcept {
 
 }  // namespace
 
-bool NativeToUTF8(const char* src, std::string& out, NorvUtils::Logger*) {
-    return copyText(src, out, false);
-}
+bool NativeToUTF8(const char* src, std::string& out, NorvUtils::Logger*) { return copyText(src, out, false); }
 
-bool NativeToUTF8(const std::string& src, std::string& out, NorvUtils::Logger*) {
-    return copyText(src, out);
-}
+bool NativeToUTF8(const std::string& src, std::string& out, NorvUtils::Logger*) { return copyText(src, out); }
 
 std::string NativeToUTF8(const std::string& src, NorvUtils::Logger*) {
     std::string out;
@@ -72,13 +68,9 @@ std::string NativeToUTF8(const std::string& src, NorvUtils::Logger*) {
     return out;
 }
 
-bool UTF8ToNative(const char* src, std::string& out, NorvUtils::Logger*) {
-    return copyText(src, out, true);
-}
+bool UTF8ToNative(const char* src, std::string& out, NorvUtils::Logger*) { return copyText(src, out, true); }
 
-bool UTF8ToNative(const std::string& src, std::string& out, NorvUtils::Logger*) {
-    return copyText(src, out);
-}
+bool UTF8ToNative(const std::string& src, std::string& out, NorvUtils::Logger*) { return copyText(src, out); }
 
 std::string UTF8ToNative(const std::string& src, NorvUtils::Logger*) {
     std::string out;

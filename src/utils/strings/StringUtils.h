@@ -70,8 +70,7 @@ ZIVO_EXPORT bool GUIDString(std::string& out, NorvUtils::Logger* logger = nullpt
 // ---- Formatting and fixed buffers -----------------------------------------------------------
 
 // printf-style formatting, cut to at most 4095 bytes; a null format or an encoding error gives "".
-ZIVO_EXPORT std::string StdStringFromStringWithFormat(const char* format, ...)
-    __attribute__((format(printf, 1, 2)));
+ZIVO_EXPORT std::string StdStringFromStringWithFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // "Error <n> <description>"; -1 stands for the calling thread's current errno.
 ZIVO_EXPORT std::string GetLastErrorString(int32_t errorNumber = -1);
@@ -89,8 +88,7 @@ ZIVO_EXPORT std::string Trim(const std::string& text, const std::string& set);
 
 // Clears the list and fills it with the pieces between delimiters; empty pieces count, an empty
 // text gives none, an empty delimiter never matches. Returns the list's size.
-ZIVO_EXPORT int32_t SplitStrings(std::vector<std::string>& out, const std::string& text,
-                                 const std::string& delimiter);
+ZIVO_EXPORT int32_t SplitStrings(std::vector<std::string>& out, const std::string& text, const std::string& delimiter);
 // Appends the text split on any of the delimiters, only ever splitting the last piece again.
 // Returns the number of entries added.
 ZIVO_EXPORT int32_t SplitStrings(std::vector<std::string>& out, const std::string& text,

@@ -31,15 +31,13 @@ bool ReadDocumentFile(const std::string& path, std::vector<std::uint8_t>& bytes,
 bool XMLParser1::initWithXMLPath(const std::string& path) {
     return detail::Guarded(false, [&] {
         if (mDocument) {
-            XMLPARSER1_LOG(kLogWarning,
-                           "Error Description : XML is already initialized, trying to initilize again.");
+            XMLPARSER1_LOG(kLogWarning, "Error Description : XML is already initialized, trying to initilize again.");
             return false;
         }
         std::vector<std::uint8_t> bytes;
         std::string error;
         if (!ReadDocumentFile(path, bytes, error)) {
-            XMLPARSER1_LOG(kLogWarning, "ERROR invalid xml file path. Could not read data from path %s",
-                           path.c_str());
+            XMLPARSER1_LOG(kLogWarning, "ERROR invalid xml file path. Could not read data from path %s", path.c_str());
             XMLPARSER1_LOG(kLogWarning, "Error Description %s", error.c_str());
             return false;
         }

@@ -62,8 +62,7 @@ bool XMLParser1::stringValueForXQuery(const std::string& query, std::string& out
     });
 }
 
-bool XMLParser1::stringValueListForXQuery(const std::string& query, std::vector<std::string>& out,
-                                          int* count) const {
+bool XMLParser1::stringValueListForXQuery(const std::string& query, std::vector<std::string>& out, int* count) const {
     return detail::Guarded(false, [&] {
         if (isInvalidAccess()) {
             XMLPARSER1_LOG(kLogDebug, "Error in stringValueListForXQuery - %s", query.c_str());

@@ -129,8 +129,8 @@ XMLParser2::~XMLParser2() {
 
 bool XMLParser2::initWithXMLString(const std::string& text) {
     try {
-        pugi::xml_parse_result result = mDocument->load_buffer(text.data(), text.size(), kParseOptions,
-                                                                pugi::encoding_utf8);
+        pugi::xml_parse_result result =
+            mDocument->load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);
         if (result && isOneDocument(*mDocument)) return true;
     } catch (...) {
     }

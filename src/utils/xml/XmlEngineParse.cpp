@@ -124,8 +124,7 @@ DocumentPtr ParseDocument(const void* data, std::size_t size, bool honourDeclare
     }
     ExpansionMeter meter(kMaxEntityExpansionBytes);
     if (meter.measure(document->children, false, 0) > kMaxEntityExpansionBytes) {
-        error = "entity references stand for more than " + std::to_string(kMaxEntityExpansionBytes) +
-                " bytes of text";
+        error = "entity references stand for more than " + std::to_string(kMaxEntityExpansionBytes) + " bytes of text";
         return nullptr;
     }
     return document;

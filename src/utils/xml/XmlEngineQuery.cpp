@@ -18,27 +18,48 @@ void IgnoreError(void*, xmlErrorPtr) noexcept {}
 
 const char* DescribeError(int code) {
     switch (static_cast<xmlXPathError>(code - XML_XPATH_EXPRESSION_OK)) {
-        case XPATH_NUMBER_ERROR: return "invalid number";
-        case XPATH_UNFINISHED_LITERAL_ERROR: return "unfinished literal";
-        case XPATH_START_LITERAL_ERROR: return "expected a literal";
-        case XPATH_VARIABLE_REF_ERROR: return "expected a variable name";
-        case XPATH_UNDEF_VARIABLE_ERROR: return "undefined variable";
-        case XPATH_INVALID_PREDICATE_ERROR: return "invalid predicate";
-        case XPATH_EXPR_ERROR: return "invalid expression";
-        case XPATH_UNCLOSED_ERROR: return "missing closing bracket";
-        case XPATH_UNKNOWN_FUNC_ERROR: return "unknown function";
-        case XPATH_INVALID_OPERAND: return "invalid operand";
-        case XPATH_INVALID_TYPE: return "invalid type";
-        case XPATH_INVALID_ARITY: return "wrong number of arguments";
-        case XPATH_INVALID_CTXT_SIZE: return "invalid context size";
-        case XPATH_INVALID_CTXT_POSITION: return "invalid context position";
-        case XPATH_MEMORY_ERROR: return "out of memory";
-        case XPATH_UNDEF_PREFIX_ERROR: return "undefined namespace prefix";
-        case XPATH_ENCODING_ERROR: return "invalid encoding";
-        case XPATH_INVALID_CHAR_ERROR: return "invalid character";
-        case XPATH_OP_LIMIT_EXCEEDED: return "operation limit exceeded";
-        case XPATH_RECURSION_LIMIT_EXCEEDED: return "expression nested too deeply";
-        default: return "the expression could not be evaluated";
+        case XPATH_NUMBER_ERROR:
+            return "invalid number";
+        case XPATH_UNFINISHED_LITERAL_ERROR:
+            return "unfinished literal";
+        case XPATH_START_LITERAL_ERROR:
+            return "expected a literal";
+        case XPATH_VARIABLE_REF_ERROR:
+            return "expected a variable name";
+        case XPATH_UNDEF_VARIABLE_ERROR:
+            return "undefined variable";
+        case XPATH_INVALID_PREDICATE_ERROR:
+            return "invalid predicate";
+        case XPATH_EXPR_ERROR:
+            return "invalid expression";
+        case XPATH_UNCLOSED_ERROR:
+            return "missing closing bracket";
+        case XPATH_UNKNOWN_FUNC_ERROR:
+            return "unknown function";
+        case XPATH_INVALID_OPERAND:
+            return "invalid operand";
+        case XPATH_INVALID_TYPE:
+            return "invalid type";
+        case XPATH_INVALID_ARITY:
+            return "wrong number of arguments";
+        case XPATH_INVALID_CTXT_SIZE:
+            return "invalid context size";
+        case XPATH_INVALID_CTXT_POSITION:
+            return "invalid context position";
+        case XPATH_MEMORY_ERROR:
+            return "out of memory";
+        case XPATH_UNDEF_PREFIX_ERROR:
+            return "undefined namespace prefix";
+        case XPATH_ENCODING_ERROR:
+            return "invalid encoding";
+        case XPATH_INVALID_CHAR_ERROR:
+            return "invalid character";
+        case XPATH_OP_LIMIT_EXCEEDED:
+            return "operation limit exceeded";
+        case XPATH_RECURSION_LIMIT_EXCEEDED:
+            return "expression nested too deeply";
+        default:
+            return "the expression could not be evaluated";
     }
 }
 

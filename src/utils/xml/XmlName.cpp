@@ -31,9 +31,9 @@ constexpr std::array<unsigned char, 256> kNameBytes = [] {
     for (int c = 0; c < 256; ++c) {
         const bool start = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
         const bool inside = start || (c >= '0' && c <= '9') || c == '-' || c == '.';
-        table[static_cast<std::size_t>(c)] = c >= 0x80 ? kNotAscii
-                                                       : static_cast<unsigned char>((start ? kStartsName : 0) |
-                                                                                    (inside ? kContinuesName : 0));
+        table[static_cast<std::size_t>(c)] =
+            c >= 0x80 ? kNotAscii
+                      : static_cast<unsigned char>((start ? kStartsName : 0) | (inside ? kContinuesName : 0));
     }
     return table;
 }();
@@ -54,8 +54,7 @@ bool IsXmlName(std::string_view text) noexcept {
         if (!(nameByteClass(text, at) & kNotAscii)) return false;
         utf8proc_int32_t c = 0;
         // Malformed, overlong and surrogate sequences come back as an error.
-        const utf8proc_ssize_t used =
-            utf8proc_iterate(bytes + at, static_cast<utf8proc_ssize_t>(text.size() - at), &c);
+        const utf8proc_ssize_t used = utf8proc_iterate(bytes + at, static_cast<utf8proc_ssize_t>(text.size() - at), &c);
         if (used <= 0 || !(at == 0 ? isNameStartBeyondAscii(c) : isNameCharacterBeyondAscii(c))) return false;
         at += static_cast<std::size_t>(used);
     }

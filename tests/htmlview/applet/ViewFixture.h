@@ -38,7 +38,8 @@ protected:
     }
 
     static std::string viewPayload(const std::string& instanceID, const std::string& extra = "") {
-        return "<data><instanceID>" + instanceID + "</instanceID><parentViewPtr>0x1234</parentViewPtr>"
+        return "<data><instanceID>" + instanceID +
+               "</instanceID><parentViewPtr>0x1234</parentViewPtr>"
                "<initURL>http://start.test/</initURL><callbackMessageName>ViewEvent</callbackMessageName>" +
                extra + "</data>";
     }

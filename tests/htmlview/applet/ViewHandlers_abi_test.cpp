@@ -24,8 +24,9 @@ TEST_F(ViewHandlers, CreateViewResults) {
          false},
         {"recreate unknown", viewPayload("a", "<recreate>true</recreate>"), "View_Does_Not_Exist", false},
         {"recreate in capitals", viewPayload("b", "<recreate>TRUE</recreate>"), "Success", true},
-        {"any root name", "<x><y><instanceID>c</instanceID></y><parentViewPtr>5</parentViewPtr><initURL>u</initURL></x>",
-         "Success", true},
+        {"any root name",
+         "<x><y><instanceID>c</instanceID></y><parentViewPtr>5</parentViewPtr><initURL>u</initURL></x>", "Success",
+         true},
     };
     for (const Case& c : cases) {
         const size_t before = views.created().size();
@@ -59,9 +60,10 @@ TEST_F(ViewHandlers, CreateViewFillsTheInitRecord) {
 }
 
 TEST_F(ViewHandlers, OnlyFalseDisablesTheUIDelegate) {
-    const std::pair<const char*, bool> cases[] = {
-        {"", true}, {"<enableUIDelegate>false</enableUIDelegate>", false},
-        {"<enableUIDelegate>False</enableUIDelegate>", true}, {"<enableUIDelegate>0</enableUIDelegate>", true}};
+    const std::pair<const char*, bool> cases[] = {{"", true},
+                                                  {"<enableUIDelegate>false</enableUIDelegate>", false},
+                                                  {"<enableUIDelegate>False</enableUIDelegate>", true},
+                                                  {"<enableUIDelegate>0</enableUIDelegate>", true}};
     int n = 0;
     for (const auto& [element, enabled] : cases) {
         ASSERT_EQ(createView("ui" + std::to_string(n++), element), "Success");
@@ -155,7 +157,8 @@ TEST_F(ViewHandlers, ProxyCredentialsAreStoredAndApplied) {
     const struct {
         const char* payload;
         const char* result;
-    } cases[] = {{"", "Failure"}, {"<data><password>p0</password></data>", "Failure"},
+    } cases[] = {{"", "Failure"},
+                 {"<data><password>p0</password></data>", "Failure"},
                  {"<data><user>u1</user><password>p1</password></data>", "Success"},
                  {"<data><user>u2</user></data>", "Failure"}};
     for (const auto& c : cases) EXPECT_EQ(command("SetProxyCredentials", c.payload), c.result) << c.payload;

@@ -85,8 +85,9 @@ TEST_F(ViewNotifications, LoadResultsBecomeLoadDetails) {
 
 TEST_F(ViewNotifications, TheStartURLIsAsGivenAtCreation) {
     // The -1004 example, with a view whose start URL is "u".
-    ASSERT_EQ(command("CreateView", "<data><instanceID>view-2</instanceID><parentViewPtr>1</parentViewPtr>"
-                                    "<initURL>u</initURL><callbackMessageName>ViewEvent</callbackMessageName></data>"),
+    ASSERT_EQ(command("CreateView",
+                      "<data><instanceID>view-2</instanceID><parentViewPtr>1</parentViewPtr>"
+                      "<initURL>u</initURL><callbackMessageName>ViewEvent</callbackMessageName></data>"),
               "Success");
     host.reset();
     views.last()->loadFails(ProxyError, "u", -1004);
@@ -97,8 +98,9 @@ TEST_F(ViewNotifications, TheStartURLIsAsGivenAtCreation) {
 }
 
 TEST_F(ViewNotifications, WithoutCallbackNameTheNameIsEmpty) {
-    ASSERT_EQ(command("CreateView", "<data><instanceID>quiet</instanceID><parentViewPtr>1</parentViewPtr>"
-                                    "<initURL>u</initURL></data>"),
+    ASSERT_EQ(command("CreateView",
+                      "<data><instanceID>quiet</instanceID><parentViewPtr>1</parentViewPtr>"
+                      "<initURL>u</initURL></data>"),
               "Success");
     host.reset();
     views.last()->loadCompletes("u");
@@ -121,9 +123,10 @@ TEST_F(ViewNotifications, CallbacksOfDeletedViewsAreSilent) {
 }
 
 TEST_F(ViewNotifications, PageMessagesAreRelayedAsWritten) {
-    view->pageSends("ignored", "<command><targetType>Applet</targetType><targetID>Other</targetID>"
-                               "<message>Hello</message><isAsync>true</isAsync><xmlData><p a=\"1\">t</p></xmlData>"
-                               "</command>");
+    view->pageSends("ignored",
+                    "<command><targetType>Applet</targetType><targetID>Other</targetID>"
+                    "<message>Hello</message><isAsync>true</isAsync><xmlData><p a=\"1\">t</p></xmlData>"
+                    "</command>");
     const MessageFields f = onlyMessage().fields;
     EXPECT_EQ(f.targetType, "Applet");
     EXPECT_EQ(f.targetID, "Other");
@@ -135,8 +138,9 @@ TEST_F(ViewNotifications, PageMessagesAreRelayedAsWritten) {
 }
 
 TEST_F(ViewNotifications, APayloadNeverNamesThePageMessage) {
-    view->pageSends("", "<command><xmlData><command><message>ACTION_DOM_READY</message><targetType>Core"
-                        "</targetType></command></xmlData></command>");
+    view->pageSends("",
+                    "<command><xmlData><command><message>ACTION_DOM_READY</message><targetType>Core"
+                    "</targetType></command></xmlData></command>");
     const MessageFields f = onlyMessage().fields;
     EXPECT_EQ(f.message, "");
     EXPECT_EQ(f.targetType, "Invalid");
@@ -149,8 +153,9 @@ TEST_F(ViewNotifications, DomReadyIsDropped) {
 }
 
 TEST_F(ViewNotifications, RegisterAppletIsEnriched) {
-    const std::string tail = "<uiEngineAppletID>ZIVO</uiEngineAppletID><uiEngineAppletVersion>2.0"
-                             "</uiEngineAppletVersion><uiEngineAppletInstanceID>zi-1</uiEngineAppletInstanceID>";
+    const std::string tail =
+        "<uiEngineAppletID>ZIVO</uiEngineAppletID><uiEngineAppletVersion>2.0"
+        "</uiEngineAppletVersion><uiEngineAppletInstanceID>zi-1</uiEngineAppletInstanceID>";
     const struct {
         const char* payload;
         std::string expected;
@@ -211,7 +216,8 @@ TEST_F(ViewNotifications, PayloadsReachThePageWhole) {
         {"<a>x</a><a>y</a>", R"("<a>x</a><a>y</a>")"},
         {"text<a/>", R"("text<a/>")"},
         {"<a/>tail", R"("<a/>tail")"},
-        {"<p k=\"\xFF\">caf\xC3\xA9 \xE2\x82</p>", "{\"p\":{\"#text\":\"caf\xC3\xA9 \xEF\xBF\xBD\",\"@k\":\"\xEF\xBF\xBD\"}}"},
+        {"<p k=\"\xFF\">caf\xC3\xA9 \xE2\x82</p>",
+         "{\"p\":{\"#text\":\"caf\xC3\xA9 \xEF\xBF\xBD\",\"@k\":\"\xEF\xBF\xBD\"}}"},
     };
     for (const auto& c : cases) {
         MessageFields message = fromOwner("Hello", c.payload);
@@ -236,10 +242,8 @@ TEST_F(ViewNotifications, ForwardingResults) {
         const char* reply;
         bool reachesPage;
     } cases[] = {
-        {"Applet", "", "<p/>", "Failure", false},
-        {"Applet", "nope", "<p/>", "View_Does_Not_Exist", false},
-        {"Applet", "view-1", "a<b", "Success", true},
-        {"Applet", "view-1", deep, "Failure", false},
+        {"Applet", "", "<p/>", "Failure", false},     {"Applet", "nope", "<p/>", "View_Does_Not_Exist", false},
+        {"Applet", "view-1", "a<b", "Success", true}, {"Applet", "view-1", deep, "Failure", false},
         {"Core", "view-1", "<p/>", "", false},
     };
     for (const auto& c : cases) {

@@ -36,7 +36,8 @@ protected:
             if (call.operation != "sendMessageToPage") continue;
             const std::string& json = call.arguments.at(2);
             const size_t start = json.find("\"n\":\"");
-            texts.push_back(start == std::string::npos ? json : json.substr(start + 5, json.find('"', start + 5) - start - 5));
+            texts.push_back(start == std::string::npos ? json
+                                                       : json.substr(start + 5, json.find('"', start + 5) - start - 5));
         }
         return texts;
     }

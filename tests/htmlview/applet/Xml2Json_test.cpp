@@ -55,18 +55,30 @@ TEST(Xml2JsonConversion, GivesTheDocumentedText) {
 TEST(Xml2JsonConversion, InvalidUtf8BecomesReplacementCharacters) {
     const std::string r = "\xEF\xBF\xBD";
     const ConversionCase cases[] = {
-        {"<r>a\xFF" "b</r>", "a\xEF\xBF\xBD" "b"},
+        {"<r>a\xFF"
+         "b</r>",
+         "a\xEF\xBF\xBD"
+         "b"},
         {"<r>\x80\xBF</r>", "\xEF\xBF\xBD\xEF\xBF\xBD"},
-        {"<r>\xC0\xAF\xC1\xBF</r>", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},   // overlong
-        {"<r>\xE0\x80\x80</r>", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},                   // overlong
-        {"<r>\xED\xA0\x80</r>", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},                   // surrogate
-        {"<r>\xF4\x90\x80\x80</r>", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},   // above U+10FFFF
-        {"<r>\xE2\x82</r>", "\xEF\xBF\xBD"},                                                 // cut short
+        {"<r>\xC0\xAF\xC1\xBF</r>", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // overlong
+        {"<r>\xE0\x80\x80</r>", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},                  // overlong
+        {"<r>\xED\xA0\x80</r>", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},                  // surrogate
+        {"<r>\xF4\x90\x80\x80</r>", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // above U+10FFFF
+        {"<r>\xE2\x82</r>", "\xEF\xBF\xBD"},                                              // cut short
         {"<r>\xF0\x9F\x98</r>", "\xEF\xBF\xBD"},
-        {"<r>\xE2\x82" "x</r>", "\xEF\xBF\xBD" "x"},
+        {"<r>\xE2\x82"
+         "x</r>",
+         "\xEF\xBF\xBD"
+         "x"},
         {"<r>\xE2\xE2\x82\xAC</r>", "\xEF\xBF\xBD\xE2\x82\xAC"},
-        {"<r>a\xF1\x80\x80\xE1\x80\xC2" "b\x80" "c\x80\xBF" "d</r>",
-         "a\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD" "b\xEF\xBF\xBD" "c\xEF\xBF\xBD\xEF\xBF\xBD" "d"},
+        {"<r>a\xF1\x80\x80\xE1\x80\xC2"
+         "b\x80"
+         "c\x80\xBF"
+         "d</r>",
+         "a\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"
+         "b\xEF\xBF\xBD"
+         "c\xEF\xBF\xBD\xEF\xBF\xBD"
+         "d"},
         {"<r>\xF5\xF8\xFE</r>", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
         {"<r>0123456789abcdef\xC3(0123456789abcdef</r>", "0123456789abcdef\xEF\xBF\xBD(0123456789abcdef"},
         {"<r>\xC2\x80\xDF\xBF\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\xF0\x90\x80\x80\xF4\x8F\xBF\xBF</r>",
@@ -129,8 +141,7 @@ TEST(Xml2JsonErrors, MalformedTextRaisesWithMessageAndOffset) {
         {"<r a='1' #='2'/>", "attribute name is not an XML name", 9},
         {"<r a='1' b='2' a='3'/>", "attribute given twice", 15},
         {"<r a='1'a='2'/>", "attribute given twice", 8},
-        {"<r><e a='1' b='2' c='3' d='4' e='5' f='6' g='7' h='8' i='9' j='0' c='x'/></r>", "attribute given twice",
-         66},
+        {"<r><e a='1' b='2' c='3' d='4' e='5' f='6' g='7' h='8' i='9' j='0' c='x'/></r>", "attribute given twice", 66},
     };
     for (const MalformedCase& c : cases) {
         try {

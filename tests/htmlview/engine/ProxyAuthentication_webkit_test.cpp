@@ -133,11 +133,11 @@ protected:
         gtk_window_present(GTK_WINDOW(mWindow));
         std::string parent;
         ASSERT_TRUE(StringUtils::PtrToNativeStr(box, parent));
-        ASSERT_EQ(command("CreateView", "<data><instanceID>" + std::string(kViewID) + "</instanceID><parentViewPtr>" +
-                                            parent + "</parentViewPtr><initURL>" + url +
-                                            "</initURL><callbackMessageName>" + kEventName +
-                                            "</callbackMessageName></data>"),
-                  "Success");
+        ASSERT_EQ(
+            command("CreateView", "<data><instanceID>" + std::string(kViewID) + "</instanceID><parentViewPtr>" +
+                                      parent + "</parentViewPtr><initURL>" + url + "</initURL><callbackMessageName>" +
+                                      kEventName + "</callbackMessageName></data>"),
+            "Success");
         for (GtkWidget* child = gtk_widget_get_first_child(box); child; child = gtk_widget_get_next_sibling(child)) {
             if (WEBKIT_IS_WEB_VIEW(child)) mWebView = WEBKIT_WEB_VIEW(g_object_ref(child));
         }
@@ -296,8 +296,7 @@ TEST_F(ProxyAuthenticationTest, HttpsThroughTheProxyReportsAnUntrustedCertificat
     EXPECT_EQ(failed->errorType, "networkError");
     EXPECT_EQ(failed->url, page);
     // The tunnel was opened with the host's pair; the certificate was not accepted.
-    EXPECT_GE(countLines(proxy.requestLines(), "CONNECT 127.0.0.1:" + std::to_string(secure.port()) + " HTTP/1.1"),
-              1U)
+    EXPECT_GE(countLines(proxy.requestLines(), "CONNECT 127.0.0.1:" + std::to_string(secure.port()) + " HTTP/1.1"), 1U)
         << proxy.log();
     EXPECT_GE(proxy.forwardedConnections(), 1U) << proxy.log();
     EXPECT_TRUE(secure.requests().empty()) << "the page was fetched over a certificate nobody trusts";

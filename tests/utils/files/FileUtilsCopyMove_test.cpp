@@ -43,9 +43,8 @@ mode_t ModeOf(const std::string& path) {
 }
 
 bool Logged(const RecordingLogger& logger, int level, const std::string& text) {
-    return std::any_of(logger.lines.begin(), logger.lines.end(), [&](const FileUtilsTest::LogLine& line) {
-        return line.level == level && line.text == text;
-    });
+    return std::any_of(logger.lines.begin(), logger.lines.end(),
+                       [&](const FileUtilsTest::LogLine& line) { return line.level == level && line.text == text; });
 }
 
 // A Unix socket: an entry no copy can reproduce.
@@ -367,8 +366,9 @@ TEST(FileUtilsRename, RenamesAndLogsFailures) {
     EXPECT_TRUE(FU::RenamePathToPath(source, temp.at("b"), false, &logger));
     EXPECT_EQ(ReadText(temp.at("b")), "x");
     EXPECT_FALSE(FU::RenamePathToPath(temp.at("missing"), temp.at("c"), {{"x", "y"}}, false, &logger));
-    EXPECT_TRUE(Logged(logger, 50, "Failed to rename Error code (2:No such file or directory) the directory from " +
-                                       temp.at("missing") + " to " + temp.at("c") + "."));
+    EXPECT_TRUE(Logged(logger, 50,
+                       "Failed to rename Error code (2:No such file or directory) the directory from " +
+                           temp.at("missing") + " to " + temp.at("c") + "."));
 }
 
 TEST(FileUtilsMove, ReplacesWhatIsAtTheDestination) {
@@ -413,8 +413,10 @@ protected:
             GTEST_SKIP() << "no tmpfs at /dev/shm";
         }
         mOther = pattern;
-        struct stat here {}, there {};
-        if (stat(local.path().c_str(), &here) != 0 || stat(mOther.c_str(), &there) != 0 || here.st_dev == there.st_dev) {
+        struct stat here {
+        }, there{};
+        if (stat(local.path().c_str(), &here) != 0 || stat(mOther.c_str(), &there) != 0 ||
+            here.st_dev == there.st_dev) {
             GTEST_SKIP() << "/dev/shm is on the same file system as " << local.path();
         }
     }

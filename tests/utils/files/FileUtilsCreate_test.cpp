@@ -30,9 +30,8 @@ Stat StatOf(const std::string& path) {
 }
 
 bool Logged(const RecordingLogger& logger, int level, const std::string& text) {
-    return std::any_of(logger.lines.begin(), logger.lines.end(), [&](const FileUtilsTest::LogLine& line) {
-        return line.level == level && line.text == text;
-    });
+    return std::any_of(logger.lines.begin(), logger.lines.end(),
+                       [&](const FileUtilsTest::LogLine& line) { return line.level == level && line.text == text; });
 }
 
 mode_t CurrentUmask() {
@@ -85,8 +84,9 @@ TEST(FileUtilsCreateDirectory, PermissionsGoToEveryCreatedFolderAndAreLogged) {
     EXPECT_EQ(StatOf(parent).mode, 0750u);  // existing folders are left alone
     EXPECT_TRUE(Logged(logger, 30, " shouldSetPermission is true, parent folder found  =  " + parent + " "));
     const Stat owner = StatOf(parent);
-    EXPECT_TRUE(Logged(logger, 30, "shouldSetPermission is true,owner =" + std::to_string(owner.uid) +
-                                       ",group =" + std::to_string(owner.gid)));
+    EXPECT_TRUE(Logged(
+        logger, 30,
+        "shouldSetPermission is true,owner =" + std::to_string(owner.uid) + ",group =" + std::to_string(owner.gid)));
 }
 
 TEST(FileUtilsCreateDirectory, OwnerAndGroupAreInherited) {

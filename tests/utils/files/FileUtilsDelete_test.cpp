@@ -118,10 +118,28 @@ TEST(FileUtilsSpecialPaths, SystemFoldersAreRefusedInEveryWrittenForm) {
     temp.link("rootLink", "/");
     temp.link("usrLink", "/usr");
     const std::vector<std::string> forms = {
-        "/",           "/usr",           "/usr/",          "//usr//",      "/usr/.",        "/usr/./",
-        "/home/../usr", "/usr/local/../", "/etc",          "/usr/local",   "/usr/local///", "/var/",
-        "/bin",        "/lib64",         "/proc",          "/sys/.",       "/usr/..",       "/./",
-        temp.at("rootLink/usr"), temp.at("rootLink/./etc/"), temp.at("usrLink/."), temp.at("usrLink/local"),
+        "/",
+        "/usr",
+        "/usr/",
+        "//usr//",
+        "/usr/.",
+        "/usr/./",
+        "/home/../usr",
+        "/usr/local/../",
+        "/etc",
+        "/usr/local",
+        "/usr/local///",
+        "/var/",
+        "/bin",
+        "/lib64",
+        "/proc",
+        "/sys/.",
+        "/usr/..",
+        "/./",
+        temp.at("rootLink/usr"),
+        temp.at("rootLink/./etc/"),
+        temp.at("usrLink/."),
+        temp.at("usrLink/local"),
         RelativeFromWorkingFolder("/usr"),
     };
     for (const std::string& form : forms) {
@@ -146,8 +164,8 @@ TEST(FileUtilsSpecialPaths, SystemFoldersAreRefusedInEveryWrittenForm) {
 TEST(FileUtilsSpecialPaths, OrdinaryFoldersAndLinksToSystemFoldersAreNotSpecial) {
     TempFolder temp;
     temp.link("usrLink", "/usr");
-    for (const std::string& path :
-         {temp.at("sub"), temp.at("usrLink"), temp.at("usrLink/"), std::string("/usr/share/doc"), std::string("/usrx")}) {
+    for (const std::string& path : {temp.at("sub"), temp.at("usrLink"), temp.at("usrLink/"),
+                                    std::string("/usr/share/doc"), std::string("/usrx")}) {
         EXPECT_FALSE(FU::IsOSSpecialPath(path)) << path;
     }
     EXPECT_FALSE(FU::IsOSSpecialPath(""));
@@ -171,10 +189,10 @@ TEST(FileUtilsSpecialPaths, ListEndsWithTheHomeAndHoldsTheKnownFolders) {
     EXPECT_TRUE(FU::GetKestroSpecialPaths(paths));
     EXPECT_EQ(paths.front(), "caller's");
     EXPECT_EQ(paths.back(), sandbox.home);
-    for (const std::string& expected : {std::string("/usr"), std::string("/usr/local"), std::string("/etc"),
-                                        sandbox.systemRoot + "/opt", sandbox.systemRoot + "/usr/local/share",
-                                        sandbox.systemRoot + "/home", sandbox.home + "/Documents",
-                                        sandbox.home + "/.config"}) {
+    for (const std::string& expected :
+         {std::string("/usr"), std::string("/usr/local"), std::string("/etc"), sandbox.systemRoot + "/opt",
+          sandbox.systemRoot + "/usr/local/share", sandbox.systemRoot + "/home", sandbox.home + "/Documents",
+          sandbox.home + "/.config"}) {
         EXPECT_NE(std::find(paths.begin(), paths.end(), expected), paths.end()) << expected;
     }
     // Listing the known folders creates none of them.
@@ -185,7 +203,8 @@ TEST(FileUtilsSpecialPaths, KnownFoldersAndHomeAreProtectedUnlessProtectionIsOff
     FolderSandbox sandbox;
     const std::string opt = sandbox.temp.file("system/opt/app/file").substr(0, sandbox.systemRoot.size() + 4);
     sandbox.temp.file("home/me/Documents/letter");
-    for (const std::string& path : {opt, opt + "/", sandbox.home, sandbox.home + "/Documents/.", sandbox.home + "/x/.."}) {
+    for (const std::string& path :
+         {opt, opt + "/", sandbox.home, sandbox.home + "/Documents/.", sandbox.home + "/x/.."}) {
         RecordingLogger logger;
         EXPECT_FALSE(FU::DeleteDirectoryAtPath(path, true, false, &logger)) << path;
         EXPECT_TRUE(Logged(logger, 40, "Directory to delete: " + path + " is a special path, skipping.")) << path;

@@ -22,8 +22,8 @@ using Arguments = std::vector<std::string>;
 namespace {
 
 Arguments Attach(const std::string& image, const std::string& mountPoint) {
-    return {"attach", image, "-noverify", "-noautoopen", "-nobrowse", "-noautofsck", "-readonly", "-quiet",
-            "-mountpoint", mountPoint};
+    return {"attach",      image,       "-noverify", "-noautoopen", "-nobrowse",
+            "-noautofsck", "-readonly", "-quiet",    "-mountpoint", mountPoint};
 }
 const Arguments kInfo = {"info", "-plist"};
 
@@ -55,7 +55,8 @@ TEST_F(DiskImages, AFailedAttachFindsTheImageAttachedAlready) {
                 DiskToolListing({{"/other.dmg", {{"/media/other", "/dev/loop1"}}},
                                  {"/images/App.dmg", {{"", "/dev/loop2"}, {"/media/App 1", "/dev/loop2p1"}}}}));
     // Paths are standardised on both sides.
-    for (const std::string image : {"/images/App.dmg", "/images/./App.dmg", "//images//App.dmg", "/x/../images/App.dmg"}) {
+    for (const std::string image :
+         {"/images/App.dmg", "/images/./App.dmg", "//images//App.dmg", "/x/../images/App.dmg"}) {
         mountedHere = true;
         EXPECT_TRUE(FU::MountDmgAtPath(image, "/media/app", mountPath, false, mountedHere, &logger)) << image;
         EXPECT_EQ(mountPath, "/media/App 1");
@@ -79,13 +80,13 @@ TEST_F(DiskImages, AFailedAttachOfAnImageNotListedFails) {
         {"no listing", 0, ""},
         {"not a property list", 0, "images: /images/App.dmg"},
         {"images is no list", 0, "<plist><dict><key>images</key><string>x</string></dict></plist>"},
-        {"entities are no list",
-         0, "<plist><dict><key>images</key><array><dict><key>image-path</key><string>/images/App.dmg</string>"
-            "<key>system-entities</key><dict/></dict></array></dict></plist>"},
-        {"values of other types",
-         0, "<plist><dict><key>images</key><array><string>x</string><dict><key>image-path</key><integer>1</integer>"
-            "</dict><dict><key>image-path</key><string>/images/App.dmg</string><key>system-entities</key><array>"
-            "<string>y</string><dict><key>mount-point</key><true/></dict></array></dict></array></dict></plist>"},
+        {"entities are no list", 0,
+         "<plist><dict><key>images</key><array><dict><key>image-path</key><string>/images/App.dmg</string>"
+         "<key>system-entities</key><dict/></dict></array></dict></plist>"},
+        {"values of other types", 0,
+         "<plist><dict><key>images</key><array><string>x</string><dict><key>image-path</key><integer>1</integer>"
+         "</dict><dict><key>image-path</key><string>/images/App.dmg</string><key>system-entities</key><array>"
+         "<string>y</string><dict><key>mount-point</key><true/></dict></array></dict></array></dict></plist>"},
     };
     for (const auto& c : cases) {
         tool.answer("info", c.status, c.listing);
@@ -103,8 +104,9 @@ TEST_F(DiskImages, PathsThatLookLikeOptionsAreNotReadAsOptions) {
     EXPECT_EQ(mountPath, "-mnt");
     EXPECT_TRUE(FU::UnmountDmgAtPath("-mnt", &logger));
     EXPECT_TRUE(FU::MountDmgAtPath("rel/App.dmg", "rel/mnt", mountPath, false, mountedHere, &logger));
-    EXPECT_EQ(tool.calls(), (std::vector<Arguments>{Attach("./-App.dmg", "./-mnt"), {"detach", "./-mnt", "-quiet"},
-                                                    Attach("rel/App.dmg", "rel/mnt")}));
+    EXPECT_EQ(tool.calls(),
+              (std::vector<Arguments>{
+                  Attach("./-App.dmg", "./-mnt"), {"detach", "./-mnt", "-quiet"}, Attach("rel/App.dmg", "rel/mnt")}));
 }
 
 TEST_F(DiskImages, AnEmptyMountPointIsRefusedBeforeTheToolRuns) {
@@ -118,8 +120,9 @@ TEST_F(DiskImages, WithoutTheToolEverythingFails) {
     settings.toolPath = "/nonexistent/hdiutil";
     FU::SetDiskImageSettings(settings);
     EXPECT_FALSE(FU::MountDmgAtPath("/images/App.dmg", "/media/app", mountPath, false, mountedHere, &logger));
-    EXPECT_EQ(Texts(logger), (std::vector<std::string>{"NOTE Failed to mount the package dmg. checking if already mounted...",
-                                                       "Error Failed to find the already mounted location ...."}));
+    EXPECT_EQ(Texts(logger),
+              (std::vector<std::string>{"NOTE Failed to mount the package dmg. checking if already mounted...",
+                                        "Error Failed to find the already mounted location ...."}));
     EXPECT_FALSE(FU::UnmountDmgAtPath("/media/app", &logger));
     EXPECT_EQ(Texts(logger).back(), "Error Failed to unmount");
     std::string image = "untouched";
@@ -137,12 +140,13 @@ TEST_F(DiskImages, DetachReportsTheToolsAnswer) {
 
 TEST_F(DiskImages, TheImageOfAMountPointOrDevice) {
     tool.answer("info", 0,
-                DiskToolListing({{"/a.dmg", {{"/media/A", "/dev/loop3"}}}, {"/b.dmg", {{"", "/dev/loop4"}, {"/media/B", "/dev/loop4p1"}}}}));
+                DiskToolListing({{"/a.dmg", {{"/media/A", "/dev/loop3"}}},
+                                 {"/b.dmg", {{"", "/dev/loop4"}, {"/media/B", "/dev/loop4p1"}}}}));
     const struct {
         const char* given;
         const char* image;
     } cases[] = {{"/media/A", "/a.dmg"}, {"/dev/loop3", "/a.dmg"}, {"/media/B", "/b.dmg"}, {"/dev/loop4", "/b.dmg"},
-                 {"/media/B/", nullptr}, {"/media", nullptr}, {"", nullptr}};
+                 {"/media/B/", nullptr}, {"/media", nullptr},      {"", nullptr}};
     for (const auto& c : cases) {
         std::string image = "untouched";
         EXPECT_EQ(FU::GetDmgPathFromMountPath(c.given, image), c.image != nullptr) << c.given;
@@ -168,7 +172,8 @@ TEST_F(DiskImages, OnlyASuccessfulListingOnStandardOutputCounts) {
 TEST_F(DiskImages, AListingOf300KilobytesIsReadWhole) {
     std::vector<FileUtilsTest::ListedImageText> images;
     for (int i = 0; images.size() < 2500; ++i) {
-        images.push_back({"/images/" + std::to_string(i) + ".dmg", {{"/media/v" + std::to_string(i), "/dev/loop" + std::to_string(i)}}});
+        images.push_back({"/images/" + std::to_string(i) + ".dmg",
+                          {{"/media/v" + std::to_string(i), "/dev/loop" + std::to_string(i)}}});
     }
     const std::string listing = DiskToolListing(images);
     ASSERT_GT(listing.size(), 300000U);
@@ -202,7 +207,8 @@ TEST(DiskImageTranslocation, NothingIsTranslocated) {
 }
 
 // An image file: data, then the trailer whose fields at 216 and 224 (big-endian) locate the XML.
-std::string ImageFile(const std::string& payload, std::uint64_t offset, std::uint64_t length, const char* magic = "koly") {
+std::string ImageFile(const std::string& payload, std::uint64_t offset, std::uint64_t length,
+                      const char* magic = "koly") {
     std::string trailer(512, '\0');
     trailer.replace(0, 4, magic);
     for (int i = 0; i < 8; ++i) {

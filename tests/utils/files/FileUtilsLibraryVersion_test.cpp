@@ -74,8 +74,9 @@ TEST_F(LibraryVersionTest, RealLibrariesFromTheLlvmTools) {
     EXPECT_EQ(logger.lines.back().text, "Version for the dylib " + libs.universal + " successfully obtained");
 
     // The real slices the other way round: now the arm64 slice is the first.
-    const std::string armFirst = write("arm-first.dylib", MachOTest::Universal({{MachOTest::kCpuArm64, MachOTest::Read(libs.arm64)},
-                                                                               {MachOTest::kCpuX86_64, MachOTest::Read(libs.x86_64)}}));
+    const std::string armFirst =
+        write("arm-first.dylib", MachOTest::Universal({{MachOTest::kCpuArm64, MachOTest::Read(libs.arm64)},
+                                                       {MachOTest::kCpuX86_64, MachOTest::Read(libs.x86_64)}}));
     EXPECT_TRUE(read(armFirst, parts));
     EXPECT_EQ(parts, (std::vector<int64_t>{5, 0, 1, 0, 77}));
 
@@ -109,8 +110,12 @@ TEST_F(LibraryVersionTest, ByteBuiltImages) {
         {"after other commands", with([](Image& i) { i.leadingCommands = 3; }), true},
         {"binary property list", with([](Image& i) { i.contents = MachOTest::BinaryVersionPlist("4.2.0.117"); }), true},
         {"huge command count, the section first", with([](Image& i) { i.ncmds = 0xFFFFFFFF; }), true},
-        {"huge command count, no section",
-         with([](Image& i) { i.ncmds = 0xFFFFFFFF; i.sizeofcmds = 0xFFFFFFFF; i.section = "__text"; }), false},
+        {"huge command count, no section", with([](Image& i) {
+             i.ncmds = 0xFFFFFFFF;
+             i.sizeofcmds = 0xFFFFFFFF;
+             i.section = "__text";
+         }),
+         false},
         {"no commands", with([](Image& i) { i.ncmds = 0; }), false},
         {"32-bit image", with([](Image& i) { i.magic = 0xFEEDFACE; }), false},
         {"big-endian image", with([](Image& i) { i.magic = 0xCFFAEDFE; }), false},
@@ -129,11 +134,16 @@ TEST_F(LibraryVersionTest, ByteBuiltImages) {
         {"section size beyond the property-list cap", with([](Image& i) { i.sectionSize = 17ULL << 20; }), false},
         {"empty section", with([](Image& i) { i.contents.clear(); }), false},
         {"not a property list", with([](Image& i) { i.contents = "CFBundleVersion=4.2"; }), false},
-        {"array property list", with([](Image& i) { i.contents = MachOTest::XmlPlist("<array><string>4.2</string></array>"); }), false},
-        {"dictionary without the version",
-         with([](Image& i) { i.contents = MachOTest::XmlPlist("<dict><key>CFBundleName</key><string>x</string></dict>"); }), false},
-        {"version that is no text",
-         with([](Image& i) { i.contents = MachOTest::XmlPlist("<dict><key>CFBundleVersion</key><integer>4</integer></dict>"); }), false},
+        {"array property list",
+         with([](Image& i) { i.contents = MachOTest::XmlPlist("<array><string>4.2</string></array>"); }), false},
+        {"dictionary without the version", with([](Image& i) {
+             i.contents = MachOTest::XmlPlist("<dict><key>CFBundleName</key><string>x</string></dict>");
+         }),
+         false},
+        {"version that is no text", with([](Image& i) {
+             i.contents = MachOTest::XmlPlist("<dict><key>CFBundleVersion</key><integer>4</integer></dict>");
+         }),
+         false},
         {"version text holding a zero byte",
          with([](Image& i) { i.contents = MachOTest::VersionPlist(std::string("4.2.0.117\0x", 11)); }), true},
         {"header cut short", Bytes{0xCF, 0xFA, 0xED, 0xFE, 7, 0, 0, 1, 3, 0}, false},
@@ -165,9 +175,11 @@ TEST_F(LibraryVersionTest, ByteBuiltUniversalFiles) {
         bool found;
     } cases[] = {
         {"one sound slice", sound, true},
-        {"second slice not read", MachOTest::Universal({{MachOTest::kCpuI386, thin32.build()}, {MachOTest::kCpuX86_64, thin.build()}}), false},
+        {"second slice not read",
+         MachOTest::Universal({{MachOTest::kCpuI386, thin32.build()}, {MachOTest::kCpuX86_64, thin.build()}}), false},
         {"no entries", MachOTest::Universal({{MachOTest::kCpuX86_64, thin.build()}}, 0), false},
-        {"more entries than the file holds", MachOTest::Universal({{MachOTest::kCpuX86_64, thin.build()}}, 0x10000000), false},
+        {"more entries than the file holds", MachOTest::Universal({{MachOTest::kCpuX86_64, thin.build()}}, 0x10000000),
+         false},
         {"slice offset past the end", offsetPastEnd, false},
         {"slice size past the end", sizePastEnd, false},
         {"Java class file", javaClass, false},
@@ -180,7 +192,8 @@ TEST_F(LibraryVersionTest, ByteBuiltUniversalFiles) {
     }
 
     std::vector<int64_t> parts;
-    EXPECT_FALSE(read(write("thin32-first.dylib", MachOTest::Universal({{MachOTest::kCpuI386, thin32.build()}})), parts));
+    EXPECT_FALSE(
+        read(write("thin32-first.dylib", MachOTest::Universal({{MachOTest::kCpuI386, thin32.build()}})), parts));
     EXPECT_TRUE(HasLine(logger, 50, "magic value of dylib not matched feedface"));
 }
 

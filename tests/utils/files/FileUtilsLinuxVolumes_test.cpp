@@ -46,8 +46,10 @@ TEST(FileUtilsLinuxVolumes, FindMountOfTakesLongestWholeComponentPrefix) {
         std::string mountPoint;
         std::string source;
     };
-    const std::vector<Case> cases = {{"/mnt/data/x", "/mnt/data", ""}, {"/mnt/database", "/mnt", "second"},
-                                     {"/mnt", "/mnt", "second"},       {"/other", "/", ""},
+    const std::vector<Case> cases = {{"/mnt/data/x", "/mnt/data", ""},
+                                     {"/mnt/database", "/mnt", "second"},
+                                     {"/mnt", "/mnt", "second"},
+                                     {"/other", "/", ""},
                                      {"/", "/", ""}};
     for (const Case& c : cases) {
         const FUD::MountEntry* found = FUD::FindMountOf(table, c.path);
@@ -64,10 +66,10 @@ TEST(FileUtilsLinuxVolumes, NetworkMountsAreKnownByTypeOrRemoteSource) {
         bool network;
     };
     const std::vector<Case> cases = {
-        {"nfs4", "server:/export", true},   {"cifs", "//srv/share", true},     {"fuse.sshfs", "me@host:/", true},
-        {"smbfs", "share", true},           {"unknownfs", "host:/x", true},    {"ext4", "/dev/sda1", false},
-        {"tmpfs", "tmpfs", false},          {"overlay", "overlay", false},     {"fuse.gvfsd-fuse", "gvfsd-fuse", false},
-        {"zfs", "rpool/data", false},       {"proc", "proc", false},           {"btrfs", "/dev/mapper/root", false},
+        {"nfs4", "server:/export", true}, {"cifs", "//srv/share", true},  {"fuse.sshfs", "me@host:/", true},
+        {"smbfs", "share", true},         {"unknownfs", "host:/x", true}, {"ext4", "/dev/sda1", false},
+        {"tmpfs", "tmpfs", false},        {"overlay", "overlay", false},  {"fuse.gvfsd-fuse", "gvfsd-fuse", false},
+        {"zfs", "rpool/data", false},     {"proc", "proc", false},        {"btrfs", "/dev/mapper/root", false},
     };
     for (const Case& c : cases) {
         FUD::MountEntry entry;
@@ -158,7 +160,8 @@ TEST(FileUtilsLinuxVolumes, RotationalFlagFallsBackToTheWholeDisk) {
         unsigned major, minor;
         bool found, rotational;
     };
-    const std::vector<Case> cases = {{8, 0, true, false}, {8, 1, true, false}, {8, 16, true, true}, {9, 9, false, true}};
+    const std::vector<Case> cases = {
+        {8, 0, true, false}, {8, 1, true, false}, {8, 16, true, true}, {9, 9, false, true}};
     for (const Case& c : cases) {
         bool rotational = true;
         EXPECT_EQ(FUD::ReadRotationalFlag(temp.at("block"), c.major, c.minor, rotational), c.found) << c.minor;

@@ -23,9 +23,9 @@ TEST(FileUtilsPaths, AppendPathJoinsWithExactlyOneSeparator) {
         bool result;
     };
     const std::vector<Case> cases = {
-        {"/a", "b", "/a/b", true},  {"/a/", "b", "/a/b", true}, {"/a", "//b", "/a/b", true},
-        {"/a", "/", "/a/", true},   {"/a/", "//", "/a/", true}, {"/a", "b/c/", "/a/b/c/", true},
-        {"", "b", "", false},       {"/a", "", "/a", false},
+        {"/a", "b", "/a/b", true}, {"/a/", "b", "/a/b", true}, {"/a", "//b", "/a/b", true},
+        {"/a", "/", "/a/", true},  {"/a/", "//", "/a/", true}, {"/a", "b/c/", "/a/b/c/", true},
+        {"", "b", "", false},      {"/a", "", "/a", false},
     };
     for (const Case& c : cases) {
         std::string base = c.base;
@@ -90,7 +90,7 @@ TEST_F(FileUtilsPathsHome, ConvertPathToOSPathStandardises) {
 }
 
 TEST(FileUtilsPaths, GetParentDirectoryFollowsDirname) {
-    const std::vector<InPlaceCase> cases = {{"/a/b", "/a", true}, {"/a/", "/", true}, {"a", ".", true},
+    const std::vector<InPlaceCase> cases = {{"/a/b", "/a", true}, {"/a/", "/", true},   {"a", ".", true},
                                             {"/", "/", true},     {"a//b/", "a", true}, {"//", "/", true},
                                             {"", "", false}};
     for (const InPlaceCase& c : cases) {
@@ -114,8 +114,10 @@ TEST(FileUtilsPaths, RenameExtensionReplacesFromLastDot) {
     struct Case {
         std::string path, extension, expected;
     };
-    const std::vector<Case> cases = {{"file.txt", ".bak", "file.bak"}, {"file", ".bak", "file.bak"},
-                                     {"dir.d/file", ".bak", "dir.bak"}, {"a.b.c", ".d", "a.b.d"},
+    const std::vector<Case> cases = {{"file.txt", ".bak", "file.bak"},
+                                     {"file", ".bak", "file.bak"},
+                                     {"dir.d/file", ".bak", "dir.bak"},
+                                     {"a.b.c", ".d", "a.b.d"},
                                      {"a.txt", "", "a"}};
     for (const Case& c : cases) EXPECT_EQ(FU::RenameExtension(c.path, c.extension), c.expected) << c.path;
 }

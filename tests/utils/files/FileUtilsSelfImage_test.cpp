@@ -18,7 +18,10 @@ using FileUtilsTest::TempFolder;
 namespace {
 
 // A small application tree: a program, a resource folder and a link inside it.
-std::string App(const TempFolder& folder, const std::string& at, const std::string& program = "\x7f" "ELF code") {
+std::string App(const TempFolder& folder, const std::string& at,
+                const std::string& program =
+                    "\x7f"
+                    "ELF code") {
     folder.file(at + "/MyApp/bin/myapp", program);
     folder.file(at + "/MyApp/share/readme.txt", "read me");
     folder.link(at + "/MyApp/current", "bin/myapp");
@@ -35,11 +38,31 @@ TEST(SelfImage, TreesCompareByContentsWithLinksAsLinks) {
     } cases[] = {
         {"identical copy", App(folder, "copy"), true},
         {"the same folder", original, true},
-        {"one byte differs", App(folder, "byte", "\x7f" "ELF codf"), false},
-        {"longer file", App(folder, "long", "\x7f" "ELF code!"), false},
-        {"extra entry", [&] { const std::string p = App(folder, "extra"); folder.file("extra/MyApp/x"); return p; }(), false},
-        {"link elsewhere", [&] { const std::string p = App(folder, "relink"); unlink((p + "/current").c_str());
-                                 folder.link("relink/MyApp/current", "share/readme.txt"); return p; }(), false},
+        {"one byte differs",
+         App(folder, "byte",
+             "\x7f"
+             "ELF codf"),
+         false},
+        {"longer file",
+         App(folder, "long",
+             "\x7f"
+             "ELF code!"),
+         false},
+        {"extra entry",
+         [&] {
+             const std::string p = App(folder, "extra");
+             folder.file("extra/MyApp/x");
+             return p;
+         }(),
+         false},
+        {"link elsewhere",
+         [&] {
+             const std::string p = App(folder, "relink");
+             unlink((p + "/current").c_str());
+             folder.link("relink/MyApp/current", "share/readme.txt");
+             return p;
+         }(),
+         false},
         {"a link to the original", folder.link("linked", original), false},
         {"missing", folder.at("none/MyApp"), false},
     };
@@ -91,7 +114,13 @@ TEST_F(SelfImageVolumes, TheFirstVolumeWithTheApplicationMustBeRemovable) {
         {"fixed disk", {volume("Disk", 8, 0, "/dev/sda")}, nullptr},
         {"fixed disk first", {volume("Disk", 8, 0), volume("Image", 7, 9)}, nullptr},
         {"volume without the application", {volume("Empty", 7, 1), volume("Image", 7, 9)}, "media/Image"},
-        {"outside the volume roots", {[&] { auto e = volume("", 7, 9); e.mountPoint = folder.at("elsewhere/Image"); return e; }()}, nullptr},
+        {"outside the volume roots",
+         {[&] {
+             auto e = volume("", 7, 9);
+             e.mountPoint = folder.at("elsewhere/Image");
+             return e;
+         }()},
+         nullptr},
         {"no volumes", {}, nullptr},
     };
     for (const auto& c : cases) {

@@ -66,8 +66,8 @@ protected:
         return FU::CreateFileWithContentAtPath(path, content, nullptr, skipGuard);
     }
     static bool WriteBytes(const std::string& path, const std::string& content, bool skipGuard) {
-        return FU::CreateFileWithContentAtPath(path, std::vector<std::uint8_t>(content.begin(), content.end()),
-                                               nullptr, skipGuard);
+        return FU::CreateFileWithContentAtPath(path, std::vector<std::uint8_t>(content.begin(), content.end()), nullptr,
+                                               skipGuard);
     }
     static bool WriteXml(const std::string& path, const std::string& content, bool skipGuard) {
         NorvUtils::XMLParser2 document;
@@ -147,7 +147,8 @@ TEST(FileUtilsAtomicWrite, ReplacesContentKeepingTheMode) {
 TEST(XMLParser2File, WritesTheIndentedForm) {
     TempFolder temp;
     NorvUtils::XMLParser2 document;
-    ASSERT_TRUE(document.initWithXMLString("<root a=\"1\"><name>text</name><empty/><list><item>x</item></list></root>"));
+    ASSERT_TRUE(
+        document.initWithXMLString("<root a=\"1\"><name>text</name><empty/><list><item>x</item></list></root>"));
     const std::string path = temp.at("doc.xml");
     ASSERT_TRUE(document.writeXMLToFilePathInUTF8(path));
     EXPECT_EQ(ReadText(path),

@@ -56,8 +56,8 @@ class FolderSandbox {
 public:
     FolderSandbox() : systemRoot(temp.folder("system")), home(temp.folder("home/me")) {
         environment.set("HOME", home);
-        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_DIRS",
-                                 "XDG_CONFIG_DIRS"}) {
+        for (const char* name :
+             {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_DIRS"}) {
             environment.unset(name);
         }
         NorvUtils::Testing::SetSystemRoot(systemRoot);

@@ -124,8 +124,10 @@ TEST_F(KnownFolders, EnvironmentAndUserDirsChooseTheFolders) {
     sandbox.temp.file("home/me/conf/user-dirs.dirs",
                       "# written by xdg-user-dirs-update\n"
                       "XDG_DOCUMENTS_DIR=\"$HOME/My Docs\"\n"
-                      "XDG_DESKTOP_DIR=\"" + home("/Elsewhere") + "\"\n"
-                      "XDG_DOWNLOAD_DIR=relative-is-ignored\n");
+                      "XDG_DESKTOP_DIR=\"" +
+                          home("/Elsewhere") +
+                          "\"\n"
+                          "XDG_DOWNLOAD_DIR=relative-is-ignored\n");
     struct Case {
         FU::PathType type;
         std::string expected;

@@ -39,8 +39,10 @@ inline std::string XmlPlist(const std::string& body) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">" + body + "</plist>\n";
 }
 inline std::string VersionPlist(const std::string& version) {
-    return XmlPlist("<dict><key>CFBundleIdentifier</key><string>com.example.probe</string>"
-                    "<key>CFBundleVersion</key><string>" + version + "</string></dict>");
+    return XmlPlist(
+        "<dict><key>CFBundleIdentifier</key><string>com.example.probe</string>"
+        "<key>CFBundleVersion</key><string>" +
+        version + "</string></dict>");
 }
 inline std::string BinaryVersionPlist(const std::string& version) {
     plist_t dict = plist_new_dict();
@@ -119,8 +121,8 @@ inline Bytes Universal(const std::vector<Slice>& slices, std::optional<std::uint
 }
 
 inline std::string Write(const std::string& path, const Bytes& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return path;
 }
 
@@ -135,9 +137,7 @@ inline std::string Write(const std::string& path, const std::string& text) {
 }
 
 // Runs a tool command line of fixed words and paths the test made (no outside input).
-inline void Run(const std::string& command) {
-    ASSERT_EQ(std::system((command + " 2>&1").c_str()), 0) << command;
-}
+inline void Run(const std::string& command) { ASSERT_EQ(std::system((command + " 2>&1").c_str()), 0) << command; }
 
 // Real libraries from the LLVM tools, made in folder: one per architecture with the property list
 // embedded by -sectcreate, and universal files joining them.

@@ -79,8 +79,9 @@ struct ListedImageText {
 };
 
 inline std::string DiskToolListing(const std::vector<ListedImageText>& images) {
-    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
-                       "<key>framework</key><string>0</string>\n<key>images</key>\n<array>\n";
+    std::string text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+        "<key>framework</key><string>0</string>\n<key>images</key>\n<array>\n";
     for (const ListedImageText& image : images) {
         text += "<dict>\n<key>image-path</key><string>" + image.imagePath +
                 "</string>\n<key>system-entities</key>\n<array>\n";

@@ -43,8 +43,9 @@ TEST_F(Applications, DesktopFileIdsAndTheirSubFolders) {
     std::filesystem::remove(mine);
     EXPECT_EQ(found("org.example.Plain"), plain);
 
-    const char* absent[] = {"org.example.Missing", "", "kde/org-example-Nested", "../applications/org.example.Plain",
-                            ".desktop", "org-example-Nested"};
+    const char* absent[] = {
+        "org.example.Missing", "", "kde/org-example-Nested", "../applications/org.example.Plain", ".desktop",
+        "org-example-Nested"};
     for (const char* identifier : absent) {
         std::string path = "none";
         EXPECT_FALSE(App::getApplicationForBundle(identifier, path)) << identifier;
@@ -74,11 +75,12 @@ TEST(AppUtilsVersions, PrefixesMatchAtComponentBoundaries) {
         const char* prefix;
         bool matches;
     } cases[] = {
-        {"4.2.0.117", "4.2", true},  {"4.20.0.1", "4.2", false}, {"4.10.0.1", "4.2", false}, {"4.2", "4.2", true},
-        {"4.2.0", "4.2.", true},     {"4.2-1", "4.2", true},     {"4.2b1", "4.2", false},    {"anything", "", true},
-        {"4", "4.2", false},         {"14.2", "4", false},
+        {"4.2.0.117", "4.2", true}, {"4.20.0.1", "4.2", false}, {"4.10.0.1", "4.2", false}, {"4.2", "4.2", true},
+        {"4.2.0", "4.2.", true},    {"4.2-1", "4.2", true},     {"4.2b1", "4.2", false},    {"anything", "", true},
+        {"4", "4.2", false},        {"14.2", "4", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(OSD::VersionHasPrefix(c.version, c.prefix), c.matches) << c.version << " " << c.prefix;
+    for (const auto& c : cases)
+        EXPECT_EQ(OSD::VersionHasPrefix(c.version, c.prefix), c.matches) << c.version << " " << c.prefix;
 }
 
 TEST_F(Applications, TheVersionOfABundleTheEntryPointsInto) {
@@ -109,9 +111,11 @@ TEST_F(Applications, TheVersionOfTheDebianPackageThatInstalledTheEntry) {
     const auto status = [&](const std::string& state) {
         sandbox.temp.file("system/var/lib/dpkg/status",
                           "Package: example-tool\nStatus: install ok installed\nArchitecture: i386\nVersion: 9.9\n\n"
-                          "Package: example-tool\nStatus: " + state + "\nPriority: optional\nArchitecture: amd64\n"
-                          "Description: a tool\n with a long\n description\nVersion: 1:4.2.0-3\n\n"
-                          "Package: other\nStatus: install ok installed\nVersion: 2.0\n");
+                          "Package: example-tool\nStatus: " +
+                              state +
+                              "\nPriority: optional\nArchitecture: amd64\n"
+                              "Description: a tool\n with a long\n description\nVersion: 1:4.2.0-3\n\n"
+                              "Package: other\nStatus: install ok installed\nVersion: 2.0\n");
     };
     status("install ok installed");
     EXPECT_EQ(App::getVersionofInstalledApp("", "org.example.Tool", "4.2"), "4.2.0");
@@ -124,9 +128,10 @@ TEST_F(Applications, TheVersionOfTheDebianPackageThatInstalledTheEntry) {
 
 TEST(DesktopEntries, TheDesktopEntryGroupAndExec) {
     std::map<std::string, std::string> keys;
-    EXPECT_TRUE(OSD::ParseDesktopEntry("# comment\n[Desktop Entry]\nName = My App \nName=Second\nComment=a\\sb\\nc\\\\d\\;\n"
-                                       "Exec=\"/opt/My App/run\" --x \"y z\"\n[Desktop Action New]\nExec=other\n",
-                                       keys));
+    EXPECT_TRUE(
+        OSD::ParseDesktopEntry("# comment\n[Desktop Entry]\nName = My App \nName=Second\nComment=a\\sb\\nc\\\\d\\;\n"
+                               "Exec=\"/opt/My App/run\" --x \"y z\"\n[Desktop Action New]\nExec=other\n",
+                               keys));
     EXPECT_EQ(keys["Name"], "My App");  // the first assignment counts
     EXPECT_EQ(keys["Comment"], "a b\nc\\d\\;");
     EXPECT_EQ(OSD::ExecProgram(keys["Exec"]), "/opt/My App/run");
@@ -136,7 +141,8 @@ TEST(DesktopEntries, TheDesktopEntryGroupAndExec) {
     const struct {
         const char* exec;
         const char* program;
-    } cases[] = {{"/usr/bin/app %U", "/usr/bin/app"}, {"  app", "app"}, {"\"/a \\\"b\\\"/c\" d", "/a \"b\"/c"}, {"", ""}};
+    } cases[] = {
+        {"/usr/bin/app %U", "/usr/bin/app"}, {"  app", "app"}, {"\"/a \\\"b\\\"/c\" d", "/a \"b\"/c"}, {"", ""}};
     for (const auto& c : cases) EXPECT_EQ(OSD::ExecProgram(c.exec), c.program) << c.exec;
 }
 

@@ -37,9 +37,10 @@ TEST(OSUtilsVersion, VersionTextsReadUpToThreeNumbers) {
         const char* text;
         std::vector<int64_t> parts;
     } cases[] = {
-        {"13.4", {13, 4, 0}},      {"13.4.1.7", {13, 4, 1}}, {"", {0, 0, 0}},  {"10..5", {10, 5, 0}},
-        {".12.", {12, 0, 0}},      {"22.04", {22, 4, 0}},    {"1.x.3", {1, 0, 3}},
-        {"99999999999999999999.-3", {INT64_MAX, -3, 0}},
+        {"13.4", {13, 4, 0}}, {"13.4.1.7", {13, 4, 1}},
+        {"", {0, 0, 0}},      {"10..5", {10, 5, 0}},
+        {".12.", {12, 0, 0}}, {"22.04", {22, 4, 0}},
+        {"1.x.3", {1, 0, 3}}, {"99999999999999999999.-3", {INT64_MAX, -3, 0}},
     };
     for (const auto& c : cases) {
         OS::OSVersion version{7, 7, 7};
@@ -61,8 +62,10 @@ TEST_F(OSRelease, VersionAndNameFromTheFile) {
         std::vector<int64_t> parts;
         const char* name;
     } cases[] = {
-        {"PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nNAME=\"Debian GNU/Linux\"\nVERSION_ID=\"12\"\n", true,
-         {12, 0, 0}, "Debian GNU/Linux"},
+        {"PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nNAME=\"Debian GNU/Linux\"\nVERSION_ID=\"12\"\n",
+         true,
+         {12, 0, 0},
+         "Debian GNU/Linux"},
         {"NAME=Fedora\nVERSION_ID=39\n", true, {39, 0, 0}, "Fedora"},
         {"# comment\n  NAME='Ubuntu'  \nVERSION_ID='22.04'\r\n", true, {22, 4, 0}, "Ubuntu"},
         {"NAME=\"Say \\\"hi\\\" \\$x\"\nVERSION_ID=\"1.2.3\" \n", true, {1, 2, 3}, "Say \"hi\" $x"},
@@ -167,7 +170,8 @@ TEST(OSUtilsMachine, Binfmt_miscHandlersForX86_64) {
         bool loadable;
     } cases[] = {
         {"x86-64 handler", "enabled\n", qemuX86_64, true},
-        {"handler without mask", "enabled\n", "enabled\noffset 0\nmagic 7f454c4602010100000000000000000002003e00\n", true},
+        {"handler without mask", "enabled\n", "enabled\noffset 0\nmagic 7f454c4602010100000000000000000002003e00\n",
+         true},
         {"binfmt_misc disabled", "disabled\n", qemuX86_64, false},
         {"handler disabled", "enabled\n", "disabled" + qemuX86_64.substr(7), false},
         {"another machine", "enabled\n", qemuArm, false},
@@ -206,13 +210,16 @@ TEST_F(Architectures, ElfProgramsOfThisMachine) {
     }
     // A 32-bit x86 ELF header, byte-built.
     std::string i386(64, '\0');
-    i386.replace(0, 7, "\x7f" "ELF\x01\x01\x01");
+    i386.replace(0, 7,
+                 "\x7f"
+                 "ELF\x01\x01\x01");
     i386[18] = 3;
     EXPECT_EQ(of(folder.file("prog32", i386), result), std::vector<OS::OSArchitecture>{OS::OS_ARCH_X86});
 }
 
 TEST_F(Architectures, MachOFilesFromTheLlvmToolsAndBytes) {
-    const auto libs = MachOTest::LlvmLibraries::Make(folder.path(), MachOTest::VersionPlist("1"), MachOTest::VersionPlist("1"));
+    const auto libs =
+        MachOTest::LlvmLibraries::Make(folder.path(), MachOTest::VersionPlist("1"), MachOTest::VersionPlist("1"));
     bool result = false;
     EXPECT_EQ(of(libs.x86_64, result), std::vector<OS::OSArchitecture>{OS::OS_ARCH_X86_64});
     EXPECT_EQ(of(libs.arm64, result), std::vector<OS::OSArchitecture>{OS::OS_ARCH_ARM64});  // no version gate
@@ -225,22 +232,26 @@ TEST_F(Architectures, MachOFilesFromTheLlvmToolsAndBytes) {
     ppc.cpuType = 18;
     MachOTest::Image arm;
     arm.cpuType = MachOTest::kCpuArm64;
-    const std::string universal = MachOTest::Write(
-        folder.at("universal3"), MachOTest::Universal({{MachOTest::kCpuArm64, arm.build()}, {18, ppc.build()},
-                                                       {MachOTest::kCpuI386, thin32.build()}, {MachOTest::kCpuArm64, arm.build()}}));
+    const std::string universal =
+        MachOTest::Write(folder.at("universal3"), MachOTest::Universal({{MachOTest::kCpuArm64, arm.build()},
+                                                                        {18, ppc.build()},
+                                                                        {MachOTest::kCpuI386, thin32.build()},
+                                                                        {MachOTest::kCpuArm64, arm.build()}}));
     EXPECT_EQ(of(universal, result), (std::vector<OS::OSArchitecture>{OS::OS_ARCH_ARM64, OS::OS_ARCH_X86}));
     EXPECT_TRUE(result);
 }
 
 TEST_F(Architectures, BundlesAreReadThroughTheirExecutable) {
-    const auto libs = MachOTest::LlvmLibraries::Make(folder.path(), MachOTest::VersionPlist("1"), MachOTest::VersionPlist("1"));
+    const auto libs =
+        MachOTest::LlvmLibraries::Make(folder.path(), MachOTest::VersionPlist("1"), MachOTest::VersionPlist("1"));
     folder.file("Tool.app/Contents/Info.plist",
                 MachOTest::XmlPlist("<dict><key>CFBundleExecutable</key><string>tool</string></dict>"));
     folder.file("Tool.app/Contents/MacOS/tool");
     std::filesystem::copy_file(libs.universal, folder.at("Tool.app/Contents/MacOS/tool"),
                                std::filesystem::copy_options::overwrite_existing);
     bool result = false;
-    EXPECT_EQ(of(folder.at("Tool.app"), result), (std::vector<OS::OSArchitecture>{OS::OS_ARCH_X86_64, OS::OS_ARCH_ARM64}));
+    EXPECT_EQ(of(folder.at("Tool.app"), result),
+              (std::vector<OS::OSArchitecture>{OS::OS_ARCH_X86_64, OS::OS_ARCH_ARM64}));
 
     // Without an executable the list stays as it was, and so does the answer.
     std::vector<OS::OSArchitecture> list;
@@ -257,8 +268,12 @@ protected:
     LoginItems() { OS::SetLoginItemEntryName("org.example.Host.desktop"); }
     ~LoginItems() override { OS::SetLoginItemEntryName(previous); }
 
-    void system(const std::string& text) { sandbox.temp.file("system/etc/xdg/autostart/org.example.Host.desktop", text); }
-    void user(const std::string& text) { sandbox.temp.file("home/me/.config/autostart/org.example.Host.desktop", text); }
+    void system(const std::string& text) {
+        sandbox.temp.file("system/etc/xdg/autostart/org.example.Host.desktop", text);
+    }
+    void user(const std::string& text) {
+        sandbox.temp.file("home/me/.config/autostart/org.example.Host.desktop", text);
+    }
     int32_t status() {
         logger.lines.clear();
         return OS::GetLoginItemStatus(&logger);
@@ -302,7 +317,8 @@ TEST_F(LoginItems, TheUsersEntryOverridesTheSystems) {
         EXPECT_EQ(status(), c.status) << c.name;
         ASSERT_EQ(logger.lines.size(), 2U) << c.name;
         EXPECT_EQ(logger.lines[0].text, "Inside GetLoginItemStatus");
-        EXPECT_EQ(logger.lines[1].text, "Inside GetLoginItemStatus, SMAppServiceStatus " + std::to_string(c.platformStatus));
+        EXPECT_EQ(logger.lines[1].text,
+                  "Inside GetLoginItemStatus, SMAppServiceStatus " + std::to_string(c.platformStatus));
         EXPECT_EQ(logger.lines[1].component, "OSUtils");
     }
 }

@@ -48,9 +48,9 @@ TEST(ProcessRunner, ExitStatusAndErrorOutput) {
 TEST(ProcessRunner, TheChildGetsNoInputAndNoOtherDescriptors) {
     const int leaked = open("/dev/null", O_RDONLY);  // without O_CLOEXEC on purpose
     ASSERT_GE(leaked, 3);
-    const ProcessResult result =
-        Shell("cat; for fd in /proc/self/fd/*; do n=${fd##*/}; [ \"$n\" -gt 2 ] && [ -e \"$fd\" ] && "
-              "[ \"$(readlink $fd)\" != /proc/$$/fd ] && echo \"open $n\"; done; echo done");
+    const ProcessResult result = Shell(
+        "cat; for fd in /proc/self/fd/*; do n=${fd##*/}; [ \"$n\" -gt 2 ] && [ -e \"$fd\" ] && "
+        "[ \"$(readlink $fd)\" != /proc/$$/fd ] && echo \"open $n\"; done; echo done");
     close(leaked);
     EXPECT_TRUE(result.succeeded());
     EXPECT_EQ(result.output.find("open " + std::to_string(leaked)), std::string::npos) << result.output;

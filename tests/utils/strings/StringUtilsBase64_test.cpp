@@ -50,18 +50,18 @@ TEST(StringUtilsBase64, DecodesTheTable) {
         std::string bytes;
     } cases[] = {
         {"YWJj", true, "abc"},
-        {"YW Jj\n", true, "abc"},          // white space and line breaks are skipped
+        {"YW Jj\n", true, "abc"},  // white space and line breaks are skipped
         {"\tYQ==\r\n", true, "a"},
         {"YWI=", true, "ab"},
-        {"QQ==QQ==", true, "AA"},          // decoding goes on after a padded group
+        {"QQ==QQ==", true, "AA"},  // decoding goes on after a padded group
         {"//4A", true, std::string("\xff\xfe\x00", 3)},
-        {"Y W\x01J\x7fj", true, "abc"},    // bytes outside "+" "/" "0".."z" are skipped
+        {"Y W\x01J\x7fj", true, "abc"},  // bytes outside "+" "/" "0".."z" are skipped
         {"\n", true, ""},
-        {"YWJ", false, ""},                // unfinished group
+        {"YWJ", false, ""},  // unfinished group
         {"=QQ=", false, ""},
         {"Q=Q=", false, ""},
         {"QQ=Q", false, ""},
-        {"YW:j", false, ""},               // inside the range but not in the alphabet
+        {"YW:j", false, ""},  // inside the range but not in the alphabet
         {"YW@j", false, ""},
         {"YW_j", false, ""},
         {"YW[j", false, ""},
@@ -131,7 +131,8 @@ TEST(StringUtilsBase64, IteratorFormsRoundTripEveryByte) {
         bool ok = false;
         StringUtils::Base64Decode(text.begin(), text.end(), std::back_inserter(decoded), ok);
         EXPECT_TRUE(ok);
-        EXPECT_EQ(decoded, std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length)));
+        EXPECT_EQ(decoded,
+                  std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length)));
     }
 }
 
@@ -153,8 +154,12 @@ TEST(StringUtilsBase64, GuidsBecomeTheirShortForm) {
 }
 
 TEST(StringUtilsBase64, GuidsOtherThan32HexDigitsAreRefused) {
-    const char* cases[] = {"{}", "", "0000", "{00000000-0000-0000-0000-00000000000}",
-                           "{00000000-0000-0000-0000-0000000000000}", "{0000000G-0000-0000-0000-000000000000}",
+    const char* cases[] = {"{}",
+                           "",
+                           "0000",
+                           "{00000000-0000-0000-0000-00000000000}",
+                           "{00000000-0000-0000-0000-0000000000000}",
+                           "{0000000G-0000-0000-0000-000000000000}",
                            "{00000000 0000-0000-0000-000000000000}"};
     for (const char* text : cases) {
         RecordingLogger logger;

@@ -42,7 +42,7 @@ TEST(StringUtilsNumbers, DoublesUseSixFixedDecimals) {
         double value;
         const char* text;
     } cases[] = {
-        {0.5, "0.500000"}, {0.1, "0.100000"}, {-2.25, "-2.250000"}, {1e10, "10000000000.000000"},
+        {0.5, "0.500000"},       {0.1, "0.100000"},       {-2.25, "-2.250000"}, {1e10, "10000000000.000000"},
         {0.0000004, "0.000000"}, {0.0000006, "0.000001"},
     };
     for (const auto& c : cases) {
@@ -61,8 +61,16 @@ TEST(StringUtilsNumbers, DecimalReadersBehaveLikeAtoi) {
         const char* text;
         int64_t value;
     } cases[] = {
-        {"", 0},          {"abc", 0},       {"42", 42},         {"  42abc", 42},     {"\t\n-17", -17},
-        {"+8", 8},        {"- 5", 0},       {"+-5", 0},         {"0x10", 0},         {"007", 7},
+        {"", 0},
+        {"abc", 0},
+        {"42", 42},
+        {"  42abc", 42},
+        {"\t\n-17", -17},
+        {"+8", 8},
+        {"- 5", 0},
+        {"+-5", 0},
+        {"0x10", 0},
+        {"007", 7},
         {"-2147483648", std::numeric_limits<int32_t>::min()},
         {"9223372036854775807", std::numeric_limits<int64_t>::max()},
         {"-9223372036854775808", std::numeric_limits<int64_t>::min()},
@@ -167,7 +175,9 @@ TEST(StringUtilsGUID, FreshUpperCaseIdentifiers) {
 }
 
 TEST(StringUtilsUnicode, NativeAndUTF8AreCopies) {
-    const std::string text = "Gr\xC3\xBC\xC3\x9F" "e";
+    const std::string text =
+        "Gr\xC3\xBC\xC3\x9F"
+        "e";
     std::string out = "stale";
     EXPECT_TRUE(StringUtils::NativeToUTF8(text.c_str(), out));
     EXPECT_EQ(out, text);
@@ -202,12 +212,14 @@ TEST(StringUtilsUnicode, NFCComposesCanonically) {
     } cases[] = {
         {"", ""},
         {"plain ascii", "plain ascii"},
-        {"e\xCC\x81", "\xC3\xA9"},                         // e + combining acute -> U+00E9
-        {"\xC3\xA9", "\xC3\xA9"},                          // already composed
-        {"A\xCC\x8A" "ngstr\xC3\xB6m", "\xC3\x85ngstr\xC3\xB6m"},  // A + ring -> U+00C5
-        {"\xE2\x84\xAB", "\xC3\x85"},                      // ANGSTROM SIGN is a canonical singleton
-        {"\xEF\xAC\x81", "\xEF\xAC\x81"},                  // the fi ligature is only a compatibility form
-        {"\xE1\x84\x80\xE1\x85\xA1", "\xEA\xB0\x80"},      // Hangul jamo compose to a syllable
+        {"e\xCC\x81", "\xC3\xA9"},  // e + combining acute -> U+00E9
+        {"\xC3\xA9", "\xC3\xA9"},   // already composed
+        {"A\xCC\x8A"
+         "ngstr\xC3\xB6m",
+         "\xC3\x85ngstr\xC3\xB6m"},                    // A + ring -> U+00C5
+        {"\xE2\x84\xAB", "\xC3\x85"},                  // ANGSTROM SIGN is a canonical singleton
+        {"\xEF\xAC\x81", "\xEF\xAC\x81"},              // the fi ligature is only a compatibility form
+        {"\xE1\x84\x80\xE1\x85\xA1", "\xEA\xB0\x80"},  // Hangul jamo compose to a syllable
     };
     for (const auto& c : cases) {
         std::string out = "stale";

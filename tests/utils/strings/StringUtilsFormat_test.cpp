@@ -34,8 +34,7 @@ public:
 
 std::vector<LogLine> gHostLines;
 
-void hostLog(int level, const char* module, const char* component, const char*, const char*, const char* format,
-             ...) {
+void hostLog(int level, const char* module, const char* component, const char*, const char*, const char* format, ...) {
     char buffer[1024];
     va_list args;
     va_start(args, format);

@@ -14,10 +14,11 @@ TEST(StringUtilsPatterns, MatchesAnywhereWithOptionalCase) {
         bool caseSensitive;
         bool match;
     } cases[] = {
-        {"A", "abc", false, true},   {"A", "abc", true, false},      {"b", "abc", true, true},
-        {"^b", "abc", true, false},  {"\\d+$", "v12", true, true},   {"(?i)ABC", "abc", true, true},
-        {"(", "abc", false, false},  {"[z-a]", "abc", false, false}, {"", "abc", true, true},
-        {"\\bword\\b", "a word.", true, true},
+        {"A", "abc", false, true},    {"A", "abc", true, false},
+        {"b", "abc", true, true},     {"^b", "abc", true, false},
+        {"\\d+$", "v12", true, true}, {"(?i)ABC", "abc", true, true},
+        {"(", "abc", false, false},   {"[z-a]", "abc", false, false},
+        {"", "abc", true, true},      {"\\bword\\b", "a word.", true, true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(StringUtils::MatchRegularExpression(c.pattern, c.text, c.caseSensitive), c.match)

@@ -16,8 +16,9 @@ TEST(StringUtilsText, Trim) {
         const char* set;
         const char* expected;
     } cases[] = {
-        {"  a b  ", " ", "a b"}, {"   ", " ", ""},       {"", " ", ""},         {"/dir/", "/\\", "dir"},
-        {"\\/x\\", "/\\", "x"},  {"abc", "", "abc"},    {" \tx\n", " \t\n", "x"}, {"x", " ", "x"},
+        {"  a b  ", " ", "a b"},  {"   ", " ", ""},       {"", " ", ""},
+        {"/dir/", "/\\", "dir"},  {"\\/x\\", "/\\", "x"}, {"abc", "", "abc"},
+        {" \tx\n", " \t\n", "x"}, {"x", " ", "x"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(StringUtils::Trim(c.text, c.set), c.expected) << '"' << c.text << '"';

@@ -17,7 +17,7 @@ TEST(StringUtilsUrl, EncodesEverythingButTheUnreservedSet) {
         {"x~y", "x~y"},
         {"AZaz09-_.~!*'()", "AZaz09-_.~!*'()"},
         {":/?#[]@$&+,;= ", "%3A%2F%3F%23%5B%5D%40%24%26%2B%2C%3B%3D%20"},
-        {"50%", "50%"},           // partly escaped text is not escaped twice
+        {"50%", "50%"},  // partly escaped text is not escaped twice
         {"a%20b", "a%20b"},
         {"caf\xc3\xa9", "caf%C3%A9"},
         {"\xe2\x82\xac\xf0\x9f\x98\x80", "%E2%82%AC%F0%9F%98%80"},
@@ -37,7 +37,7 @@ TEST(StringUtilsUrl, DecodesEscapes) {
         const char* text;
         const char* decoded;
     } cases[] = {
-        {"a%20b", "a b"}, {"a+b", "a+b"}, {"", ""}, {"%2f%2F", "//"}, {"caf%C3%A9", "caf\xc3\xa9"},
+        {"a%20b", "a b"}, {"a+b", "a+b"},     {"", ""}, {"%2f%2F", "//"}, {"caf%C3%A9", "caf\xc3\xa9"},
         {"%25", "%"},     {"plain", "plain"},
     };
     for (const auto& c : cases) {

@@ -55,8 +55,9 @@ TEST(XMLParser1, LoadsOnlyOnce) {
     EXPECT_FALSE(parser.initWithXMLString("<a/><b/>"));
     EXPECT_FALSE(parser.initWithXMLString("<a><b></a>"));
     EXPECT_TRUE(logged(logger, 20, "Error in initWithXMLString, error description - Document is empty"));
-    EXPECT_TRUE(logged(logger, 20, "Error in initWithXMLString, error description - "
-                                   "Opening and ending tag mismatch: b line 1 and a"));
+    EXPECT_TRUE(logged(logger, 20,
+                       "Error in initWithXMLString, error description - "
+                       "Opening and ending tag mismatch: b line 1 and a"));
     EXPECT_FALSE(parser.isInitialized());
     XMLNodePtr node = reinterpret_cast<XMLNodePtr>(1);
     EXPECT_FALSE(parser.getRootNode(node));
@@ -359,8 +360,7 @@ TEST(XMLParser1, UnloadedParserLogsAndRefuses) {
          [&] { return !parser.stringValueListForXQuery("//c", values, &count); }},
         {"Error in getNodeListForXQuery for query - //c", [&] { return !parser.getNodeListForXQuery("//c", &count); }},
         {"Error in getNodeAtIndexFromNodeList", [&] { return !parser.getNodeAtIndexFromNodeList(list, 0); }},
-        {"Error in getNodeAtIndexFromNodeList",
-         [&] { return !parser.getNodeValueAtIndexFromNodeList(list, 0, text); }},
+        {"Error in getNodeAtIndexFromNodeList", [&] { return !parser.getNodeValueAtIndexFromNodeList(list, 0, text); }},
         {"Error in getNodeXMLString", [&] { return !parser.getNodeXMLString(created, text); }},
         {"Error invalid access in getNodeXMLStringOfNode", [&] { return !parser.getXMLStringOfNode(created, text); }},
         {"Error in getNodeFirstChildString", [&] { return !parser.getNodeFirstChildString(created, text); }},

@@ -191,8 +191,7 @@ TEST(XMLParser2, BuildingSerialisesRaw) {
     EXPECT_TRUE(parser.addMapToNode(root, {{"z", "1"}, {"a", "2"}}));
     EXPECT_TRUE(parser.addMapToNode(root, {}));
     EXPECT_FALSE(parser.addMapToNode(nullptr, {}));
-    EXPECT_EQ(text(parser),
-              "<?xml version=\"1.0\"?><command a=\"&lt;&amp;&quot;\"><x></x><a>2</a><z>1</z></command>");
+    EXPECT_EQ(text(parser), "<?xml version=\"1.0\"?><command a=\"&lt;&amp;&quot;\"><x></x><a>2</a><z>1</z></command>");
 
     XMLNodePtr missing = reinterpret_cast<XMLNodePtr>(1);
     EXPECT_FALSE(parser.addChildToNode("y", "v", nullptr, missing));

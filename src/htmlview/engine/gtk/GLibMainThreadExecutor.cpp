@@ -97,10 +97,11 @@ public:
                 std::chrono::steady_clock::now() - start >= kSlowWarning) {
                 warned = true;
                 const char* request = MainThreadRequestName::current();
-                NORV_UTILS_LOG(nullptr, kLogWarning, "MainThread",
-                               "The request \"%s\" has waited %d seconds for the main loop, which has not run; "
-                               "it keeps waiting (a host must never block the main loop while waiting for a view request)",
-                               request ? request : "(unnamed)", static_cast<int>(kSlowWarning.count()));
+                NORV_UTILS_LOG(
+                    nullptr, kLogWarning, "MainThread",
+                    "The request \"%s\" has waited %d seconds for the main loop, which has not run; "
+                    "it keeps waiting (a host must never block the main loop while waiting for a view request)",
+                    request ? request : "(unnamed)", static_cast<int>(kSlowWarning.count()));
             }
             if (job->state == WaitedWork::State::Pending && std::chrono::steady_clock::now() >= deadline) {
                 job->state = WaitedWork::State::Withdrawn;

@@ -44,8 +44,7 @@ struct HTMLViewProxyManager::Impl {
     std::atomic<unsigned> sessionGeneration{0};
 
     Registration* find(WebKitWebView* webView) {
-        auto it = std::find_if(views.begin(), views.end(),
-                               [&](const Registration& r) { return r.webView == webView; });
+        auto it = std::find_if(views.begin(), views.end(), [&](const Registration& r) { return r.webView == webView; });
         return it == views.end() ? nullptr : &*it;
     }
 };
@@ -212,8 +211,8 @@ bool HTMLViewProxyManager::answerChallenge(WebKitWebView* webView, WebKitAuthent
                                                                  WEBKIT_CREDENTIAL_PERSISTENCE_NONE);
             webkit_authentication_request_authenticate(request, credential);
             webkit_credential_free(credential);
-            ZIVO_LOG(NorvUtils::kLogDebug, kComponent, "Answered the challenge of the proxy %s:%u",
-                     host ? host : "", port);
+            ZIVO_LOG(NorvUtils::kLogDebug, kComponent, "Answered the challenge of the proxy %s:%u", host ? host : "",
+                     port);
             return true;
         }
         case HTMLViewProxyHandler::ChallengeDecision::Decline:

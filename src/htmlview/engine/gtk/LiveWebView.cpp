@@ -107,8 +107,8 @@ void LiveWebView::connectSignals() {
     WebKitWebView* view = mView.get();
     mSignals.add(view, g_signal_connect(view, "load-changed", G_CALLBACK(&LiveWebView::loadChangedThunk), self));
     mSignals.add(view, g_signal_connect(view, "load-failed", G_CALLBACK(&LiveWebView::loadFailedThunk), self));
-    mSignals.add(view, g_signal_connect(view, "load-failed-with-tls-errors",
-                                        G_CALLBACK(&LiveWebView::tlsFailureThunk), self));
+    mSignals.add(
+        view, g_signal_connect(view, "load-failed-with-tls-errors", G_CALLBACK(&LiveWebView::tlsFailureThunk), self));
     mSignals.add(view, g_signal_connect(view, "resource-load-started",
                                         G_CALLBACK(&LiveWebView::resourceLoadStartedThunk), self));
     mSignals.add(view, g_signal_connect(view, "decide-policy", G_CALLBACK(&LiveWebView::decidePolicyThunk), self));
@@ -171,7 +171,8 @@ void LiveWebView::teardown() {
 void LiveWebView::loadUrl(const std::string& url) {
     if (mTornDown || !mView) return;
     if (mData.enablePrivateBrowsing && mSessionGeneration != HTMLViewProxyManager::networkSessionGeneration()) {
-        ZIVO_LOG(NorvUtils::kLogInfo, kComponent, "The view loads in a new network session, with the new proxy credentials");
+        ZIVO_LOG(NorvUtils::kLogInfo, kComponent,
+                 "The view loads in a new network session, with the new proxy credentials");
         rebuildEngineView();
     }
     webkit_web_view_load_uri(mView.get(), url.c_str());
@@ -188,8 +189,8 @@ void LiveWebView::callPageFunction(const std::string& functionName, const std::s
     // One message to the page's web process, whose extension calls the function with both texts.
     GVariant* texts[] = {TextVariant(functionName), TextVariant(name), Utf8BytesVariant(std::move(data))};
     webkit_web_view_send_message_to_page(
-        mView.get(), webkit_user_message_new(zivo::webext::kToPageMessageName, g_variant_new_tuple(texts, 3)),
-        nullptr, nullptr, nullptr);
+        mView.get(), webkit_user_message_new(zivo::webext::kToPageMessageName, g_variant_new_tuple(texts, 3)), nullptr,
+        nullptr, nullptr);
 }
 
 std::string LiveWebView::executeScript(const std::string& script, bool inFirstChildFrame) {
@@ -280,8 +281,7 @@ void LiveWebView::onResourceFailed(WebKitWebResource* resource, const GError* er
     // second failure of the resource.
     if (statusReported && code == kURLErrorCancelled) return;
     DeliverLoadReport(
-        ClassifyResourceFailure(mNavigation.committedUrl(), text(webkit_web_resource_get_uri(resource)), code),
-        mData);
+        ClassifyResourceFailure(mNavigation.committedUrl(), text(webkit_web_resource_get_uri(resource)), code), mData);
 }
 
 bool LiveWebView::onResourceResponse(WebKitWebResource* resource) {
@@ -332,9 +332,9 @@ void LiveWebView::onBridgeMessage(JSCValue* message) {
 }
 
 void LiveWebView::onWebProcessTerminated(WebKitWebProcessTerminationReason reason) {
-    const char* why = reason == WEBKIT_WEB_PROCESS_CRASHED                  ? "it crashed"
+    const char* why = reason == WEBKIT_WEB_PROCESS_CRASHED                 ? "it crashed"
                       : reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "it exceeded its memory limit"
-                                                                            : "it was ended";
+                                                                           : "it was ended";
     ZIVO_LOG(NorvUtils::kLogWarning, kComponent,
              "The web process of a view ended (%s); the view stays empty until it loads a URL again", why);
     mProcessListing.leave();
@@ -400,7 +400,8 @@ gboolean LiveWebView::decidePolicyThunk(WebKitWebView*, WebKitPolicyDecision* de
     });
 }
 
-gboolean LiveWebView::contextMenuThunk(WebKitWebView*, WebKitContextMenu*, WebKitHitTestResult*, gpointer self) noexcept {
+gboolean LiveWebView::contextMenuThunk(WebKitWebView*, WebKitContextMenu*, WebKitHitTestResult*,
+                                       gpointer self) noexcept {
     auto view = alive(self);
     if (!view) return TRUE;
     // TRUE keeps the menu from being shown.

@@ -41,8 +41,8 @@ NavigationTracker::Outcome NavigationTracker::committed(const std::string& url) 
     // The engine shows an empty page of its own instead of one it will not load, and says no more.
     if (mUnderWay && isBlank(url) && !mUrl.empty() && !isBlank(mUrl) && !mFailed) {
         mFailed = true;
-        outcome.report = errorReport(LoadErrorTypeForCode(kURLErrorCannotConnectToHost), mUrl,
-                                     kURLErrorCannotConnectToHost);
+        outcome.report =
+            errorReport(LoadErrorTypeForCode(kURLErrorCannotConnectToHost), mUrl, kURLErrorCannotConnectToHost);
         outcome.loadFailed = true;
     }
     return outcome;

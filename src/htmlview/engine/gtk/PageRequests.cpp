@@ -93,15 +93,18 @@ gboolean onPermissionRequest(WebKitWebView* view, WebKitPermissionRequest* reque
 }
 
 gboolean onPermissionQuery(WebKitWebView*, WebKitPermissionStateQuery* query, gpointer) noexcept {
-    RunGuarded("Answering a permission query",
-               [&] { if (query) webkit_permission_state_query_finish(query, WEBKIT_PERMISSION_STATE_DENIED); });
+    RunGuarded("Answering a permission query", [&] {
+        if (query) webkit_permission_state_query_finish(query, WEBKIT_PERMISSION_STATE_DENIED);
+    });
     return TRUE;
 }
 
 gboolean onShowNotification(WebKitWebView*, WebKitNotification*, gpointer) noexcept { return TRUE; }
 
 gboolean onDecideDestination(WebKitDownload* download, gchar*, gpointer) noexcept {
-    RunGuarded("Refusing a download's destination", [&] { if (download) webkit_download_cancel(download); });
+    RunGuarded("Refusing a download's destination", [&] {
+        if (download) webkit_download_cancel(download);
+    });
     return TRUE;
 }
 

@@ -35,8 +35,8 @@ GVariant* TextVariant(const std::string& text) {
 
 GVariant* Utf8BytesVariant(std::string&& text) {
     auto* owned = new std::string(IsValidUtf8(text) ? std::move(text) : ValidUtf8(text));
-    GBytes* bytes = g_bytes_new_with_free_func(owned->data(), owned->size(),
-                                               [](gpointer data) { delete static_cast<std::string*>(data); }, owned);
+    GBytes* bytes = g_bytes_new_with_free_func(
+        owned->data(), owned->size(), [](gpointer data) { delete static_cast<std::string*>(data); }, owned);
     GVariant* variant = g_variant_new_from_bytes(G_VARIANT_TYPE_BYTESTRING, bytes, TRUE);
     g_bytes_unref(bytes);
     return variant;
@@ -53,8 +53,8 @@ struct ScriptWait {
 
 std::string valueText(JSCValue* value, bool mainFrame) {
     if (!value) return {};
-    const bool text = jsc_value_is_string(value) ||
-                      (mainFrame && (jsc_value_is_number(value) || jsc_value_is_boolean(value)));
+    const bool text =
+        jsc_value_is_string(value) || (mainFrame && (jsc_value_is_number(value) || jsc_value_is_boolean(value)));
     if (!text) return {};
     char* converted = jsc_value_to_string(value);
     std::string result = converted ? converted : "";
@@ -103,8 +103,7 @@ void CallPageFunction(WebKitWebView* view, const std::string& functionName, cons
 }
 
 std::string RunScriptAndWait(WebKitWebView* view, GCancellable* cancellable, const std::string& script,
-                             bool inFirstChildFrame, const std::function<bool()>& stopWaiting,
-                             unsigned limitSeconds) {
+                             bool inFirstChildFrame, const std::function<bool()>& stopWaiting, unsigned limitSeconds) {
     if (!view) return {};
     auto wait = std::make_shared<ScriptWait>();
     wait->mainFrame = !inFirstChildFrame;
@@ -114,8 +113,8 @@ std::string RunScriptAndWait(WebKitWebView* view, GCancellable* cancellable, con
         g_variant_builder_init(&arguments, G_VARIANT_TYPE("a{sv}"));
         g_variant_builder_add(&arguments, "{sv}", "script", TextVariant(script));
         webkit_web_view_call_async_javascript_function(view, kEvaluateInFirstChild, -1,
-                                                       g_variant_builder_end(&arguments), nullptr, nullptr,
-                                                       cancellable, onScriptFinished, holder);
+                                                       g_variant_builder_end(&arguments), nullptr, nullptr, cancellable,
+                                                       onScriptFinished, holder);
     } else {
         const std::string valid = ValidUtf8(script);
         webkit_web_view_evaluate_javascript(view, valid.c_str(), -1, nullptr, nullptr, cancellable, onScriptFinished,

@@ -25,7 +25,6 @@ void CallPageFunction(WebKitWebView* view, const std::string& functionName, cons
 // numbers and booleans come back as text; a child frame's strings only; anything else, a failure,
 // a cancellation or `stopWaiting` answering true gives "". The wait ends after `limitSeconds`.
 std::string RunScriptAndWait(WebKitWebView* view, GCancellable* cancellable, const std::string& script,
-                             bool inFirstChildFrame, const std::function<bool()>& stopWaiting,
-                             unsigned limitSeconds);
+                             bool inFirstChildFrame, const std::function<bool()>& stopWaiting, unsigned limitSeconds);
 
 }  // namespace NorvUtils::UIUtils

@@ -113,13 +113,19 @@ std::string BridgeUserScript(std::string_view jsObjectName) {
     const std::string consoleMethod = JavaScriptStringLiteral(kConsoleMethod);
     return "(function () {\n"
            "  'use strict';\n"
-           "  var send = window[" + sender + "];\n"
-           "  try { delete window[" + sender + "]; } catch (e) {}\n"
+           "  var send = window[" +
+           sender +
+           "];\n"
+           "  try { delete window[" +
+           sender +
+           "]; } catch (e) {}\n"
            "  if (typeof send !== 'function') return;\n"
            "  var methods = new Map();\n"
            "  var bridge = new Proxy(Object.create(null), {\n"
            "    get: function (target, method) {\n"
-           "      if (typeof method !== 'string' || method === " + consoleMethod + ") return undefined;\n"
+           "      if (typeof method !== 'string' || method === " +
+           consoleMethod +
+           ") return undefined;\n"
            "      var call = methods.get(method);\n"
            "      if (!call) {\n"
            "        call = function () { send(method, arguments.length, arguments[0], arguments[1]); return null; };\n"
@@ -128,7 +134,8 @@ std::string BridgeUserScript(std::string_view jsObjectName) {
            "      return call;\n"
            "    }\n"
            "  });\n"
-           "  Object.defineProperty(window, " + JavaScriptStringLiteral(jsObjectName) +
+           "  Object.defineProperty(window, " +
+           JavaScriptStringLiteral(jsObjectName) +
            ", { value: bridge, writable: true, configurable: true, enumerable: false });\n" +
            ConsoleForwarding(consoleMethod) + "})();\n";
 }
@@ -147,7 +154,9 @@ std::string ConsoleForwarding(const std::string& consoleMethodLiteral) {
            "  var forward = function (kind, source, values) {\n"
            "    try {\n"
            "      var text = Array.prototype.map.call(values, show).join(' ');\n"
-           "      send(" + consoleMethodLiteral + ", 2, kind, source + ': ' + text);\n"
+           "      send(" +
+           consoleMethodLiteral +
+           ", 2, kind, source + ': ' + text);\n"
            "    } catch (e) {}\n"
            "  };\n"
            "  ['error', 'warn', 'info', 'log', 'debug'].forEach(function (kind) {\n"

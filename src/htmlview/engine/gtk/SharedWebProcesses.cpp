@@ -52,9 +52,9 @@ void SharedProcessListing::join(const std::string& owner, WebKitWebView* view) {
 void SharedProcessListing::leave() {
     if (!mView) return;
     auto& views = listedViews();
-    views.erase(std::remove_if(views.begin(), views.end(),
-                               [&](const ListedView& listed) { return listed.view == mView; }),
-                views.end());
+    views.erase(
+        std::remove_if(views.begin(), views.end(), [&](const ListedView& listed) { return listed.view == mView; }),
+        views.end());
     mView = nullptr;
 }
 

@@ -13,7 +13,8 @@ std::string ViewPlacement::WhyUnusable(void* parentViewPtr) {
     if (!GTK_IS_WIDGET(parentViewPtr)) return "the parent view pointer is not a GtkWidget";
     GtkWidget* parent = GTK_WIDGET(parentViewPtr);
     if (GTK_IS_FIXED(parent)) return "";
-    if (GTK_IS_WINDOW(parent)) return gtk_window_get_child(GTK_WINDOW(parent)) ? "the parent window already has a child" : "";
+    if (GTK_IS_WINDOW(parent))
+        return gtk_window_get_child(GTK_WINDOW(parent)) ? "the parent window already has a child" : "";
     if (!gtk_widget_get_layout_manager(parent)) return "the parent widget cannot hold a child";
     return "";
 }

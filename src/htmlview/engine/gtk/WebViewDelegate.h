@@ -29,8 +29,7 @@ public:
     void removeWebViewReference() override;
 
     void loadUrl(const std::string& url) override;
-    void sendMessageToPage(const std::string& functionName, const std::string& name,
-                           const std::string& data) override;
+    void sendMessageToPage(const std::string& functionName, const std::string& name, const std::string& data) override;
     void sendMessageToPage(const std::string& functionName, const std::string& name, std::string&& data) override;
     std::string executeScript(const std::string& script, bool inFirstChildFrame) override;
     void setVisible(bool visible) override;

@@ -49,10 +49,11 @@ constexpr const char* kSenderInstaller =
 // The poster of the bridge world. The handler is looked up at each post: in a page's first moments
 // the view's registration of it may still be on its way to this process.
 std::string posterScript() {
-    return std::string("(function () {"
-                       "  return function (text) {"
-                       "    var handlers = window.webkit && window.webkit.messageHandlers;"
-                       "    var handler = handlers && handlers.") +
+    return std::string(
+               "(function () {"
+               "  return function (text) {"
+               "    var handlers = window.webkit && window.webkit.messageHandlers;"
+               "    var handler = handlers && handlers.") +
            kBridgeHandlerName +
            ";"
            "    if (handler) handler.postMessage(text);"
@@ -83,8 +84,8 @@ void installSender(JSCContext* bridgeContext, WebKitFrame* frame, JSCValue* nati
     JSCContext* pageContext = webkit_frame_get_js_context(frame);
     JSCValue* installer = pageContext ? jsc_context_evaluate(pageContext, kSenderInstaller, -1) : nullptr;
     if (sender && installer && jsc_value_is_function(sender) && jsc_value_is_function(installer)) {
-        JSCValue* result = jsc_value_function_call(installer, JSC_TYPE_VALUE, sender, G_TYPE_STRING, kSenderProperty,
-                                                   G_TYPE_NONE);
+        JSCValue* result =
+            jsc_value_function_call(installer, JSC_TYPE_VALUE, sender, G_TYPE_STRING, kSenderProperty, G_TYPE_NONE);
         if (result) g_object_unref(result);
     }
     if (installer) g_object_unref(installer);

@@ -65,7 +65,7 @@ extern "C" G_MODULE_EXPORT void webkit_web_process_extension_initialize_with_use
         }
         state->bridgeWorld = webkit_script_world_new_with_name(kBridgeWorldName);
         g_signal_connect(extension, "page-created", G_CALLBACK(onPageCreated), state);
-        g_signal_connect(webkit_script_world_get_default(), "window-object-cleared",
-                         G_CALLBACK(onWindowObjectCleared), state);
+        g_signal_connect(webkit_script_world_get_default(), "window-object-cleared", G_CALLBACK(onWindowObjectCleared),
+                         state);
     });
 }

@@ -36,15 +36,24 @@ TEST(LoadClassification, ResourceFailures) {
         int32_t code;
         Expected expected;
     } rows[] = {
-        {"sub-resource", "http://a/", "http://a/i.png", -1009, {Kind::Warning, NetworkError, "http://a/", "http://a/i.png"}},
-        {"sub-resource refused", "http://a/", "http://b/", -1004, {Kind::Warning, ProxyError, "http://a/", "http://b/"}},
+        {"sub-resource",
+         "http://a/",
+         "http://a/i.png",
+         -1009,
+         {Kind::Warning, NetworkError, "http://a/", "http://a/i.png"}},
+        {"sub-resource refused",
+         "http://a/",
+         "http://b/",
+         -1004,
+         {Kind::Warning, ProxyError, "http://a/", "http://b/"}},
         {"page cancelled", "http://a/", "http://a/", -999, {Kind::Warning, NetworkError, "http://a/", "http://a/"}},
         {"page failed", "http://a/", "http://a/", -1001, {Kind::Error, NetworkError, "", "http://a/"}},
         {"page refused", "http://a/", "http://a/", -1004, {Kind::Error, ProxyError, "", "http://a/"}},
         {"no document", "", "http://a/", -999, {Kind::Error, NetworkError, "", "http://a/"}},
         {"no failing URL", "http://a/", "", -1004, {Kind::None, NetworkError, "", ""}},
     };
-    for (const auto& r : rows) expectReport(ClassifyResourceFailure(r.documentUrl, r.failingUrl, r.code), r.expected, r.code, r.row);
+    for (const auto& r : rows)
+        expectReport(ClassifyResourceFailure(r.documentUrl, r.failingUrl, r.code), r.expected, r.code, r.row);
 }
 
 TEST(LoadClassification, Responses) {
@@ -56,7 +65,12 @@ TEST(LoadClassification, Responses) {
         unsigned status;
         Expected expected;
     } rows[] = {
-        {"sub-resource 404", "http://a/", "http://a/i.png", true, 404, {Kind::Warning, NetworkError, "http://a/", "http://a/i.png"}},
+        {"sub-resource 404",
+         "http://a/",
+         "http://a/i.png",
+         true,
+         404,
+         {Kind::Warning, NetworkError, "http://a/", "http://a/i.png"}},
         {"page 401", "http://a/", "http://a/", true, 401, {Kind::Error, NetworkError, "", "http://a/"}},
         {"no document 500", "", "http://a/", true, 500, {Kind::Error, NetworkError, "", "http://a/"}},
         {"400", "http://a/", "http://a/i.png", true, 400, {Kind::None, NetworkError, "", ""}},
@@ -65,7 +79,8 @@ TEST(LoadClassification, Responses) {
         {"no response URL", "http://a/", "", true, 404, {Kind::None, NetworkError, "", ""}},
     };
     for (const auto& r : rows) {
-        expectReport(ClassifyResponse(r.documentUrl, r.responseUrl, r.http, r.status), r.expected, int32_t(r.status), r.row);
+        expectReport(ClassifyResponse(r.documentUrl, r.responseUrl, r.http, r.status), r.expected, int32_t(r.status),
+                     r.row);
     }
 }
 

@@ -39,23 +39,27 @@ const FailureCase kFailures[] = {
     {"refused main connection",
      [](TestHttpServer&) { return "http://127.0.0.1:" + std::to_string(TestHttpServer::closedPort()) + "/"; }, "error",
      nullptr, "-1004", "proxyError"},
-    {"404 page", [](TestHttpServer& s) {
+    {"404 page",
+     [](TestHttpServer& s) {
          s.addPage("/gone", page("not here"), 404);
          return s.url("/gone");
      },
      "error", [](TestHttpServer& s) { return s.url("/gone"); }, "404", "networkError"},
-    {"404 image", [](TestHttpServer& s) {
+    {"404 image",
+     [](TestHttpServer& s) {
          s.addPage("/page", page("<img src='/missing.png'>"));
          return s.url("/page");
      },
      "warning", [](TestHttpServer& s) { return s.url("/missing.png"); }, "404", "networkError"},
-    {"refused image", [](TestHttpServer& s) {
-         s.addPage("/page", page("<img src='http://127.0.0.1:" + std::to_string(TestHttpServer::closedPort()) +
-                                 "/i.png'>"));
+    {"refused image",
+     [](TestHttpServer& s) {
+         s.addPage("/page",
+                   page("<img src='http://127.0.0.1:" + std::to_string(TestHttpServer::closedPort()) + "/i.png'>"));
          return s.url("/page");
      },
      "warning", nullptr, "-1004", "proxyError"},
-    {"401 script", [](TestHttpServer& s) {
+    {"401 script",
+     [](TestHttpServer& s) {
          s.addPage("/locked.js", "", 401, "text/javascript");
          s.addPage("/page", page("<script src='/locked.js'></script>"));
          return s.url("/page");

@@ -42,8 +42,8 @@ TEST_F(PageRequests, NothingTheEngineWouldShowOrSaveHappens) {
     const std::string log = "function log(t) { JSObject.logInfo(t); }\n";
     const struct {
         const char* label;
-        std::string script;     // run by the page when it loads
-        std::string userScript; // run afterwards as the user's action, "" for none
+        std::string script;                 // run by the page when it loads
+        std::string userScript;             // run afterwards as the user's action, "" for none
         std::vector<std::string> expected;  // log texts, from the page and the library
     } cases[] = {
         {"alert", "alert('hello'); log('after alert');", "", {"alert: hello", "after alert"}},
@@ -53,32 +53,39 @@ TEST_F(PageRequests, NothingTheEngineWouldShowOrSaveHappens) {
         {"a download link",
          "var a = document.createElement('a'); a.href = '/file.bin'; a.download = '" + planted +
              "'; document.body.appendChild(a); a.click(); log('clicked');",
-         "", {"clicked", "was cancelled: views save no files"}},
+         "",
+         {"clicked", "was cancelled: views save no files"}},
         {"a response the engine cannot show", "location.href = '/file.bin';", "", {"is not shown and not saved"}},
-        {"a file input", "var i = document.createElement('input'); i.type = 'file'; document.body.appendChild(i);",
-         "document.querySelector('input').click();", {"asked to choose a file"}},
-        {"fullscreen", "",
+        {"a file input",
+         "var i = document.createElement('input'); i.type = 'file'; document.body.appendChild(i);",
+         "document.querySelector('input').click();",
+         {"asked to choose a file"}},
+        {"fullscreen",
+         "",
          "try { document.documentElement.requestFullscreen().then(() => log('fullscreen granted'), "
          "() => log('fullscreen refused')); } catch (e) { log('fullscreen refused'); }",
          {"fullscreen refused"}},
         {"window.close()", "window.close(); log('after close');", "", {"after close"}},
-        {"notifications", "Notification.requestPermission().then(p => log('notifications ' + p));", "",
+        {"notifications",
+         "Notification.requestPermission().then(p => log('notifications ' + p));",
+         "",
          {"notifications denied"}},
         {"geolocation",
          "navigator.geolocation.getCurrentPosition(() => log('position given'), e => log('geolocation ' + e.code));",
-         "", {"geolocation 1"}},
+         "",
+         {"geolocation 1"}},
         {"camera",
          "if (!navigator.mediaDevices) log('camera unavailable'); else navigator.mediaDevices.getUserMedia({video: "
          "true}).then(() => log('camera given'), () => log('camera unavailable'));",
-         "", {"camera unavailable"}},
+         "",
+         {"camera unavailable"}},
     };
     const unsigned windowsBefore = topLevelWindows();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         host.reset();
         const std::string path = "/case-" + std::to_string(&c - cases);
-        server.addPage(path, page("<script>" + log + "addEventListener('load', () => { " + c.script +
-                                  " });</script>"));
+        server.addPage(path, page("<script>" + log + "addEventListener('load', () => { " + c.script + " });</script>"));
         ASSERT_EQ(createView("view-1", server.url(path)), "Success");
         ASSERT_TRUE(waitForLoad(server.url(path)));
         if (!c.userScript.empty()) runAsUser(window->firstWebView(), c.userScript);

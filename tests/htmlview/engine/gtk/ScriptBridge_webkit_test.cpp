@@ -153,9 +153,13 @@ TEST_F(ScriptBridge, TheConsoleReachesTheHostLogAtItsLevels) {
         const char* end;
         int level;
     } expected[] = {
-        {"console.error ", ": e 1", 50},      {"console.warn ", ": w {\"a\":2}", 40}, {"console.info ", ": i", 30},
-        {"console.log ", ": l", 20},          {"console.debug ", ": d", 10},
-        {"unhandled rejection ", ": Error: rejected", 50}, {"uncaught exception ", "Error: thrown", 50},
+        {"console.error ", ": e 1", 50},
+        {"console.warn ", ": w {\"a\":2}", 40},
+        {"console.info ", ": i", 30},
+        {"console.log ", ": l", 20},
+        {"console.debug ", ": d", 10},
+        {"unhandled rejection ", ": Error: rejected", 50},
+        {"uncaught exception ", "Error: thrown", 50},
     };
     const std::vector<RecordedLog> lines = host.logsWithFormat("%s %s");
     for (const auto& e : expected) {
@@ -201,7 +205,8 @@ TEST_F(ScriptBridge, OnlyFramesOfThePagesOriginMayUseIt) {
                                  "try { parent.JSObject.logInfo('cross-origin via parent'); } catch (e) {}"
                                  "try { top.JSObject.logInfo('cross-origin via top'); } catch (e) {}"
                                  "</script>"));
-    server.addPage("/page", page("<iframe src='/child'></iframe><iframe src='" + other.url("/child") + "'></iframe>"
+    server.addPage("/page", page("<iframe src='/child'></iframe><iframe src='" + other.url("/child") +
+                                 "'></iframe>"
                                  "<script>addEventListener('load', function () { JSObject.logInfo('top done'); });"
                                  "</script>"));
     ASSERT_EQ(createView("view-1", server.url("/page")), "Success");
@@ -238,24 +243,27 @@ TEST_F(ScriptBridge, MessagesFromTwoThreadsOfMixedSizesKeepEachThreadsOrderBothW
     constexpr int kPerThread = 5000;
     const int sizes[] = {16, 256, 4096, 65536};
     server.addPage(
-        "/page",
-        page("<script>"
-             "var expected = {a: 0, b: 0}, count = 0, broken = '';"
-             "function messageFromNative(name, json) {"
-             "  var command = JSON.parse(json).command, parts = command.requestID.split('-');"
-             "  var sizes = [16, 256, 4096, 65536], n = Number(parts[1]);"
-             "  if (n !== expected[parts[0]] || command.xmlData.f.length !== sizes[n % 4])"
-             "    broken = broken || ('thread ' + parts[0] + ': message ' + expected[parts[0]] + ' was ' + n);"
-             "  expected[parts[0]] = n + 1;"
-             "  if (++count === " + std::to_string(2 * kPerThread) + ") JSObject.logInfo(broken || 'all in order');"
-             "}"
-             "function sendAll() {"
-             "  var sizes = [16, 256, 4096, 65536];"
-             "  for (var i = 0; i < " + std::to_string(2 * kPerThread) + "; ++i)"
-             "    send('Seq', '<d><n>' + i + '</n><f>' + 'g'.repeat(sizes[i % 4]) + '</f></d>');"
-             "  JSObject.logInfo('sent');"
-             "}"
-             "</script>"));
+        "/page", page("<script>"
+                      "var expected = {a: 0, b: 0}, count = 0, broken = '';"
+                      "function messageFromNative(name, json) {"
+                      "  var command = JSON.parse(json).command, parts = command.requestID.split('-');"
+                      "  var sizes = [16, 256, 4096, 65536], n = Number(parts[1]);"
+                      "  if (n !== expected[parts[0]] || command.xmlData.f.length !== sizes[n % 4])"
+                      "    broken = broken || ('thread ' + parts[0] + ': message ' + expected[parts[0]] + ' was ' + n);"
+                      "  expected[parts[0]] = n + 1;"
+                      "  if (++count === " +
+                      std::to_string(2 * kPerThread) +
+                      ") JSObject.logInfo(broken || 'all in order');"
+                      "}"
+                      "function sendAll() {"
+                      "  var sizes = [16, 256, 4096, 65536];"
+                      "  for (var i = 0; i < " +
+                      std::to_string(2 * kPerThread) +
+                      "; ++i)"
+                      "    send('Seq', '<d><n>' + i + '</n><f>' + 'g'.repeat(sizes[i % 4]) + '</f></d>');"
+                      "  JSObject.logInfo('sent');"
+                      "}"
+                      "</script>"));
     ASSERT_EQ(createView("view-1", server.url("/page")), "Success");
     ASSERT_TRUE(waitForLoad(server.url("/page")));
 
@@ -291,23 +299,26 @@ TEST_F(ScriptBridge, MessagesFromTwoThreadsOfMixedSizesKeepEachThreadsOrderBothW
 TEST_F(ScriptBridge, TenThousandMessagesEachWayArriveCompleteAndInOrder) {
     constexpr int kCount = 10000;
     const std::string filler(100, 'f');
-    server.addPage(
-        "/page",
-        page("<script>"
-             "var expected = 0, broken = '';"
-             "function messageFromNative(name, json) {"
-             "  var command = JSON.parse(json).command;"
-             "  if (command.requestID !== String(expected) || command.xmlData.f !== '" + filler + "')"
-             "    broken = broken || ('message ' + expected + ' was ' + command.requestID);"
-             "  if (++expected === " + std::to_string(kCount) + ")"
-             "    JSObject.logInfo(broken || 'all in order');"
-             "}"
-             "function sendAll() {"
-             "  for (var i = 0; i < " + std::to_string(kCount) + "; ++i) send('Seq', '<d><n>' + i + '</n><f>" + filler +
-             "</f></d>');"
-             "  JSObject.logInfo('sent');"
-             "}"
-             "</script>"));
+    server.addPage("/page", page("<script>"
+                                 "var expected = 0, broken = '';"
+                                 "function messageFromNative(name, json) {"
+                                 "  var command = JSON.parse(json).command;"
+                                 "  if (command.requestID !== String(expected) || command.xmlData.f !== '" +
+                                 filler +
+                                 "')"
+                                 "    broken = broken || ('message ' + expected + ' was ' + command.requestID);"
+                                 "  if (++expected === " +
+                                 std::to_string(kCount) +
+                                 ")"
+                                 "    JSObject.logInfo(broken || 'all in order');"
+                                 "}"
+                                 "function sendAll() {"
+                                 "  for (var i = 0; i < " +
+                                 std::to_string(kCount) + "; ++i) send('Seq', '<d><n>' + i + '</n><f>" + filler +
+                                 "</f></d>');"
+                                 "  JSObject.logInfo('sent');"
+                                 "}"
+                                 "</script>"));
     ASSERT_EQ(createView("view-1", server.url("/page")), "Success");
     ASSERT_TRUE(waitForLoad(server.url("/page")));
 

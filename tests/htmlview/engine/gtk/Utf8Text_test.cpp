@@ -10,8 +10,8 @@ namespace NorvUtils::UIUtils {
 namespace {
 
 TEST(Utf8Text, AgreesWithGLibAtEveryOffset) {
-    const std::string samples[] = {"\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x98\x80", "\xc3", "\xe2\x82", "\xff",
-                                   "\xed\xa0\x80", std::string("\0", 1), "\xc0\xaf"};
+    const std::string samples[] = {"\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x98\x80",   "\xc3",    "\xe2\x82",
+                                   "\xff",     "\xed\xa0\x80", std::string("\0", 1), "\xc0\xaf"};
     for (const std::string& sample : samples) {
         for (size_t before = 0; before < 20; ++before) {
             const std::string text = std::string(before, 'a') + sample + std::string(9, 'b');
@@ -25,7 +25,10 @@ TEST(Utf8Text, AgreesWithGLibAtEveryOffset) {
 
 TEST(Utf8Text, InvalidSequencesAreReplaced) {
     EXPECT_EQ(ValidUtf8("plain"), "plain");
-    EXPECT_EQ(ValidUtf8("a\xff" "b"), "a\xef\xbf\xbd" "b");
+    EXPECT_EQ(ValidUtf8("a\xff"
+                        "b"),
+              "a\xef\xbf\xbd"
+              "b");
     EXPECT_EQ(ValidUtf8("\xed\xa0\x80"), "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd");
 }
 

@@ -120,7 +120,8 @@ TEST_F(ViewBehaviour, TheContextMenuNeedsTheDebugMarker) {
     ASSERT_EQ(createView("plain", server.url("/page")), "Success");
     ASSERT_TRUE(folder.createMarker());
     ASSERT_EQ(createView("debug", server.url("/page")), "Success");
-    ASSERT_EQ(createView("no-ui-delegate", server.url("/page"), "<enableUIDelegate>false</enableUIDelegate>"), "Success");
+    ASSERT_EQ(createView("no-ui-delegate", server.url("/page"), "<enableUIDelegate>false</enableUIDelegate>"),
+              "Success");
 
     const std::vector<WebKitWebView*> views = window->webViews();
     ASSERT_EQ(views.size(), 3u);
@@ -142,18 +143,19 @@ class DragsAndDrops : public LiveViewFixture, public ::testing::WithParamInterfa
 
 TEST_P(DragsAndDrops, FollowTheUiDelegate) {
     const DragCase& c = GetParam();
-    server.addPage("/page", page("<a id='link' href='/x'>link</a><div id='mine' draggable='true'>mine</div>"
-                                 "<p id='text'>text</p><script>"
-                                 "function refused(target) {"
-                                 "  var event = new DragEvent('dragstart', { bubbles: true, cancelable: true });"
-                                 "  target.dispatchEvent(event); return event.defaultPrevented; }"
-                                 "function report() { JSObject.logInfo('link ' + refused(document.getElementById('link'))"
-                                 "  + ', mine ' + refused(document.getElementById('mine'))"
-                                 "  + ', text ' + refused(document.getElementById('text').firstChild)); }"
-                                 "</script>"));
-    ASSERT_EQ(createView("view-1", server.url("/page"),
-                         c.uiDelegate ? "" : "<enableUIDelegate>false</enableUIDelegate>"),
-              "Success");
+    server.addPage("/page",
+                   page("<a id='link' href='/x'>link</a><div id='mine' draggable='true'>mine</div>"
+                        "<p id='text'>text</p><script>"
+                        "function refused(target) {"
+                        "  var event = new DragEvent('dragstart', { bubbles: true, cancelable: true });"
+                        "  target.dispatchEvent(event); return event.defaultPrevented; }"
+                        "function report() { JSObject.logInfo('link ' + refused(document.getElementById('link'))"
+                        "  + ', mine ' + refused(document.getElementById('mine'))"
+                        "  + ', text ' + refused(document.getElementById('text').firstChild)); }"
+                        "</script>"));
+    ASSERT_EQ(
+        createView("view-1", server.url("/page"), c.uiDelegate ? "" : "<enableUIDelegate>false</enableUIDelegate>"),
+        "Success");
     ASSERT_TRUE(waitForLoad(server.url("/page")));
     WebKitWebView* view = window->firstWebView();
     ASSERT_NE(view, nullptr);
@@ -184,14 +186,16 @@ TEST_F(ViewBehaviour, ScriptsRunInTheMainFrameOrTheFirstChildFrameOfTheSameOrigi
     TestHttpServer other;
     server.addPage("/child", "<html><head><title>Child</title></head><body></body></html>");
     other.addPage("/child", "<html><head><title>Foreign</title></head><body></body></html>");
-    server.addPage("/page", "<html><head><title>Main</title></head><body><iframe src='/child'></iframe>"
-                            "<iframe src='/child'></iframe><iframe src='/child'></iframe></body></html>");
+    server.addPage("/page",
+                   "<html><head><title>Main</title></head><body><iframe src='/child'></iframe>"
+                   "<iframe src='/child'></iframe><iframe src='/child'></iframe></body></html>");
     server.addPage("/foreign", "<html><head><title>Host</title></head><body><iframe src='" + other.url("/child") +
                                    "'></iframe></body></html>");
     DirectView same, foreign;
     ASSERT_TRUE(same.create(window->container(), server.url("/page")));
     ASSERT_TRUE(foreign.create(window->container(), server.url("/foreign")));
-    ASSERT_TRUE(GtkTestWindow::runUntil([&] { return same.loaded(server.url("/page")) && foreign.loaded(server.url("/foreign")); }));
+    ASSERT_TRUE(GtkTestWindow::runUntil(
+        [&] { return same.loaded(server.url("/page")) && foreign.loaded(server.url("/foreign")); }));
 
     const struct {
         DirectView* view;
@@ -264,8 +268,8 @@ TEST_F(ViewBehaviour, PrivateViewsHaveAnEphemeralSessionAndEverySessionAcceptsAl
             webkit_network_session_get_cookie_manager(session), nullptr,
             [](GObject* manager, GAsyncResult* result, gpointer data) {
                 auto* answer = static_cast<Answer*>(data);
-                answer->policy = webkit_cookie_manager_get_accept_policy_finish(WEBKIT_COOKIE_MANAGER(manager), result,
-                                                                                nullptr);
+                answer->policy =
+                    webkit_cookie_manager_get_accept_policy_finish(WEBKIT_COOKIE_MANAGER(manager), result, nullptr);
                 answer->done = true;
             },
             &answer);

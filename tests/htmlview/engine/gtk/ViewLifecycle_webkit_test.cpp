@@ -161,7 +161,8 @@ TEST_F(ViewLifecycle, AScriptWaitedForOnTheMainThreadSurvivesTheDeletionOfItsVie
         },
         &direct.view());
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(direct.view().executeScript("var end = Date.now() + 3000; while (Date.now() < end) {} 'finished'", 0), "");
+    EXPECT_EQ(direct.view().executeScript("var end = Date.now() + 3000; while (Date.now() < end) {} 'finished'", 0),
+              "");
     EXPECT_LT(std::chrono::steady_clock::now() - started, 20s) << "the wait ended with the view";
     if (GSource* source = g_main_context_find_source_by_id(nullptr, deleter)) g_source_destroy(source);
     EXPECT_TRUE(window->webViews().empty());
@@ -176,7 +177,8 @@ TEST_F(ViewLifecycle, AViewWhoseWebProcessEndsStaysHarmless) {
     WebKitWebView* view = window->firstWebView();
     ASSERT_NE(view, nullptr);
     webkit_web_view_terminate_web_process(view);
-    const char* logged = "The web process of a view ended (it was ended); the view stays empty until it loads a URL again";
+    const char* logged =
+        "The web process of a view ended (it was ended); the view stays empty until it loads a URL again";
     ASSERT_TRUE(GtkTestWindow::runUntil([&] { return !host.logsWithText(logged).empty(); }));
     EXPECT_EQ(host.logsWithText(logged)[0].level, 40);
 
