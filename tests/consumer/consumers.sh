@@ -90,6 +90,7 @@ run_minimal_host() {
      $(pkg-config --cflags --libs gtk4) -ldl -o "$out/minimal-host" || return 1
   local run=("$out/minimal-host" "$libdir/libzivo.so.0")
   if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then run=(xvfb-run -a "${run[@]}"); fi
-  # As in the web view tests: GL off, and under the sanitizers the toolkits' own leaks suppressed by name.
-  GDK_DEBUG=gl-disable LSAN_OPTIONS="suppressions=$source_dir/tests/lsan.supp" "${run[@]}"
+  # As for zivo-host: GL off, and no leak check at exit, where LeakSanitizer's own tracer crashes inside
+  # the toolkit's teardown of a whole GTK program; the sanitizers' checks of memory accesses stay on.
+  GDK_DEBUG=gl-disable ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "${run[@]}"
 }
