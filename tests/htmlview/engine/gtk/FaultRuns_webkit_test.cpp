@@ -1,6 +1,7 @@
-// Live views under load that goes wrong: a page that floods the bridge while the host sends, and a
-// view deleted from another thread while messages to it are in flight. Nothing crashes or hangs,
-// nothing is lost before the end and nothing arrives after it.
+// Live views under load that goes wrong: a page that floods the bridge while the host sends, a view
+// deleted from another thread while messages to it are in flight, a server that goes away in the
+// middle of its answer. Nothing crashes or hangs, nothing is lost before the end and nothing
+// arrives after it.
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -109,6 +110,27 @@ TEST_F(FaultRuns, DeleteViewFromAnotherThreadWhileMessagesAreInFlight) {
     GtkTestWindow::runFor(500ms);
     EXPECT_EQ(host.messagesNamed("Echo").size(), echoes);
     EXPECT_EQ(viewCommand("ShowView", "view-1"), "View_Does_Not_Exist");
+}
+
+TEST_F(FaultRuns, AServerVanishingMidResponseEndsTheLoadAndTheViewLoadsTheNextPage) {
+    server.addPage("/next", page("next"));
+    std::string vanishedUrl;
+    {
+        TestHttpServer vanishing;
+        vanishing.addSlowPage("/slow", 60000);
+        vanishedUrl = vanishing.url("/slow");
+        ASSERT_EQ(createView("view-1", vanishedUrl), "Success");
+        ASSERT_TRUE(GtkTestWindow::runUntil([&] { return !vanishing.requestsFor("/slow").empty(); }));
+    }
+    // The connection is gone with the server: the load ends, as a failure, and only once.
+    ASSERT_TRUE(GtkTestWindow::runUntil([&] { return !notifications().empty(); }));
+    GtkTestWindow::runFor(300ms);
+    const std::vector<Notification> ended = notifications();
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_NE(ended[0].status, "success");
+
+    ASSERT_EQ(viewCommand("ChangeURL", "view-1", "<initURL>" + server.url("/next") + "</initURL>"), "Success");
+    EXPECT_TRUE(waitForLoad(server.url("/next")));
 }
 
 }  // namespace
