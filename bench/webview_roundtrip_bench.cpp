@@ -7,8 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "WebViewBenchSupport.h"
-#include "core/HostSession.h"
+#include "LibraryBenchHost.h"
 
 namespace {
 
@@ -39,20 +38,6 @@ public:
     std::atomic<long> loads{0};
 };
 
-zivo::host::MessageFields toView(const std::string& name, const std::string& xmlData,
-                                 const std::string& instanceID = "") {
-    zivo::host::MessageFields fields;
-    fields.targetType = "Applet";
-    fields.targetID = "ZIVO";
-    fields.targetInstanceID = instanceID;
-    fields.sourceID = "Bench";
-    fields.sourceVersion = "1.0";
-    fields.sourceInstanceID = "bench-1";
-    fields.message = name;
-    fields.xmlData = xmlData;
-    return fields;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -63,34 +48,13 @@ int main(int argc, char** argv) {
     const bool memory = mode == "memory";  // 100 000 round trips of 100 B, the resident size along the way
     const std::string only = sweep || memory ? "roundtrips" : mode;
     const std::string payload = argc > 2 ? argv[2] : "";
-    if (!gtk_init_check()) {
-        std::fprintf(stderr, "webview_roundtrip_bench needs a display: run it under xvfb-run\n");
-        return 2;
-    }
-    std::string error;
-    auto library = zivo::host::ZivoLibrary::open(ZIVO_LIBRARY_PATH, error);
-    if (!library) {
-        std::fprintf(stderr, "cannot load %s: %s\n", ZIVO_LIBRARY_PATH, error.c_str());
-        return 1;
-    }
-    zivo::host::HostSession session(library);
     Counter counter;
-    session.setKeepRecords(false);
-    session.setObserver(&counter);
-    zivo::host::AppletIdentity identity;
-    identity.appletID = "ZIVO";
-    if (!session.initialize(identity)) return fail("the library's initialize returned false");
-
-    BenchWindow window;
-    char parent[32];
-    std::snprintf(parent, sizeof parent, "0x%llx", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(window.box)));
+    auto host = LibraryBenchHost::start("webview_roundtrip_bench", counter);
+    if (!host) return 1;
+    zivo::host::HostSession& session = host->session;
     const std::string url = writePage("echo.html", kEchoPage);
     if (url.empty()) return fail("the echo page cannot be written to a temporary folder");
-    auto createView = [&](const std::string& id) {
-        session.send(toView("CreateView", "<data><instanceID>" + id + "</instanceID><parentViewPtr>" + std::string(parent) +
-                                              "</parentViewPtr><initURL>" + url + "</initURL><callbackMessageName>"
-                                              "ViewEvent</callbackMessageName></data>"));
-    };
+    auto createView = [&](const std::string& id) { host->createView(id, url); };
 
     std::vector<double> loadTimes;
     for (int i = 0; only != "roundtrips" && i <= kLoads; ++i) {
@@ -100,7 +64,7 @@ int main(int argc, char** argv) {
         createView(id);
         if (!runUntil([&] { return counter.loads > before; })) return fail("a view did not report its load within 60 s");
         if (i > 0) loadTimes.push_back(microseconds(Clock::now() - start) / 1000);  // the first one warms up
-        session.send(toView("DeleteView", "<data><instanceID>" + id + "</instanceID></data>"));
+        host->deleteView(id);
     }
     if (only != "roundtrips") report(kProgram, "create_to_load_median", median(loadTimes), "ms");
     if (only == "loads") return 0;
@@ -121,7 +85,5 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    session.finalize("");
-    session.setObserver(nullptr);
     return 0;
 }

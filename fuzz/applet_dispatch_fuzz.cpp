@@ -36,8 +36,9 @@ const char* hostSend(const MessageStruct*, FreeFn* freeSlot) {
     return nullptr;
 }
 
-constexpr const char* kNames[] = {"SetProxyCredentials", "UserContextData", "ChangeURL", "CreateView",
-                                  "ShowView", "HideView", "DeleteView", "PageGreeting"};
+constexpr const char* kNames[] = {"SetProxyCredentials", "UserContextData", "ChangeURL",
+                                  "CreateView",          "ShowView",        "HideView",
+                                  "DeleteView",          "PageGreeting"};
 constexpr const char* kTargetTypes[] = {"Applet", "Core", "Container", ""};
 
 bool startLibrary() {

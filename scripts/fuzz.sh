@@ -67,7 +67,7 @@ command -v ccache > /dev/null && compiler=(ccache clang++)
 object() { echo "$out/obj/${1//\//_}.o"; }
 mkdir -p "$out/obj"
 pids=()
-# shellcheck disable=SC2086
+# shellcheck disable=SC2068,SC2046
 while read -r source; do
   while [ "$(jobs -rp | wc -l)" -ge "$(nproc)" ]; do wait -n || true; done
   "${compiler[@]}" "${flags[@]}" -c "$source" -o "$(object "$source")" &

@@ -21,20 +21,22 @@ using namespace std::chrono_literals;
 TEST_F(FaultRuns, APageFloodingTheBridgeWhileTheHostSendsLosesNothing) {
     constexpr int kFlood = 100000;
     constexpr int kFromHost = 1000;
-    server.addPage(
-        "/page",
-        page("<script>"
-             "var expected = 0, broken = '';"
-             "function messageFromNative(name, json) {"
-             "  var n = Number(JSON.parse(json).command.requestID);"
-             "  if (n !== expected) broken = broken || ('message ' + expected + ' was ' + n);"
-             "  if (++expected === " + std::to_string(kFromHost) + ") JSObject.logInfo(broken || 'host in order');"
-             "}"
-             "function flood() {"
-             "  for (var i = 0; i < " + std::to_string(kFlood) + "; ++i) send('Flood', '<n>' + i + '</n>');"
-             "  JSObject.logInfo('flooded');"
-             "}"
-             "</script>"));
+    server.addPage("/page", page("<script>"
+                                 "var expected = 0, broken = '';"
+                                 "function messageFromNative(name, json) {"
+                                 "  var n = Number(JSON.parse(json).command.requestID);"
+                                 "  if (n !== expected) broken = broken || ('message ' + expected + ' was ' + n);"
+                                 "  if (++expected === " +
+                                 std::to_string(kFromHost) +
+                                 ") JSObject.logInfo(broken || 'host in order');"
+                                 "}"
+                                 "function flood() {"
+                                 "  for (var i = 0; i < " +
+                                 std::to_string(kFlood) +
+                                 "; ++i) send('Flood', '<n>' + i + '</n>');"
+                                 "  JSObject.logInfo('flooded');"
+                                 "}"
+                                 "</script>"));
     ASSERT_EQ(createView("view-1", server.url("/page")), "Success");
     ASSERT_TRUE(waitForLoad(server.url("/page")));
     WebKitWebView* view = window->firstWebView();
