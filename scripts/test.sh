@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds ZIVO and runs its whole test suite.
-# Usage: scripts/test.sh [default|asan]   (the preset; default is an optimised build with debug info)
+# Usage: scripts/test.sh [default|asan|tsan]   (the preset; default is an optimised build with debug info)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-default}"

@@ -8,19 +8,12 @@
 #include <pugixml.hpp>
 
 #include "core/CommandDocument.h"
+#include "core/SourceLines.h"
 #include "core/XmlErrors.h"
 
 namespace zivo::host {
 
 namespace {
-
-std::size_t lineOf(const std::string& source, std::ptrdiff_t offset) {
-    std::size_t line = 1;
-    for (std::ptrdiff_t i = 0; i < offset && static_cast<std::size_t>(i) < source.size(); ++i) {
-        if (source[static_cast<std::size_t>(i)] == '\n') ++line;
-    }
-    return line;
-}
 
 bool readSwitch(const pugi::xml_attribute& attribute, bool& value, std::string& error) {
     const std::string text = attribute.value();
@@ -88,10 +81,11 @@ ScenarioParseResult parseScenario(const std::string& source) {
             result.error = "the root element is <" + std::string(root.name()) + ">, not <scenario>";
             return result;
         }
+        const SourceLines lines(source);
         for (const pugi::xml_node& element : root.children()) {
             if (element.type() != pugi::node_element) continue;
             ScenarioStep step;
-            step.line = lineOf(source, element.offset_debug());
+            step.line = lines.lineAt(element.offset_debug());
             std::string error;
             std::ptrdiff_t errorOffset = element.offset_debug();
             bool read = false;

@@ -14,6 +14,7 @@
 
 #include "core/CommandDocument.h"
 #include "core/ScenarioDocument.h"
+#include "core/SourceLines.h"
 #include "core/XmlErrors.h"
 
 namespace zivo::host {
@@ -359,13 +360,11 @@ RunScenarioParse parseRunScenario(const std::string& source, const std::string& 
                 result.scenario.serveFolder = served.lexically_normal().string();
             }
         }
+        const SourceLines lines(source);
         for (const pugi::xml_node& element : root.children()) {
             if (element.type() != pugi::node_element) continue;
             RunStep step = reader.read(element);
-            step.line = 1;
-            for (std::ptrdiff_t i = 0; i < element.offset_debug() && static_cast<std::size_t>(i) < source.size(); ++i) {
-                if (source[static_cast<std::size_t>(i)] == '\n') ++step.line;
-            }
+            step.line = lines.lineAt(element.offset_debug());
             result.scenario.steps.push_back(std::move(step));
         }
         bool usesServer = false;

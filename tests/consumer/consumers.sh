@@ -34,13 +34,14 @@ check_layout() {
   return $status
 }
 
-# build_consumers PREFIX SOURCE_DIR OUT SANITIZED: OUT/consumer_pkgconfig and OUT/consumer_cmake, built
+# build_consumers PREFIX SOURCE_DIR OUT SANITIZED (0, 1 for ASan, thread): OUT/consumer_pkgconfig and OUT/consumer_cmake, built
 # against the tree under PREFIX only, without a run path: at run time the loader's path finds the library.
 build_consumers() {
   local prefix="$1" source_dir="$2" out="$3" sanitized="$4" libdir sanitize=""
   libdir=$(zivo_libdir "$prefix")
   # A sanitized library can only be loaded by a program that carries the same runtime.
   [ "$sanitized" = 1 ] && sanitize="-fsanitize=address,undefined"
+  [ "$sanitized" = thread ] && sanitize="-fsanitize=thread"
   local pc version
   pc=$(PKG_CONFIG_PATH="$libdir/pkgconfig" pkg-config --cflags --libs zivo) || return 1
   version=$(PKG_CONFIG_PATH="$libdir/pkgconfig" pkg-config --modversion zivo)

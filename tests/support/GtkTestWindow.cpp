@@ -1,4 +1,5 @@
 #include "support/GtkTestWindow.h"
+#include "support/WaitScale.h"
 
 #include "utils/strings/StringUtils.h"
 
@@ -76,7 +77,7 @@ bool GtkTestWindow::runUntil(const std::function<bool()>& done, std::chrono::mil
     state.done = &done;
     state.loop = g_main_loop_new(nullptr, FALSE);
     const guint poller = g_timeout_add(kPollMs, poll, &state);
-    const guint guardSource = g_timeout_add(guint(guard.count()), expire, &state);
+    const guint guardSource = g_timeout_add(guint(scaledWait(guard).count()), expire, &state);
     g_main_loop_run(state.loop);
     if (!state.expired) g_source_remove(guardSource);
     if (GSource* source = g_main_context_find_source_by_id(nullptr, poller)) g_source_destroy(source);

@@ -35,7 +35,8 @@ public:
     WebKitWebView* firstWebView() const;
 
     // Runs the default main context (owned by this thread for the whole run, as a host's main loop
-    // owns it) until `done` holds or the hang guard ends the run; returns `done()`.
+    // owns it) until `done` holds or the hang guard ends the run; returns `done()`. The guard, and
+    // runFor's duration, are stretched in sanitizer builds (WaitScale.h).
     static bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds guard = std::chrono::seconds(60));
     // Runs the main context for a while, for work that is expected to have no visible end.
     static void runFor(std::chrono::milliseconds duration);

@@ -18,14 +18,16 @@
 #include <sstream>
 #include <thread>
 
+#include "support/WaitScale.h"
+
 extern char** environ;
 
 namespace zivo::test {
 
 namespace {
 
-constexpr auto kStartLimit = std::chrono::seconds(10);
-constexpr auto kStopLimit = std::chrono::seconds(5);
+constexpr auto kStartLimit = scaledWait(std::chrono::seconds(10));
+constexpr auto kStopLimit = scaledWait(std::chrono::seconds(5));
 constexpr auto kPollInterval = std::chrono::milliseconds(20);
 constexpr int kStartAttempts = 5;
 

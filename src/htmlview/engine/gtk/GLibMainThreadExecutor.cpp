@@ -13,9 +13,34 @@
 #include "htmlview/engine/MainThreadRequest.h"
 #include "utils/log/UtilsLog.h"
 
+#if defined(__SANITIZE_THREAD__)
+#define ZIVO_TSAN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define ZIVO_TSAN 1
+#endif
+#endif
+#ifdef ZIVO_TSAN
+#include <sanitizer/tsan_interface.h>
+#endif
+
 namespace NorvUtils::UIUtils {
 
 namespace {
+
+// GLib's context lock orders the queueing thread's writes before the main thread's run, but GLib is
+// not instrumented, so ThreadSanitizer is told of that hand-over here.
+void handOver([[maybe_unused]] void* data) {
+#ifdef ZIVO_TSAN
+    __tsan_release(data);
+#endif
+}
+
+void takeOver([[maybe_unused]] void* data) {
+#ifdef ZIVO_TSAN
+    __tsan_acquire(data);
+#endif
+}
 
 constexpr auto kPollInterval = std::chrono::milliseconds(20);
 constexpr auto kWaitLimit = std::chrono::seconds(30);
@@ -39,6 +64,7 @@ void runGuarded(const std::function<void()>& work) noexcept {
 }
 
 gboolean runWaited(gpointer data) {
+    takeOver(data);
     auto& job = **static_cast<std::shared_ptr<WaitedWork>*>(data);
     {
         std::lock_guard<std::mutex> lock(job.mutex);
@@ -54,14 +80,21 @@ gboolean runWaited(gpointer data) {
     return G_SOURCE_REMOVE;
 }
 
-void releaseWaited(gpointer data) { delete static_cast<std::shared_ptr<WaitedWork>*>(data); }
+void releaseWaited(gpointer data) {
+    takeOver(data);
+    delete static_cast<std::shared_ptr<WaitedWork>*>(data);
+}
 
 gboolean runPosted(gpointer data) {
+    takeOver(data);
     runGuarded(*static_cast<std::function<void()>*>(data));
     return G_SOURCE_REMOVE;
 }
 
-void releasePosted(gpointer data) { delete static_cast<std::function<void()>*>(data); }
+void releasePosted(gpointer data) {
+    takeOver(data);
+    delete static_cast<std::function<void()>*>(data);
+}
 
 class GLibMainThreadExecutor final : public MainThreadExecutor {
 public:
@@ -74,8 +107,9 @@ public:
         }
         auto job = std::make_shared<WaitedWork>();
         job->work = &work;
-        g_main_context_invoke_full(context, G_PRIORITY_DEFAULT, runWaited, new std::shared_ptr<WaitedWork>(job),
-                                   releaseWaited);
+        auto* held = new std::shared_ptr<WaitedWork>(job);
+        handOver(held);
+        g_main_context_invoke_full(context, G_PRIORITY_DEFAULT, runWaited, held, releaseWaited);
         const auto start = std::chrono::steady_clock::now();
         const auto deadline = start + kWaitLimit;
         bool warned = false;
@@ -115,6 +149,7 @@ public:
 
     void post(std::function<void()> work) override {
         auto* held = new std::function<void()>(std::move(work));
+        handOver(held);
         g_main_context_invoke_full(g_main_context_default(), G_PRIORITY_DEFAULT, runPosted, held, releasePosted);
     }
 };
