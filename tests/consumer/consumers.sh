@@ -85,6 +85,7 @@ run_minimal_host() {
   local prefix="$1" source_dir="$2" out="$3" sanitized="$4" libdir sanitize="" pc
   libdir=$(zivo_libdir "$prefix")
   [ "$sanitized" = 1 ] && sanitize="-fsanitize=address,undefined"
+  [ "$sanitized" = thread ] && sanitize="-fsanitize=thread"
   pc=$(PKG_CONFIG_PATH="$libdir/pkgconfig" pkg-config --cflags zivo) || return 1
   # shellcheck disable=SC2086
   cc -std=c11 -Wall -Wextra -Werror $sanitize "$source_dir/examples/minimal-host.c" $pc \
@@ -93,5 +94,7 @@ run_minimal_host() {
   if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then run=(xvfb-run -a "${run[@]}"); fi
   # As for zivo-host: GL off, and no leak check at exit, where LeakSanitizer's own tracer crashes inside
   # the toolkit's teardown of a whole GTK program; the sanitizers' checks of memory accesses stay on.
-  GDK_DEBUG=gl-disable ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "${run[@]}"
+  # Under ThreadSanitizer, the toolkits' races among their own threads are suppressed as in the tests.
+  GDK_DEBUG=gl-disable ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    TSAN_OPTIONS="${TSAN_OPTIONS:+$TSAN_OPTIONS:}suppressions=$source_dir/tests/tsan.supp" "${run[@]}"
 }
