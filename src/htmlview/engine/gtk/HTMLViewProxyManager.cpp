@@ -178,6 +178,7 @@ bool HTMLViewProxyManager::answerChallenge(WebKitWebView* webView, WebKitAuthent
     std::shared_ptr<const ProxyCredentials> stored = mImpl->credentials.get();
     if (!stored) stored = std::make_shared<const ProxyCredentials>();
     bool proxyRefusedAsServer = false;
+    HTMLViewProxyHandler::ChallengeDecision decision = HTMLViewProxyHandler::ChallengeDecision::Decline;
     {
         std::lock_guard<std::mutex> lock(mImpl->mutex);
         Impl::Registration* registration = mImpl->find(webView);
@@ -193,7 +194,7 @@ bool HTMLViewProxyManager::answerChallenge(WebKitWebView* webView, WebKitAuthent
             registration->proxyRefusal = true;
             mImpl->refusedSinceChange = true;
         }
-        const HTMLViewProxyHandler::ChallengeDecision decision = HTMLViewProxyHandler::decideChallenge(challenge);
+        decision = HTMLViewProxyHandler::decideChallenge(challenge);
         if (challenge.isForProxy && registration) {
             if (decision == HTMLViewProxyHandler::ChallengeDecision::UseStoredCredentials) {
                 registration->answeredProxyRealm = realm;
@@ -205,7 +206,7 @@ bool HTMLViewProxyManager::answerChallenge(WebKitWebView* webView, WebKitAuthent
 
     const char* host = webkit_authentication_request_get_host(request);
     const unsigned port = webkit_authentication_request_get_port(request);
-    switch (HTMLViewProxyHandler::decideChallenge(challenge)) {
+    switch (decision) {
         case HTMLViewProxyHandler::ChallengeDecision::UseStoredCredentials: {
             WebKitCredential* credential = webkit_credential_new(stored->userName.c_str(), stored->password.c_str(),
                                                                  WEBKIT_CREDENTIAL_PERSISTENCE_NONE);
