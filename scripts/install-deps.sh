@@ -11,6 +11,8 @@ packages=(
   libpugixml-dev librapidxml-dev rapidjson-dev libboost-regex-dev zlib1g-dev libxml2-dev
   libplist-dev libutf8proc-dev uuid-dev libsystemd-dev
   libgtk-4-dev libwebkitgtk-6.0-dev libsoup-3.0-dev
+  # the GTK 3 build (libzivo-gtk3.so)
+  libgtk-3-dev libwebkit2gtk-4.1-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth tinyproxy node-typescript

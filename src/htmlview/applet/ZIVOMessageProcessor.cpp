@@ -37,6 +37,12 @@ AppletMessageManager* GetMessageManager() {
 
 bool ZIVOMessageProcessor::initialize(const char* commandLine, InitializationStructure* init) {
     if (!AppletMessageManager::initialize(commandLine, init)) return false;
+    // GTK 3 and GTK 4 cannot share a process: a host of the other toolkit is told which library to load.
+    const std::string mismatch = NorvUtils::UIUtils::PlatformToolkitMismatch();
+    if (!mismatch.empty()) {
+        ZIVO_LOG(NorvUtils::kLogError, "ProcessMessageManager", "ZIVO cannot run here: %s", mismatch.c_str());
+        return false;
+    }
     NorvUtils::UIUtils::EnableCookies();
 
     using Payload = AppletMessageOutput (AppletMessageManager::*)(const std::string&);

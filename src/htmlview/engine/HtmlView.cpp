@@ -99,10 +99,17 @@ HtmlViewController::PageEventSink HtmlView::pageEventSink(std::weak_ptr<HtmlView
     };
 }
 
+bool HtmlView::notifyNotCreated(const HtmlViewInitData& data) {
+    if (data.loadErrorCallbackFnPtr) {
+        data.loadErrorCallbackFnPtr(OtherLoadError, data.initUrl, kViewErrorViewNotCreated, data.callbackContext);
+    }
+    return false;
+}
+
 bool HtmlView::createHtmlView(const HtmlViewInitData& data) {
     deleteHtmlView();
     std::shared_ptr<HtmlViewController> created = MakeHtmlViewController();
-    if (!created) return false;
+    if (!created) return notifyNotCreated(data);
     created->setPageEventSink(pageEventSink(created, mOutbox, data.messageFromNativeFnName));
     {
         std::lock_guard<std::mutex> lock(mMutex);
@@ -113,7 +120,7 @@ bool HtmlView::createHtmlView(const HtmlViewInitData& data) {
     if (!created->reportsPageEvents() && mOutbox->openForMessages()) {
         scheduleDelivery(created, data.messageFromNativeFnName);
     }
-    if (!created->createWebView(data)) return false;
+    if (!created->createWebView(data)) return notifyNotCreated(data);
     if (data.initUrl.empty()) return true;
     return setUrl(data.initUrl);
 }

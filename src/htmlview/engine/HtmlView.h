@@ -41,6 +41,9 @@ public:
     static HtmlViewFrame frameForResize(int32_t width, int32_t height, int32_t x, int32_t y, double parentHeight);
 
 private:
+    // A view whose web view could not be made is never silent: its owner gets an error notification
+    // (kViewErrorViewNotCreated) for the URL it was to show. Returns false.
+    static bool notifyNotCreated(const HtmlViewInitData& data);
     std::shared_ptr<HtmlViewController> controller() const;
     // Delivers what waits in the outbox on the main thread, unless the controller is gone by then.
     void scheduleDelivery(std::weak_ptr<HtmlViewController> target, const std::string& function);

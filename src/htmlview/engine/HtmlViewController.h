@@ -58,5 +58,7 @@ ZIVO_EXPORT std::shared_ptr<HtmlViewController> MakeHtmlViewController();
 
 // The platform's controller; null where no web view can be made.
 std::shared_ptr<HtmlViewController> MakePlatformHtmlViewController();
+// "" when this build's views can live in this process, else why not (the host runs the other GTK).
+std::string PlatformToolkitMismatch();
 
 }  // namespace NorvUtils::UIUtils

@@ -4,7 +4,7 @@
 // server's challenge is answered without credentials, so no view ever shows a login dialog.
 #pragma once
 
-#include <webkit/webkit.h>
+#include "htmlview/engine/gtk/Toolkit.h"
 
 #include <memory>
 #include <mutex>

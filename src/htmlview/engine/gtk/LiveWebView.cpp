@@ -76,23 +76,24 @@ void LiveWebView::buildEngineView() {
     if (DeveloperExtrasEnabled()) webkit_settings_set_enable_developer_extras(settings, TRUE);
 
     mContent = GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
-    mBridgeHandlerRegistered = webkit_user_content_manager_register_script_message_handler(
+    mBridgeHandlerRegistered = Toolkit::RegisterScriptMessageHandler(
         mContent.get(), zivo::webext::kBridgeHandlerName, zivo::webext::kBridgeWorldName);
     addUserScript(mContent.get(), BridgeUserScript(mData.jsObjectName));
     if (mData.enableUIDelegate) addUserScript(mContent.get(), DragRuleUserScript());
 
     mSessionGeneration = HTMLViewProxyManager::networkSessionGeneration();
     mView = GObjectPtr<WebKitWebView>::adopt(NewWebViewOfOwner(
-        mData.ownerID, WebContextForOrigin(mData.originForFileSystem),
-        NetworkSessionForView(mData.enablePrivateBrowsing, mSessionGeneration), mContent.get(), settings));
+        mData.ownerID,
+        Toolkit::SessionForView(mData.originForFileSystem, mData.enablePrivateBrowsing, mSessionGeneration),
+        mContent.get(), settings));
     g_object_unref(settings);
     mProcessListing.join(mData.ownerID, mView.get());
     mCancellable = GObjectPtr<GCancellable>::adopt(g_cancellable_new());
 
     connectSignals();
     AnswerPageRequests(mView.get(), mSignals);
-    RefuseDownloads(webkit_web_view_get_network_session(mView.get()));
-    if (mData.enableUIDelegate) RefuseDrops(GTK_WIDGET(mView.get()));
+    RefuseDownloads(Toolkit::DownloadSource(mView.get()));
+    if (mData.enableUIDelegate) Toolkit::RefuseDrops(GTK_WIDGET(mView.get()));
 }
 
 void LiveWebView::connectChallengeFallback() {
@@ -118,7 +119,10 @@ void LiveWebView::connectSignals() {
     mSignals.add(view, g_signal_connect(view, "web-process-terminated",
                                         G_CALLBACK(&LiveWebView::webProcessTerminatedThunk), self));
     if (mData.enableUIDelegate) {
-        mSignals.add(view, g_signal_connect(view, "context-menu", G_CALLBACK(&LiveWebView::contextMenuThunk), self));
+        // Swapped: the two toolkits' "context-menu" signals differ in their arguments, and only the
+        // view is needed.
+        mSignals.add(view, g_signal_connect_swapped(view, "context-menu", G_CALLBACK(&LiveWebView::contextMenuThunk),
+                                                    self));
     }
 }
 
@@ -131,7 +135,7 @@ void LiveWebView::releaseEngineView() {
     if (mContent) {
         webkit_user_content_manager_remove_all_scripts(mContent.get());
         if (mBridgeHandlerRegistered) {
-            webkit_user_content_manager_unregister_script_message_handler(
+            Toolkit::UnregisterScriptMessageHandler(
                 mContent.get(), zivo::webext::kBridgeHandlerName, zivo::webext::kBridgeWorldName);
         }
         mBridgeHandlerRegistered = false;
@@ -400,18 +404,18 @@ gboolean LiveWebView::decidePolicyThunk(WebKitWebView*, WebKitPolicyDecision* de
     });
 }
 
-gboolean LiveWebView::contextMenuThunk(WebKitWebView*, WebKitContextMenu*, WebKitHitTestResult*,
-                                       gpointer self) noexcept {
+gboolean LiveWebView::contextMenuThunk(gpointer self) noexcept {
     auto view = alive(self);
     if (!view) return TRUE;
     // TRUE keeps the menu from being shown.
     return ShowsContextMenu(view->mData.enableUIDelegate, view->mDebugMode) ? FALSE : TRUE;
 }
 
-void LiveWebView::bridgeMessageThunk(WebKitUserContentManager*, JSCValue* message, gpointer self) noexcept {
-    if (!message) return;
+void LiveWebView::bridgeMessageThunk(WebKitUserContentManager*, gpointer message, gpointer self) noexcept {
+    JSCValue* value = Toolkit::ScriptMessageValue(message);
+    if (!value) return;
     RunGuarded("Handling a page message", [&] {
-        if (auto view = alive(self); view && !view->mTornDown) view->onBridgeMessage(message);
+        if (auto view = alive(self); view && !view->mTornDown) view->onBridgeMessage(value);
     });
 }
 

@@ -4,7 +4,7 @@
 // the view is deleted meanwhile. After teardown() no handler of it runs any more.
 #pragma once
 
-#include <webkit/webkit.h>
+#include "htmlview/engine/gtk/Toolkit.h"
 
 #include <memory>
 #include <string>
@@ -72,8 +72,9 @@ private:
                                          gpointer self) noexcept;
     static gboolean decidePolicyThunk(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                       gpointer self) noexcept;
-    static gboolean contextMenuThunk(WebKitWebView*, WebKitContextMenu*, WebKitHitTestResult*, gpointer self) noexcept;
-    static void bridgeMessageThunk(WebKitUserContentManager*, JSCValue* message, gpointer self) noexcept;
+    static gboolean contextMenuThunk(gpointer self) noexcept;
+    // `message`: the toolkit's script message (Toolkit::ScriptMessageValue).
+    static void bridgeMessageThunk(WebKitUserContentManager*, gpointer message, gpointer self) noexcept;
     static void webProcessTerminatedThunk(WebKitWebView*, WebKitWebProcessTerminationReason reason,
                                           gpointer self) noexcept;
 

@@ -108,7 +108,7 @@ gboolean onDecideDestination(WebKitDownload* download, gchar*, gpointer) noexcep
     return TRUE;
 }
 
-void onDownloadStarted(WebKitNetworkSession*, WebKitDownload* download, gpointer) noexcept {
+void onDownloadStarted(GObject*, WebKitDownload* download, gpointer) noexcept {
     if (!download) return;
     RunGuarded("Cancelling a download", [&] {
         WebKitURIRequest* request = webkit_download_get_request(download);
@@ -141,13 +141,13 @@ void AnswerPageRequests(WebKitWebView* view, SignalConnections& connections) {
     connect(view, connections, "show-notification", &onShowNotification);
 }
 
-void RefuseDownloads(WebKitNetworkSession* session) {
-    if (!session) return;
+void RefuseDownloads(GObject* source) {
+    if (!source) return;
     // The handler lives as long as its session.
     static const char* const kMarker = "zivo-downloads-refused";
-    if (g_object_get_data(G_OBJECT(session), kMarker)) return;
-    g_object_set_data(G_OBJECT(session), kMarker, GINT_TO_POINTER(1));
-    g_signal_connect(session, "download-started", G_CALLBACK(&onDownloadStarted), nullptr);
+    if (g_object_get_data(source, kMarker)) return;
+    g_object_set_data(source, kMarker, GINT_TO_POINTER(1));
+    g_signal_connect(source, "download-started", G_CALLBACK(&onDownloadStarted), nullptr);
 }
 
 bool IgnoreUnshowableResponse(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type) {

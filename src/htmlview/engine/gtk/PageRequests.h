@@ -5,7 +5,7 @@
 // Main thread only.
 #pragma once
 
-#include <webkit/webkit.h>
+#include "htmlview/engine/gtk/Toolkit.h"
 
 #include "htmlview/engine/gtk/GObjectPtr.h"
 
@@ -15,7 +15,7 @@ namespace NorvUtils::UIUtils {
 void AnswerPageRequests(WebKitWebView* view, SignalConnections& connections);
 
 // Cancels every download of the session before anything is written; connected once per session.
-void RefuseDownloads(WebKitNetworkSession* session);
+void RefuseDownloads(GObject* source);
 
 // A navigation whose response the engine cannot show would become a download: true when the
 // decision was such a response and has been ignored.

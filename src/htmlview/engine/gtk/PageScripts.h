@@ -3,7 +3,7 @@
 // Main thread only.
 #pragma once
 
-#include <webkit/webkit.h>
+#include "htmlview/engine/gtk/Toolkit.h"
 
 #include <functional>
 #include <string>

@@ -1,19 +1,25 @@
 // The controller the shipped library uses for its views: WebKitGTK, once the host has initialised GTK.
-#include <gtk/gtk.h>
-
 #include "frame/FrameLog.h"
 #include "htmlview/engine/HtmlViewController.h"
+#include "htmlview/engine/gtk/Toolkit.h"
 #include "htmlview/engine/gtk/WebViewDelegate.h"
 
 namespace NorvUtils::UIUtils {
 
 std::shared_ptr<HtmlViewController> MakePlatformHtmlViewController() {
-    if (!gtk_is_initialized()) {
+    if (!Toolkit::Initialized()) {
         ZIVO_LOG(NorvUtils::kLogError, "WebViewDelegate",
                  "No web view can be created: GTK is not initialised (or no display could be opened)");
         return nullptr;
     }
     return std::make_shared<WebViewDelegate>();
+}
+
+std::string PlatformToolkitMismatch() {
+    if (!Toolkit::OtherToolkitLoaded()) return {};
+    return std::string("this process runs GTK ") + (ZIVO_GTK_MAJOR == 3 ? "4" : "3") + ", and " +
+           Toolkit::LibraryName() + " is built for GTK " + std::to_string(ZIVO_GTK_MAJOR) + ": load " +
+           Toolkit::OtherLibraryName() + " instead";
 }
 
 }  // namespace NorvUtils::UIUtils

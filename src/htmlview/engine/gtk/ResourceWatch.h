@@ -3,7 +3,7 @@
 // them and disconnects every handler. Main thread only.
 #pragma once
 
-#include <webkit/webkit.h>
+#include "htmlview/engine/gtk/Toolkit.h"
 
 #include <map>
 

@@ -18,28 +18,19 @@ std::vector<ListedView>& listedViews() {
     return *views;
 }
 
-WebKitWebView* viewToShareWith(const std::string& owner, WebKitWebContext* context, WebKitNetworkSession* session) {
+WebKitWebView* viewToShareWith(const std::string& owner, const Toolkit::EngineSession& session) {
     if (owner.empty()) return nullptr;
     for (const ListedView& listed : listedViews()) {
-        if (listed.owner == owner && webkit_web_view_get_context(listed.view) == context &&
-            webkit_web_view_get_network_session(listed.view) == session) {
-            return listed.view;
-        }
+        if (listed.owner == owner && Toolkit::SessionOfView(listed.view) == session) return listed.view;
     }
     return nullptr;
 }
 
 }  // namespace
 
-WebKitWebView* NewWebViewOfOwner(const std::string& owner, WebKitWebContext* context, WebKitNetworkSession* session,
+WebKitWebView* NewWebViewOfOwner(const std::string& owner, const Toolkit::EngineSession& session,
                                  WebKitUserContentManager* content, WebKitSettings* settings) {
-    // A related view takes the other view's context and session; naming them as well is refused.
-    if (WebKitWebView* related = viewToShareWith(owner, context, session)) {
-        return WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related, "user-content-manager",
-                                            content, "settings", settings, nullptr));
-    }
-    return WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "network-session", session,
-                                        "user-content-manager", content, "settings", settings, nullptr));
+    return Toolkit::NewWebView(session, viewToShareWith(owner, session), content, settings);
 }
 
 void SharedProcessListing::join(const std::string& owner, WebKitWebView* view) {

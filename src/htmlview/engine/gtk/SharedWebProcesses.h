@@ -6,7 +6,7 @@
 // to have. Main thread only.
 #pragma once
 
-#include <webkit/webkit.h>
+#include "htmlview/engine/gtk/Toolkit.h"
 
 #include <string>
 
@@ -14,7 +14,7 @@ namespace NorvUtils::UIUtils {
 
 // A new web view, related to a listed view of `owner` in that context and session when there is
 // one, otherwise in a process of its own. An owner "" shares with no view.
-WebKitWebView* NewWebViewOfOwner(const std::string& owner, WebKitWebContext* context, WebKitNetworkSession* session,
+WebKitWebView* NewWebViewOfOwner(const std::string& owner, const Toolkit::EngineSession& session,
                                  WebKitUserContentManager* content, WebKitSettings* settings);
 
 // One view's place in the list new views are related from. A view is listed while its process

@@ -10,7 +10,4 @@ namespace NorvUtils::UIUtils {
 // Whether the page's context menu is shown.
 bool ShowsContextMenu(bool enableUIDelegate, bool debugMode);
 
-// Switches off every drop target of the view, so a drop never reaches the page.
-void RefuseDrops(GtkWidget* view);
-
 }  // namespace NorvUtils::UIUtils

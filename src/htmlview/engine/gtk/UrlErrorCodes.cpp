@@ -2,7 +2,7 @@
 
 #include <gio/gio.h>
 #include <libsoup/soup.h>
-#include <webkit/webkit.h>
+#include "htmlview/engine/gtk/Toolkit.h"
 
 namespace NorvUtils::UIUtils {
 

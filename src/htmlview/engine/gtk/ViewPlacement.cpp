@@ -4,18 +4,19 @@
 #include <cmath>
 
 #include "htmlview/engine/gtk/BoundaryGuard.h"
+#include "htmlview/engine/gtk/Toolkit.h"
 
 namespace NorvUtils::UIUtils {
 
 std::string ViewPlacement::WhyUnusable(void* parentViewPtr) {
-    if (!gtk_is_initialized()) return "GTK is not initialised (or no display could be opened)";
+    if (!Toolkit::Initialized()) return "GTK is not initialised (or no display could be opened)";
     if (!parentViewPtr) return "the parent view pointer is null";
     if (!GTK_IS_WIDGET(parentViewPtr)) return "the parent view pointer is not a GtkWidget";
     GtkWidget* parent = GTK_WIDGET(parentViewPtr);
     if (GTK_IS_FIXED(parent)) return "";
     if (GTK_IS_WINDOW(parent))
-        return gtk_window_get_child(GTK_WINDOW(parent)) ? "the parent window already has a child" : "";
-    if (!gtk_widget_get_layout_manager(parent)) return "the parent widget cannot hold a child";
+        return Toolkit::WindowChild(parent) ? "the parent window already has a child" : "";
+    if (!Toolkit::CanHoldChild(parent)) return "the parent widget cannot hold a child";
     return "";
 }
 
@@ -32,12 +33,12 @@ void ViewPlacement::attach(GtkWidget* parent, GtkWidget* view) {
         mTick = gtk_widget_add_tick_callback(view, &ViewPlacement::onTick, this, nullptr);
     } else if (GTK_IS_WINDOW(parent)) {
         mKind = Kind::Window;
-        gtk_window_set_child(GTK_WINDOW(parent), view);
+        Toolkit::SetWindowChild(parent, view);
     } else {
         mKind = Kind::Child;
         gtk_widget_set_hexpand(view, TRUE);
         gtk_widget_set_vexpand(view, TRUE);
-        gtk_widget_set_parent(view, parent);
+        Toolkit::AddChild(parent, view);
     }
 }
 
@@ -50,14 +51,12 @@ void ViewPlacement::detach() {
     // A parent the host has destroyed already let go of the view.
     if (parent && gtk_widget_get_parent(view) == parent) {
         switch (mKind) {
-            case Kind::Fixed:
-                gtk_fixed_remove(GTK_FIXED(parent), view);
-                break;
             case Kind::Window:
-                gtk_window_set_child(GTK_WINDOW(parent), nullptr);
+                Toolkit::SetWindowChild(parent, nullptr);
                 break;
+            case Kind::Fixed:
             case Kind::Child:
-                gtk_widget_unparent(view);
+                Toolkit::RemoveChild(parent, view);
                 break;
         }
     }
@@ -83,13 +82,13 @@ void ViewPlacement::replaceView(GtkWidget* view) {
     switch (mKind) {
         case Kind::Fixed: {
             double x = 0, y = 0;
-            gtk_fixed_get_child_position(GTK_FIXED(parent), old, &x, &y);
-            gtk_fixed_remove(GTK_FIXED(parent), old);
+            Toolkit::FixedChildPosition(parent, old, &x, &y);
+            Toolkit::RemoveChild(parent, old);
             gtk_fixed_put(GTK_FIXED(parent), view, x, y);
             break;
         }
         case Kind::Window:
-            gtk_window_set_child(GTK_WINDOW(parent), view);
+            Toolkit::SetWindowChild(parent, view);
             break;
         case Kind::Child:
             gtk_widget_set_hexpand(view, gtk_widget_get_hexpand(old));
@@ -98,8 +97,7 @@ void ViewPlacement::replaceView(GtkWidget* view) {
             gtk_widget_set_valign(view, gtk_widget_get_valign(old));
             gtk_widget_set_margin_start(view, gtk_widget_get_margin_start(old));
             gtk_widget_set_margin_top(view, gtk_widget_get_margin_top(old));
-            gtk_widget_insert_after(view, parent, old);
-            gtk_widget_unparent(old);
+            Toolkit::ReplaceChild(parent, old, view);
             break;
     }
     mView = GObjectPtr<GtkWidget>::retain(view);
@@ -107,7 +105,7 @@ void ViewPlacement::replaceView(GtkWidget* view) {
 }
 
 double ViewPlacement::parentHeight() {
-    mParentHeight = mParent ? gtk_widget_get_height(mParent.get()) : 0;
+    mParentHeight = mParent ? Toolkit::WidgetHeight(mParent.get()) : 0;
     return mParentHeight;
 }
 
@@ -136,8 +134,8 @@ void ViewPlacement::setFrame(const HtmlViewFrame& frame) {
 void ViewPlacement::followParent() {
     GtkWidget* parent = mParent.get();
     if (!parent || !mView) return;
-    const int width = gtk_widget_get_width(parent);
-    const int height = gtk_widget_get_height(parent);
+    const int width = Toolkit::WidgetWidth(parent);
+    const int height = Toolkit::WidgetHeight(parent);
     if (width <= 0 || height <= 0 || (width == mFollowedWidth && height == mFollowedHeight)) return;
     mFollowedWidth = width;
     mFollowedHeight = height;

@@ -2,40 +2,14 @@
 
 #include <dlfcn.h>
 
-#include <map>
-
 #include "frame/FrameLog.h"
 #include "htmlview/engine/HtmlView.h"
-#include "htmlview/engine/gtk/GObjectPtr.h"
 #include "htmlview/engine/webext/ExtensionProtocol.h"
 #include "utils/files/FileUtils.h"
 
 namespace NorvUtils::UIUtils {
 
 namespace {
-
-// Reachable for the life of the process: WebKit keeps using them from its own callbacks.
-std::map<std::string, GObjectPtr<WebKitWebContext>>& contexts() {
-    static auto* pool = new std::map<std::string, GObjectPtr<WebKitWebContext>>;
-    return *pool;
-}
-
-struct EphemeralSession {
-    GObjectPtr<WebKitNetworkSession> session;
-    unsigned generation = 0;
-};
-
-EphemeralSession& ephemeralSession() {
-    static auto* session = new EphemeralSession;
-    return *session;
-}
-
-void applyCookiePolicy(WebKitNetworkSession* session) {
-    if (!session || !CookiesEnabled()) return;
-    if (WebKitCookieManager* cookies = webkit_network_session_get_cookie_manager(session)) {
-        webkit_cookie_manager_set_accept_policy(cookies, WEBKIT_COOKIE_POLICY_ACCEPT_ALWAYS);
-    }
-}
 
 std::string libraryFolder() {
     Dl_info info{};
@@ -62,7 +36,7 @@ std::string WebExtensionFolder() {
         std::string installed = library;
         std::string built = library;
         if (!NorvUtils::FileUtils::AppendPath(installed, ZIVO_WEB_EXTENSION_SUBDIR)) return std::string();
-        if (!holdsExtension(installed) && NorvUtils::FileUtils::AppendPath(built, zivo::webext::kExtensionFolderName) &&
+        if (!holdsExtension(installed) && NorvUtils::FileUtils::AppendPath(built, ZIVO_WEB_EXTENSION_BUILD_FOLDER) &&
             holdsExtension(built)) {
             return built;
         }
@@ -76,41 +50,20 @@ bool WebExtensionInstalled() {
     return !folder.empty() && holdsExtension(folder);
 }
 
-WebKitWebContext* WebContextForOrigin(const std::string& originForFileSystem) {
-    auto& pool = contexts();
-    auto found = pool.find(originForFileSystem);
-    if (found != pool.end()) return found->second.get();
-    auto context = GObjectPtr<WebKitWebContext>::adopt(webkit_web_context_new());
+void PrepareWebContext(WebKitWebContext* context, const std::string& originForFileSystem) {
     const std::string folder = WebExtensionFolder();
     if (!WebExtensionInstalled()) {
         ZIVO_LOG(NorvUtils::kLogError, "WebViewDelegate",
                  "The web process extension is missing from \"%s\": pages get no bridge object", folder.c_str());
     }
-    if (!folder.empty()) webkit_web_context_set_web_process_extensions_directory(context.get(), folder.c_str());
+    if (folder.empty()) return;
     char* origin = g_utf8_make_valid(originForFileSystem.c_str(), -1);
-    webkit_web_context_set_web_process_extensions_initialization_user_data(
-        context.get(), g_variant_new(zivo::webext::kInitializationFormat, origin));
+    Toolkit::LoadWebExtension(context, folder.c_str(), g_variant_new(zivo::webext::kInitializationFormat, origin));
     g_free(origin);
-    WebKitWebContext* made = context.get();
-    pool.emplace(originForFileSystem, std::move(context));
-    return made;
 }
 
-WebKitNetworkSession* NetworkSessionForView(bool privateBrowsing, unsigned generation) {
-    WebKitNetworkSession* session = nullptr;
-    if (privateBrowsing) {
-        EphemeralSession& ephemeral = ephemeralSession();
-        // The views of the session before keep it as long as they live.
-        if (!ephemeral.session || ephemeral.generation != generation) {
-            ephemeral.session = GObjectPtr<WebKitNetworkSession>::adopt(webkit_network_session_new_ephemeral());
-            ephemeral.generation = generation;
-        }
-        session = ephemeral.session.get();
-    } else {
-        session = webkit_network_session_get_default();
-    }
-    applyCookiePolicy(session);
-    return session;
+void ApplyCookiePolicy(WebKitCookieManager* cookies) {
+    if (cookies && CookiesEnabled()) webkit_cookie_manager_set_accept_policy(cookies, WEBKIT_COOKIE_POLICY_ACCEPT_ALWAYS);
 }
 
 }  // namespace NorvUtils::UIUtils

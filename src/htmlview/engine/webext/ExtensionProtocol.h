@@ -4,9 +4,8 @@
 
 namespace zivo::webext {
 
-// The build tree's folder beside libzivo.so that holds zivo-web-extension.so (installed, it lives in
-// ZIVO_WEB_EXTENSION_SUBDIR beside the library).
-inline constexpr const char* kExtensionFolderName = "zivo-web-extensions";
+// The extension's file, in a folder of each build's own beside the library (the build system names
+// both folders: ZIVO_WEB_EXTENSION_SUBDIR installed, ZIVO_WEB_EXTENSION_BUILD_FOLDER in the build tree).
 inline constexpr const char* kExtensionFileName = "zivo-web-extension.so";
 
 // Initialization data: (originForFileSystem); "" switches the Origin rewriting off.

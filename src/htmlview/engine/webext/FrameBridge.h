@@ -5,7 +5,7 @@
 // frame's page function.
 #pragma once
 
-#include <webkit/webkit-web-process-extension.h>
+#include "htmlview/engine/webext/ExtensionApi.h"
 
 namespace zivo::webext {
 

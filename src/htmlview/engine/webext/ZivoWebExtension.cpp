@@ -1,11 +1,10 @@
 // The library's web process extension: WebKit loads it into every web process of the library's
 // views. It rewrites the Origin header as the view's creation record asks and carries the web
 // process side of the script bridge. It lives as long as its process.
-#include <webkit/webkit-web-process-extension.h>
-
 #include <optional>
 #include <string>
 
+#include "htmlview/engine/webext/ExtensionApi.h"
 #include "htmlview/engine/webext/ExtensionGuard.h"
 #include "htmlview/engine/webext/ExtensionProtocol.h"
 #include "htmlview/engine/webext/FrameBridge.h"
@@ -37,7 +36,7 @@ gboolean onUserMessage(WebKitWebPage* page, WebKitUserMessage* message, gpointer
     return DeliverToPage(page, message);
 }
 
-void onPageCreated(WebKitWebProcessExtension*, WebKitWebPage* page, gpointer data) {
+void onPageCreated(GObject*, WebKitWebPage* page, gpointer data) {
     if (!page) return;
     g_signal_connect(page, "send-request", G_CALLBACK(onSendRequest), data);
     g_signal_connect(page, "user-message-received", G_CALLBACK(onUserMessage), nullptr);
@@ -50,11 +49,7 @@ void onWindowObjectCleared(WebKitScriptWorld*, WebKitWebPage*, WebKitFrame* fram
 
 }  // namespace
 
-}  // namespace zivo::webext
-
-extern "C" G_MODULE_EXPORT void webkit_web_process_extension_initialize_with_user_data(
-    WebKitWebProcessExtension* extension, GVariant* userData) {
-    using namespace zivo::webext;
+void StartExtension(GObject* extension, GVariant* userData) {
     Guarded([&] {
         if (!extension) return;
         auto* state = new ExtensionState;  // for the life of the process
@@ -69,3 +64,5 @@ extern "C" G_MODULE_EXPORT void webkit_web_process_extension_initialize_with_use
                          state);
     });
 }
+
+}  // namespace zivo::webext

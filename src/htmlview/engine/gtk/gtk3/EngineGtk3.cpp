@@ -1,0 +1,85 @@
+// WebKitGTK 4.1: a web context holds both the extension's data and the website data manager, so the
+// library keeps one context per origin and session; script messages come as WebKitJavascriptResult.
+#include <map>
+#include <utility>
+
+#include "htmlview/engine/gtk/GObjectPtr.h"
+#include "htmlview/engine/gtk/Toolkit.h"
+#include "htmlview/engine/gtk/WebContexts.h"
+
+namespace NorvUtils::UIUtils::Toolkit {
+
+namespace {
+
+struct EphemeralManager {
+    GObjectPtr<WebKitWebsiteDataManager> manager;
+    unsigned generation = 0;
+};
+
+WebKitWebsiteDataManager* dataManager(bool privateBrowsing, unsigned generation) {
+    if (!privateBrowsing) return webkit_web_context_get_website_data_manager(webkit_web_context_get_default());
+    static auto* ephemeral = new EphemeralManager;
+    // The views of the session before keep it as long as they live.
+    if (!ephemeral->manager || ephemeral->generation != generation) {
+        ephemeral->manager = GObjectPtr<WebKitWebsiteDataManager>::adopt(webkit_website_data_manager_new_ephemeral());
+        ephemeral->generation = generation;
+    }
+    return ephemeral->manager.get();
+}
+
+// Reachable for the life of the process: WebKit keeps using them from its own callbacks. A context
+// of a session before stays for the views that still use it.
+WebKitWebContext* contextFor(const std::string& origin, WebKitWebsiteDataManager* manager) {
+    using Key = std::pair<std::string, WebKitWebsiteDataManager*>;
+    static auto* pool = new std::map<Key, GObjectPtr<WebKitWebContext>>;
+    const Key key{origin, manager};
+    auto found = pool->find(key);
+    if (found != pool->end()) return found->second.get();
+    auto context = GObjectPtr<WebKitWebContext>::adopt(webkit_web_context_new_with_website_data_manager(manager));
+    PrepareWebContext(context.get(), origin);
+    return pool->emplace(key, std::move(context)).first->second.get();
+}
+
+}  // namespace
+
+EngineSession SessionForView(const std::string& origin, bool privateBrowsing, unsigned generation) {
+    WebKitWebsiteDataManager* manager = dataManager(privateBrowsing, generation);
+    if (manager) ApplyCookiePolicy(webkit_website_data_manager_get_cookie_manager(manager));
+    return {contextFor(origin, manager), G_OBJECT(manager)};
+}
+
+EngineSession SessionOfView(WebKitWebView* view) {
+    WebKitWebContext* context = webkit_web_view_get_context(view);
+    return {context, context ? G_OBJECT(webkit_web_context_get_website_data_manager(context)) : nullptr};
+}
+
+WebKitWebView* NewWebView(const EngineSession& session, WebKitWebView* related, WebKitUserContentManager* content,
+                          WebKitSettings* settings) {
+    if (related) {
+        return WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related, "user-content-manager",
+                                            content, "settings", settings, nullptr));
+    }
+    return WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", session.context, "user-content-manager",
+                                        content, "settings", settings, nullptr));
+}
+
+GObject* DownloadSource(WebKitWebView* view) { return G_OBJECT(webkit_web_view_get_context(view)); }
+
+void LoadWebExtension(WebKitWebContext* context, const char* folder, GVariant* userData) {
+    webkit_web_context_set_web_extensions_directory(context, folder);
+    webkit_web_context_set_web_extensions_initialization_user_data(context, userData);
+}
+
+bool RegisterScriptMessageHandler(WebKitUserContentManager* content, const char* name, const char* world) {
+    return webkit_user_content_manager_register_script_message_handler_in_world(content, name, world);
+}
+
+void UnregisterScriptMessageHandler(WebKitUserContentManager* content, const char* name, const char* world) {
+    webkit_user_content_manager_unregister_script_message_handler_in_world(content, name, world);
+}
+
+JSCValue* ScriptMessageValue(gpointer message) {
+    return message ? webkit_javascript_result_get_js_value(static_cast<WebKitJavascriptResult*>(message)) : nullptr;
+}
+
+}  // namespace NorvUtils::UIUtils::Toolkit

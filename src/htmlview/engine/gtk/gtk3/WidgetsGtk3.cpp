@@ -1,0 +1,68 @@
+// GTK 3: containment through GtkContainer; drops arrive at widgets that are drag destinations.
+#include <dlfcn.h>
+
+#include "htmlview/engine/gtk/Toolkit.h"
+
+namespace NorvUtils::UIUtils::Toolkit {
+
+const char* LibraryName() { return "libzivo-gtk3.so"; }
+const char* OtherLibraryName() { return "libzivo.so"; }
+
+bool OtherToolkitLoaded() {
+    // A host may have loaded GTK 4 privately, so its symbols are not all there is to look for.
+    if (void* gtk4 = dlopen("libgtk-4.so.1", RTLD_LAZY | RTLD_NOLOAD)) {
+        dlclose(gtk4);
+        return true;
+    }
+    return dlsym(RTLD_DEFAULT, "gtk_window_set_child") != nullptr;
+}
+
+// GTK 3 opens its default display in gtk_init and has no other record of having been initialised.
+bool Initialized() { return gdk_display_get_default() != nullptr; }
+
+GtkWidget* WindowChild(GtkWidget* window) { return gtk_bin_get_child(GTK_BIN(window)); }
+
+void SetWindowChild(GtkWidget* window, GtkWidget* child) {
+    if (GtkWidget* current = gtk_bin_get_child(GTK_BIN(window))) gtk_container_remove(GTK_CONTAINER(window), current);
+    if (child) gtk_container_add(GTK_CONTAINER(window), child);
+}
+
+// A bin holds one child only.
+bool CanHoldChild(GtkWidget* container) {
+    return GTK_IS_CONTAINER(container) && (!GTK_IS_BIN(container) || !gtk_bin_get_child(GTK_BIN(container)));
+}
+
+void AddChild(GtkWidget* container, GtkWidget* child) { gtk_container_add(GTK_CONTAINER(container), child); }
+
+void ReplaceChild(GtkWidget* container, GtkWidget* sibling, GtkWidget* child) {
+    int position = -1;
+    if (GTK_IS_BOX(container)) {
+        GValue value = G_VALUE_INIT;
+        g_value_init(&value, G_TYPE_INT);
+        gtk_container_child_get_property(GTK_CONTAINER(container), sibling, "position", &value);
+        position = g_value_get_int(&value);
+        g_value_unset(&value);
+    }
+    gtk_container_remove(GTK_CONTAINER(container), sibling);
+    gtk_container_add(GTK_CONTAINER(container), child);
+    if (position >= 0) gtk_box_reorder_child(GTK_BOX(container), child, position);
+}
+
+void RemoveChild(GtkWidget* container, GtkWidget* child) { gtk_container_remove(GTK_CONTAINER(container), child); }
+
+void FixedChildPosition(GtkWidget* fixed, GtkWidget* child, double* x, double* y) {
+    int left = 0, top = 0;
+    gtk_container_child_get(GTK_CONTAINER(fixed), child, "x", &left, "y", &top, nullptr);
+    *x = left;
+    *y = top;
+}
+
+int WidgetWidth(GtkWidget* widget) { return gtk_widget_get_allocated_width(widget); }
+
+int WidgetHeight(GtkWidget* widget) { return gtk_widget_get_allocated_height(widget); }
+
+void RefuseDrops(GtkWidget* view) {
+    if (view) gtk_drag_dest_unset(view);
+}
+
+}  // namespace NorvUtils::UIUtils::Toolkit

@@ -1,0 +1,80 @@
+// WebKitGTK 6.0: web contexts by origin (they carry the extension's data), network sessions apart
+// from them, script messages as JSCValue.
+#include <map>
+
+#include "htmlview/engine/gtk/GObjectPtr.h"
+#include "htmlview/engine/gtk/Toolkit.h"
+#include "htmlview/engine/gtk/WebContexts.h"
+
+namespace NorvUtils::UIUtils::Toolkit {
+
+namespace {
+
+// Reachable for the life of the process: WebKit keeps using them from its own callbacks.
+WebKitWebContext* contextForOrigin(const std::string& origin) {
+    static auto* pool = new std::map<std::string, GObjectPtr<WebKitWebContext>>;
+    auto found = pool->find(origin);
+    if (found != pool->end()) return found->second.get();
+    auto context = GObjectPtr<WebKitWebContext>::adopt(webkit_web_context_new());
+    PrepareWebContext(context.get(), origin);
+    return pool->emplace(origin, std::move(context)).first->second.get();
+}
+
+struct EphemeralSession {
+    GObjectPtr<WebKitNetworkSession> session;
+    unsigned generation = 0;
+};
+
+WebKitNetworkSession* networkSession(bool privateBrowsing, unsigned generation) {
+    if (!privateBrowsing) return webkit_network_session_get_default();
+    static auto* ephemeral = new EphemeralSession;
+    // The views of the session before keep it as long as they live.
+    if (!ephemeral->session || ephemeral->generation != generation) {
+        ephemeral->session = GObjectPtr<WebKitNetworkSession>::adopt(webkit_network_session_new_ephemeral());
+        ephemeral->generation = generation;
+    }
+    return ephemeral->session.get();
+}
+
+}  // namespace
+
+EngineSession SessionForView(const std::string& origin, bool privateBrowsing, unsigned generation) {
+    WebKitNetworkSession* session = networkSession(privateBrowsing, generation);
+    if (session) ApplyCookiePolicy(webkit_network_session_get_cookie_manager(session));
+    return {contextForOrigin(origin), G_OBJECT(session)};
+}
+
+EngineSession SessionOfView(WebKitWebView* view) {
+    return {webkit_web_view_get_context(view), G_OBJECT(webkit_web_view_get_network_session(view))};
+}
+
+WebKitWebView* NewWebView(const EngineSession& session, WebKitWebView* related, WebKitUserContentManager* content,
+                          WebKitSettings* settings) {
+    // A related view takes the other view's context and session; naming them as well is refused.
+    if (related) {
+        return WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related, "user-content-manager",
+                                            content, "settings", settings, nullptr));
+    }
+    return WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", session.context, "network-session",
+                                        session.network, "user-content-manager", content, "settings", settings,
+                                        nullptr));
+}
+
+GObject* DownloadSource(WebKitWebView* view) { return G_OBJECT(webkit_web_view_get_network_session(view)); }
+
+void LoadWebExtension(WebKitWebContext* context, const char* folder, GVariant* userData) {
+    webkit_web_context_set_web_process_extensions_directory(context, folder);
+    webkit_web_context_set_web_process_extensions_initialization_user_data(context, userData);
+}
+
+bool RegisterScriptMessageHandler(WebKitUserContentManager* content, const char* name, const char* world) {
+    return webkit_user_content_manager_register_script_message_handler(content, name, world);
+}
+
+void UnregisterScriptMessageHandler(WebKitUserContentManager* content, const char* name, const char* world) {
+    webkit_user_content_manager_unregister_script_message_handler(content, name, world);
+}
+
+JSCValue* ScriptMessageValue(gpointer message) { return message ? JSC_VALUE(message) : nullptr; }
+
+}  // namespace NorvUtils::UIUtils::Toolkit

@@ -1,0 +1,7 @@
+// WebKitGTK 6.0 loads the extension through this entry point.
+#include "htmlview/engine/webext/ExtensionApi.h"
+
+extern "C" G_MODULE_EXPORT void webkit_web_process_extension_initialize_with_user_data(
+    WebKitWebProcessExtension* extension, GVariant* userData) {
+    zivo::webext::StartExtension(G_OBJECT(extension), userData);
+}
