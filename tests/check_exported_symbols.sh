@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The dynamic symbol table of libzivo.so: the entry points with plain names, the mangled accessor,
+# The dynamic symbol table of libzivo.so (or libzivo-gtk3.so): the entry points with plain names, the mangled accessor,
 # the utility, frame and client classes, and nothing of the libraries it is built on.
 set -u
 lib="$1"
