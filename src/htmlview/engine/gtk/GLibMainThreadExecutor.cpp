@@ -1,8 +1,15 @@
-// Main-thread dispatch over GLib's default main context. The owning thread, or any thread while no
-// thread owns the context, runs work at once; other threads queue it and, when asked to, wait.
-// A waiter that finds the context free again runs the queue itself, and one whose work never
-// started within the wait limit withdraws it, so a caller never waits for ever.
+// Main-thread dispatch over GLib's default main context. The main thread runs work at once; other
+// threads queue it and, when asked to, wait. The main thread is the one that owns the context, else
+// the one last seen running the context's queue, else the process's first thread (where hosts
+// initialise GTK). A context that is free for a moment, between two iterations of a loop that does
+// not hold it, is never taken by another thread: GTK and WebKit live on the main thread only. The
+// main thread waiting for its own queued work runs the queue itself when the context is free, and a
+// caller whose work never started within the wait limit withdraws it, so it never waits for ever.
 #include <glib.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
 
 #include <chrono>
 #include <condition_variable>
@@ -42,6 +49,32 @@ void takeOver([[maybe_unused]] void* data) {
 #endif
 }
 
+// The thread that last ran queued work from the context; null until one has.
+std::atomic<GThread*> gLoopThread{nullptr};
+
+void noteLoopThread() { gLoopThread.store(g_thread_self(), std::memory_order_relaxed); }
+
+bool isProcessFirstThread() { return syscall(SYS_gettid) == getpid(); }
+
+bool isMainThread(GMainContext* context) {
+    if (g_main_context_is_owner(context)) return true;
+    GThread* loop = gLoopThread.load(std::memory_order_relaxed);
+    return loop ? loop == g_thread_self() : isProcessFirstThread();
+}
+
+// Acquires the context for this thread when it is the main thread and the context is free.
+bool acquireAsMainThread(GMainContext* context) { return isMainThread(context) && g_main_context_acquire(context); }
+
+// Queues `run` on the context. Never g_main_context_invoke: it runs the function at once on whatever
+// thread finds the context free.
+void queueOn(GMainContext* context, GSourceFunc run, gpointer data, GDestroyNotify release) {
+    GSource* source = g_idle_source_new();
+    g_source_set_priority(source, G_PRIORITY_DEFAULT);
+    g_source_set_callback(source, run, data, release);
+    g_source_attach(source, context);
+    g_source_unref(source);
+}
+
 constexpr auto kPollInterval = std::chrono::milliseconds(20);
 constexpr auto kWaitLimit = std::chrono::seconds(30);
 // Long enough for any busy main loop; a host that blocks it while waiting for this thread learns why.
@@ -65,6 +98,7 @@ void runGuarded(const std::function<void()>& work) noexcept {
 
 gboolean runWaited(gpointer data) {
     takeOver(data);
+    noteLoopThread();
     auto& job = **static_cast<std::shared_ptr<WaitedWork>*>(data);
     {
         std::lock_guard<std::mutex> lock(job.mutex);
@@ -87,6 +121,7 @@ void releaseWaited(gpointer data) {
 
 gboolean runPosted(gpointer data) {
     takeOver(data);
+    noteLoopThread();
     runGuarded(*static_cast<std::function<void()>*>(data));
     return G_SOURCE_REMOVE;
 }
@@ -100,7 +135,7 @@ class GLibMainThreadExecutor final : public MainThreadExecutor {
 public:
     void runAndWait(const std::function<void()>& work) override {
         GMainContext* context = g_main_context_default();
-        if (g_main_context_acquire(context)) {
+        if (acquireAsMainThread(context)) {
             runGuarded(work);
             g_main_context_release(context);
             return;
@@ -109,7 +144,7 @@ public:
         job->work = &work;
         auto* held = new std::shared_ptr<WaitedWork>(job);
         handOver(held);
-        g_main_context_invoke_full(context, G_PRIORITY_DEFAULT, runWaited, held, releaseWaited);
+        queueOn(context, runWaited, held, releaseWaited);
         const auto start = std::chrono::steady_clock::now();
         const auto deadline = start + kWaitLimit;
         bool warned = false;
@@ -120,8 +155,8 @@ public:
             }
             if (job->state == WaitedWork::State::Running) continue;
             lock.unlock();
-            // Nobody iterates the context any more: become its owner until the work has run.
-            if (g_main_context_acquire(context)) {
+            // The main thread waiting on a context nobody iterates runs the queue itself.
+            if (acquireAsMainThread(context)) {
                 while (g_main_context_iteration(context, FALSE)) {
                 }
                 g_main_context_release(context);
@@ -148,9 +183,15 @@ public:
     }
 
     void post(std::function<void()> work) override {
+        GMainContext* context = g_main_context_default();
+        if (acquireAsMainThread(context)) {
+            runGuarded(work);
+            g_main_context_release(context);
+            return;
+        }
         auto* held = new std::function<void()>(std::move(work));
         handOver(held);
-        g_main_context_invoke_full(g_main_context_default(), G_PRIORITY_DEFAULT, runPosted, held, releasePosted);
+        queueOn(context, runPosted, held, releasePosted);
     }
 };
 

@@ -76,8 +76,8 @@ void LiveWebView::buildEngineView() {
     if (DeveloperExtrasEnabled()) webkit_settings_set_enable_developer_extras(settings, TRUE);
 
     mContent = GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
-    mBridgeHandlerRegistered = Toolkit::RegisterScriptMessageHandler(
-        mContent.get(), zivo::webext::kBridgeHandlerName, zivo::webext::kBridgeWorldName);
+    mBridgeHandlerRegistered = Toolkit::RegisterScriptMessageHandler(mContent.get(), zivo::webext::kBridgeHandlerName,
+                                                                     zivo::webext::kBridgeWorldName);
     addUserScript(mContent.get(), BridgeUserScript(mData.jsObjectName));
     if (mData.enableUIDelegate) addUserScript(mContent.get(), DragRuleUserScript());
 
@@ -121,8 +121,8 @@ void LiveWebView::connectSignals() {
     if (mData.enableUIDelegate) {
         // Swapped: the two toolkits' "context-menu" signals differ in their arguments, and only the
         // view is needed.
-        mSignals.add(view, g_signal_connect_swapped(view, "context-menu", G_CALLBACK(&LiveWebView::contextMenuThunk),
-                                                    self));
+        mSignals.add(view,
+                     g_signal_connect_swapped(view, "context-menu", G_CALLBACK(&LiveWebView::contextMenuThunk), self));
     }
 }
 
@@ -135,8 +135,8 @@ void LiveWebView::releaseEngineView() {
     if (mContent) {
         webkit_user_content_manager_remove_all_scripts(mContent.get());
         if (mBridgeHandlerRegistered) {
-            Toolkit::UnregisterScriptMessageHandler(
-                mContent.get(), zivo::webext::kBridgeHandlerName, zivo::webext::kBridgeWorldName);
+            Toolkit::UnregisterScriptMessageHandler(mContent.get(), zivo::webext::kBridgeHandlerName,
+                                                    zivo::webext::kBridgeWorldName);
         }
         mBridgeHandlerRegistered = false;
     }

@@ -14,8 +14,7 @@ std::string ViewPlacement::WhyUnusable(void* parentViewPtr) {
     if (!GTK_IS_WIDGET(parentViewPtr)) return "the parent view pointer is not a GtkWidget";
     GtkWidget* parent = GTK_WIDGET(parentViewPtr);
     if (GTK_IS_FIXED(parent)) return "";
-    if (GTK_IS_WINDOW(parent))
-        return Toolkit::WindowChild(parent) ? "the parent window already has a child" : "";
+    if (GTK_IS_WINDOW(parent)) return Toolkit::WindowChild(parent) ? "the parent window already has a child" : "";
     if (!Toolkit::CanHoldChild(parent)) return "the parent widget cannot hold a child";
     return "";
 }

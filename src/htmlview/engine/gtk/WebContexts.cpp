@@ -63,7 +63,8 @@ void PrepareWebContext(WebKitWebContext* context, const std::string& originForFi
 }
 
 void ApplyCookiePolicy(WebKitCookieManager* cookies) {
-    if (cookies && CookiesEnabled()) webkit_cookie_manager_set_accept_policy(cookies, WEBKIT_COOKIE_POLICY_ACCEPT_ALWAYS);
+    if (cookies && CookiesEnabled())
+        webkit_cookie_manager_set_accept_policy(cookies, WEBKIT_COOKIE_POLICY_ACCEPT_ALWAYS);
 }
 
 }  // namespace NorvUtils::UIUtils
