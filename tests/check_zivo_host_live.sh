@@ -1,9 +1,9 @@
 #!/bin/sh
-# zivo-host (or zivo-host-gtk3, with libzivo-gtk3.so) with real web views: the shipped scenarios pass under `run`; failing scenarios fail with
-# what was expected and what arrived; the demo's trace shows a completed load, a page message, the
-# page's log lines and the warning of its missing image, and its screenshot is a PNG of the view's
-# size that is not blank; `show` is driven from standard input. Without a display zivo-host starts
-# Xvfb itself, and one run checks exactly that.
+# zivo-host (or zivo-host-gtk3 with libzivo-gtk3.so) with real web views: the shipped scenarios pass
+# under `run`; failing scenarios fail with what was expected and what arrived; the demo's trace shows a
+# completed load, a page message, the page's log lines and the warning of its missing image, and its
+# screenshot is a PNG of the view's size that is not blank; `show` is driven from standard input.
+# Without a display the host starts Xvfb itself, and one run checks exactly that.
 # Usage: check_zivo_host_live.sh ZIVO_HOST_BINARY LIBZIVO_PATH EXAMPLES_DIR PNG_CHECK_BINARY
 set -u
 
