@@ -1,8 +1,12 @@
-/* A minimal ZIVO host in plain C and GTK 4: it loads the library, initialises it, creates a view on a
- * page of its own, waits for the load notification, sends the page a message, waits for the page's
- * answer, deletes the view and finalises. Exit status 0 only when all of that worked.
+/* A minimal ZIVO host in plain C and GTK 4 or GTK 3: it loads the library, initialises it, creates a
+ * view on a page of its own, waits for the load notification, sends the page a message, waits for the
+ * page's answer, deletes the view and finalises. Exit status 0 only when all of that worked.
+ * GTK 4, with libzivo.so:
  *   cc -std=c11 minimal-host.c $(pkg-config --cflags zivo gtk4) $(pkg-config --libs gtk4) -ldl
  *   ./a.out /usr/lib/x86_64-linux-gnu/libzivo.so.0
+ * GTK 3, with libzivo-gtk3.so:
+ *   cc -std=c11 minimal-host.c $(pkg-config --cflags zivo-gtk3 gtk+-3.0) $(pkg-config --libs gtk+-3.0) -ldl
+ *   ./a.out /usr/lib/x86_64-linux-gnu/libzivo-gtk3.so.0
  * docs/hosts.md walks through it. */
 #include <dlfcn.h>
 #include <stdarg.h>
@@ -12,6 +16,17 @@
 #include <glib/gstdio.h>
 #include <gtk/gtk.h>
 #include <zivo/zivo.h>
+
+/* The two toolkits differ here only: how GTK starts, how a window is made and how it ends. */
+#if GTK_MAJOR_VERSION >= 4
+#define initToolkit() gtk_init()
+#define newWindow() gtk_window_new()
+#define destroyWindow(window) gtk_window_destroy(GTK_WINDOW(window))
+#else
+#define initToolkit() gtk_init(NULL, NULL)
+#define newWindow() gtk_window_new(GTK_WINDOW_TOPLEVEL)
+#define destroyWindow(window) gtk_widget_destroy(window)
+#endif
 
 #define HOST_ID "MinimalHost"
 #define LIBRARY_ID "ZIVO_Applet"
@@ -113,7 +128,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "usage: %s PATH-OF-libzivo.so\n", argv[0]);
         return 2;
     }
-    gtk_init();
+    initToolkit();
     void* library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
     if (!library) return fprintf(stderr, "minimal-host: %s\n", dlerror()), 1;
     ZivoInitializeFn initializeFn = (ZivoInitializeFn)dlsym(library, "initialize");
@@ -140,7 +155,7 @@ int main(int argc, char** argv) {
     }
 
     /* The view's parent: a live GtkWidget that outlives the view (here a window without a child). */
-    GtkWidget* window = gtk_window_new();
+    GtkWidget* window = newWindow();
     gtk_window_set_default_size(GTK_WINDOW(window), 640, 480);
     gtk_window_present(GTK_WINDOW(window));
     char* createView = g_markup_printf_escaped("<data><instanceID>" VIEW_ID
@@ -157,7 +172,7 @@ int main(int argc, char** argv) {
 
     const bool deleted = send("DeleteView", "", "<data><instanceID>" VIEW_ID "</instanceID></data>");
     const bool finalized = finalizeFn("");
-    gtk_window_destroy(GTK_WINDOW(window));
+    destroyWindow(window);
     g_unlink(page);
     g_rmdir(folder);
     g_free(createView);

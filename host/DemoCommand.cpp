@@ -30,7 +30,7 @@ int demoCommand(const HostOptions& options, const std::string& program, std::ost
     settings.screenshotPath = options.screenshotPath.empty() ? std::string("zivo-demo.png") : options.screenshotPath;
     settings.keepOpen = options.keepOpen;
     settings.keepOpenOnDesktop = !options.exitAtEnd;
-    settings.title = "zivo-host demo";
+    settings.title = program + " demo";
     return runScenarioLive(options, settings, program, out, err);
 }
 

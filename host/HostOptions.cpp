@@ -188,8 +188,9 @@ std::string usageText(const std::string& program) {
     }
     text +=
         "\n"
-        "Loads libzivo.so.0 the way a host application does and prints every reply, every message the\n"
-        "library sends to the host and every log line.\n\n"
+        "Loads " ZIVO_LIBRARY_SONAME
+        " the way a host application does and prints every reply, every\n"
+        "message the library sends to the host and every log line.\n\n"
         "  play   sends the <command/> documents of a scenario one by one, without a window.\n"
         "  show   opens a window with a view of URL and reads commands from standard input\n"
         "         (type 'help' there for the list).\n"
@@ -207,6 +208,8 @@ std::string usageText(const std::string& program) {
     }
     return text;
 }
+
+const char* hostProgram() { return ZIVO_HOST_PROGRAM; }
 
 std::string versionText(const std::string& program) { return program + " " + ZIVO_VERSION + "\n"; }
 

@@ -35,6 +35,9 @@ bool parseHostOptions(const std::vector<std::string>& arguments, HostOptions& op
 
 std::string usageText(const std::string& program);
 
+// The name this host runs under: zivo-host, or zivo-host-gtk3, its build for GTK 3.
+const char* hostProgram();
+
 // "zivo-host 0.1.0": the name and the project's version, as --version prints it.
 std::string versionText(const std::string& program);
 

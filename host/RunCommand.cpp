@@ -13,7 +13,7 @@ int runCommand(const HostOptions& options, const std::string& program, std::ostr
     settings.scenarioPath = options.positionals.front();
     settings.screenshotPath = options.screenshotPath;
     settings.keepOpen = options.keepOpen;
-    settings.title = "zivo-host run " + settings.scenarioPath;
+    settings.title = program + " run " + settings.scenarioPath;
     return runScenarioLive(options, settings, program, out, err);
 }
 

@@ -1,5 +1,5 @@
 // zivo-host show URL: one view of URL in a window, driven by hand from standard input.
-#include <gtk/gtk.h>
+#include <glib.h>
 
 #include <filesystem>
 #include <memory>
@@ -53,7 +53,7 @@ int showCommand(const HostOptions& options, const std::string& program, std::ost
         return 2;
     }
     LiveHost host(options, out);
-    if (!host.start("zivo-host show " + url, error)) {
+    if (!host.start(program + " show " + url, error)) {
         err << program << ": " << error << "\n";
         return 1;
     }

@@ -11,7 +11,7 @@
 #include "Subcommands.h"
 
 int main(int argc, char** argv) {
-    const std::string program = "zivo-host";
+    const std::string program = zivo::host::hostProgram();
     try {
         zivo::host::HostOptions options = zivo::host::defaultHostOptions();
         const std::vector<std::string> arguments =

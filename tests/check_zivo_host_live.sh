@@ -1,9 +1,9 @@
 #!/bin/sh
-# zivo-host with real web views: the shipped scenarios pass under `run`; failing scenarios fail with
-# what was expected and what arrived; the demo's trace shows a completed load, a page message, the
-# page's log lines and the warning of its missing image, and its screenshot is a PNG of the view's
-# size that is not blank; `show` is driven from standard input. Without a display zivo-host starts
-# Xvfb itself, and one run checks exactly that.
+# zivo-host (or zivo-host-gtk3 with libzivo-gtk3.so) with real web views: the shipped scenarios pass
+# under `run`; failing scenarios fail with what was expected and what arrived; the demo's trace shows a
+# completed load, a page message, the page's log lines and the warning of its missing image, and its
+# screenshot is a PNG of the view's size that is not blank; `show` is driven from standard input.
+# Without a display the host starts Xvfb itself, and one run checks exactly that.
 # Usage: check_zivo_host_live.sh ZIVO_HOST_BINARY LIBZIVO_PATH EXAMPLES_DIR PNG_CHECK_BINARY
 set -u
 
@@ -120,7 +120,7 @@ if command -v Xvfb >/dev/null 2>&1; then
         --screenshot "$work/demo.png" >"$work/demo.out" 2>"$work/demo.err" </dev/null)
     status=$?
     expect_status demo 0
-    expect_line demo 'so zivo-host started'
+    expect_line demo "so $(basename "$host") started"
     expect_match demo 'library -> host: DemoView: load complete, view "demo": http://127\.0\.0\.1:[0-9]+/index\.html'
     expect_match demo 'library -> host: DemoPageReady to Applet ZIVO_Host \(ZIVO_Host_1\): <page><title>ZIVO demo</title>'
     expect_line demo 'log 40 warn ZIVO/JS: demo page: logWarn writes at level 40'

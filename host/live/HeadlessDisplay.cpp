@@ -19,6 +19,8 @@
 
 #include <glib.h>
 
+#include "HostOptions.h"
+
 namespace zivo::host {
 
 namespace {
@@ -42,9 +44,11 @@ std::string tailOf(int fd) {
     return text;
 }
 
-const char* kHowToGetOne =
-    "give zivo-host a display: run it in a desktop session, under 'xvfb-run -a zivo-host ...', or "
-    "install Xvfb (Debian: apt-get install xvfb) so that zivo-host starts one itself";
+std::string howToGetOne() {
+    const std::string program = hostProgram();
+    return "give " + program + " a display: run it in a desktop session, under 'xvfb-run -a " + program +
+           " ...', or install Xvfb (Debian: apt-get install xvfb) so that " + program + " starts one itself";
+}
 
 }  // namespace
 
@@ -66,7 +70,7 @@ bool HeadlessDisplay::ensure(int minimumWidth, int minimumHeight, std::string& d
         error = std::string(
                     "there is no display (DISPLAY and WAYLAND_DISPLAY are not set) and Xvfb is not "
                     "installed; ") +
-                kHowToGetOne;
+                howToGetOne();
         return false;
     }
 
@@ -139,7 +143,7 @@ bool HeadlessDisplay::ensure(int minimumWidth, int minimumHeight, std::string& d
         stop();
         error = "there is no display (DISPLAY and WAYLAND_DISPLAY are not set) and " + server +
                 (ended ? " exited before it was ready" : " did not become ready within 20 s") +
-                (output.empty() ? std::string() : " (it said: " + output + ")") + "; " + kHowToGetOne;
+                (output.empty() ? std::string() : " (it said: " + output + ")") + "; " + howToGetOne();
         if (log >= 0) ::close(log);
         return false;
     }
@@ -147,9 +151,12 @@ bool HeadlessDisplay::ensure(int minimumWidth, int minimumHeight, std::string& d
     const std::string display = ":" + number;
     ::setenv("DISPLAY", display.c_str(), 1);
     ::setenv("GDK_BACKEND", "x11", 1);
-    // No accessibility bus on a headless display: GTK would only warn that it cannot reach one.
+    // No accessibility bus on a headless display: GTK would only warn that it cannot reach one
+    // (GTK_A11Y for GTK 4, NO_AT_BRIDGE for GTK 3).
     ::setenv("GTK_A11Y", "none", 0);
-    description = "no display was set, so zivo-host started " + server + " on " + display + " (" + screen + ")";
+    ::setenv("NO_AT_BRIDGE", "1", 0);
+    description = "no display was set, so " + std::string(hostProgram()) + " started " + server + " on " + display +
+                  " (" + screen + ")";
     return true;
 }
 

@@ -1,31 +1,29 @@
 #include "live/HostWindow.h"
 
-#include "live/ViewSlot.h"
+#include "live/Toolkit.h"
 
 namespace zivo::host {
 
 HostWindow::HostWindow(int width, int height, const std::string& title, std::function<void()> onClose)
     : mOnClose(std::move(onClose)) {
-    mWindow = GTK_WINDOW(gtk_window_new());
-    g_object_ref_sink(mWindow);
+    mWindow = toolkit::newWindow();
     gtk_window_set_title(mWindow, title.c_str());
     gtk_window_set_default_size(mWindow, width, height);
     mRow = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
     gtk_box_set_homogeneous(GTK_BOX(mRow), TRUE);
-    gtk_window_set_child(mWindow, mRow);
-    g_signal_connect(mWindow, "close-request", G_CALLBACK(&HostWindow::onCloseRequest), this);
+    toolkit::setWindowChild(mWindow, mRow);
+    mCloseHandler = toolkit::onCloseRequest(mWindow, &HostWindow::onCloseRequest, this);
 }
 
 HostWindow::~HostWindow() {
-    g_signal_handlers_disconnect_by_data(mWindow, this);
-    gtk_window_destroy(mWindow);
-    g_object_unref(mWindow);
+    g_signal_handler_disconnect(mWindow, mCloseHandler);
+    toolkit::destroyWindow(mWindow);
 }
 
-gboolean HostWindow::onCloseRequest(GtkWindow*, gpointer self) {
+// The owner tears the window down after finalize.
+void HostWindow::onCloseRequest(void* self) {
     auto* window = static_cast<HostWindow*>(self);
     if (window->mOnClose) window->mOnClose();
-    return TRUE;  // the owner tears the window down after finalize
 }
 
 void HostWindow::present() { gtk_window_present(mWindow); }
@@ -34,11 +32,11 @@ void HostWindow::setTitle(const std::string& title) { gtk_window_set_title(mWind
 
 GtkWidget* HostWindow::slotFor(const std::string& viewID) {
     if (GtkWidget* slot = existingSlot(viewID)) return slot;
-    GtkWidget* slot = newViewSlot();
+    GtkWidget* slot = toolkit::newViewSlot();
     gtk_widget_set_hexpand(slot, TRUE);
     gtk_widget_set_vexpand(slot, TRUE);
     gtk_widget_set_name(slot, viewID.c_str());
-    gtk_box_append(GTK_BOX(mRow), slot);
+    toolkit::appendToBox(mRow, slot);
     mSlots[viewID] = slot;
     return slot;
 }
@@ -51,16 +49,16 @@ GtkWidget* HostWindow::existingSlot(const std::string& viewID) const {
 void HostWindow::removeSlot(const std::string& viewID) {
     const auto found = mSlots.find(viewID);
     if (found == mSlots.end()) return;
-    gtk_box_remove(GTK_BOX(mRow), found->second);
+    toolkit::removeFromBox(mRow, found->second);
     mSlots.erase(found);
 }
 
 GtkWidget* HostWindow::viewWidget(const std::string& viewID) const {
     GtkWidget* slot = existingSlot(viewID);
-    return slot ? gtk_widget_get_first_child(slot) : nullptr;
+    return slot ? toolkit::slotContent(slot) : nullptr;
 }
 
-void HostWindow::resize(int width, int height) { gtk_window_set_default_size(mWindow, width, height); }
+void HostWindow::resize(int width, int height) { toolkit::resizeWindow(mWindow, width, height); }
 
 bool HostWindow::place(const std::string& viewID, int width, int height, int x, int y) {
     GtkWidget* slot = existingSlot(viewID);

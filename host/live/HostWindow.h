@@ -41,12 +41,13 @@ public:
     GtkWindow* window() const { return mWindow; }
 
 private:
-    static gboolean onCloseRequest(GtkWindow* window, gpointer self);
+    static void onCloseRequest(void* self);
 
     GtkWindow* mWindow = nullptr;
     GtkWidget* mRow = nullptr;
     std::map<std::string, GtkWidget*> mSlots;
     std::function<void()> mOnClose;
+    unsigned long mCloseHandler = 0;
 };
 
 }  // namespace zivo::host

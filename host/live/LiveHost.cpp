@@ -1,11 +1,11 @@
 #include "live/LiveHost.h"
 
 #include <glib-unix.h>
-#include <gtk/gtk.h>
 #include <signal.h>
 
 #include "core/LocalConfigPath.h"
 #include "live/PageScript.h"
+#include "live/Toolkit.h"
 
 namespace zivo::host {
 
@@ -30,12 +30,13 @@ bool LiveHost::start(const std::string& title, std::string& error) {
     }
     std::string display;
     if (!mDisplay.ensure(mOptions.windowWidth, mOptions.windowHeight, display, error)) return false;
-    if (!gtk_init_check()) {
+    if (!toolkit::initialise()) {
         const char* name = g_getenv("WAYLAND_DISPLAY");
         if (!name || !*name) name = g_getenv("DISPLAY");
         error = std::string("cannot open the display ") + (name ? name : "") +
                 "; check that it is running and that you may use it, or unset DISPLAY and WAYLAND_DISPLAY "
-                "so that zivo-host starts Xvfb itself";
+                "so that " +
+                hostProgram() + " starts Xvfb itself";
         return false;
     }
     mTrace.note("info", "library " + library->path());

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "HostOptions.h"
 #include "live/LoadDetails.h"
 
 namespace zivo::host {
@@ -275,7 +276,9 @@ void TraceWriter::note(const std::string& kind, const std::string& line, JsonLin
     if (extra.size() > 2) json.addRaw("details", extra);
     // Step lines name themselves ("step 3 ..."); host notes carry the program's name.
     const bool bare = kind == "step" || kind == "waiting";
-    const std::string shown = bare ? line : kind == "info" ? "zivo-host: " + line : kind + ": " + line;
+    const std::string shown = bare             ? line
+                              : kind == "info" ? std::string(hostProgram()) + ": " + line
+                                               : kind + ": " + line;
     write(shown, std::move(json));
 }
 

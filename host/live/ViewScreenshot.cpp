@@ -60,7 +60,7 @@ bool ViewScreenshot::attempt(bool last) {
         return true;
     }
     WidgetPicture picture = pictureOf(view);
-    mStableFor = picture.texture && !picture.uniform && picture.samePixels(mPrevious) ? mStableFor + 1 : 0;
+    mStableFor = picture.drawn() && !picture.uniform && picture.samePixels(mPrevious) ? mStableFor + 1 : 0;
     if (mStableFor < kStableAttempts && !last) {
         mPrevious = std::move(picture);
         return false;

@@ -1,48 +1,15 @@
 #include "live/WidgetSnapshot.h"
 
+#include <cairo.h>
+
 #include <cstdint>
 #include <cstring>
-#include <utility>
-#include <vector>
+
+#include "live/Toolkit.h"
 
 namespace zivo::host {
 
-WidgetPicture::WidgetPicture(WidgetPicture&& other) noexcept
-    : texture(std::exchange(other.texture, nullptr)),
-      width(other.width),
-      height(other.height),
-      uniform(other.uniform),
-      pixels(std::move(other.pixels)),
-      error(std::move(other.error)) {}
-
-WidgetPicture& WidgetPicture::operator=(WidgetPicture&& other) noexcept {
-    if (this != &other) {
-        if (texture) g_object_unref(texture);
-        texture = std::exchange(other.texture, nullptr);
-        width = other.width;
-        height = other.height;
-        uniform = other.uniform;
-        pixels = std::move(other.pixels);
-        error = std::move(other.error);
-    }
-    return *this;
-}
-
-WidgetPicture::~WidgetPicture() {
-    if (texture) g_object_unref(texture);
-}
-
 namespace {
-
-std::vector<unsigned char> pixelsOf(GdkTexture* texture) {
-    const int width = gdk_texture_get_width(texture);
-    const int height = gdk_texture_get_height(texture);
-    if (width <= 0 || height <= 0) return {};
-    const std::size_t stride = static_cast<std::size_t>(width) * 4;
-    std::vector<unsigned char> pixels(stride * static_cast<std::size_t>(height));
-    gdk_texture_download(texture, pixels.data(), stride);
-    return pixels;
-}
 
 bool allPixelsEqual(const std::vector<unsigned char>& pixels) {
     if (pixels.size() < 4) return true;
@@ -56,6 +23,11 @@ bool allPixelsEqual(const std::vector<unsigned char>& pixels) {
     return true;
 }
 
+cairo_status_t appendPng(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
 }  // namespace
 
 WidgetPicture pictureOf(GtkWidget* widget) {
@@ -64,51 +36,41 @@ WidgetPicture pictureOf(GtkWidget* widget) {
         picture.error = "there is no view to take a picture of";
         return picture;
     }
-    picture.width = gtk_widget_get_width(widget);
-    picture.height = gtk_widget_get_height(widget);
+    picture.width = toolkit::widgetWidth(widget);
+    picture.height = toolkit::widgetHeight(widget);
     if (!gtk_widget_get_mapped(widget) || picture.width <= 0 || picture.height <= 0) {
         picture.error = "the view is not on screen (hidden, or not laid out yet)";
         return picture;
     }
-    GtkNative* native = gtk_widget_get_native(widget);
-    GskRenderer* renderer = native ? gtk_native_get_renderer(native) : nullptr;
-    if (!renderer) {
-        picture.error = "the view's window has no renderer yet";
+    if (!toolkit::drawWidget(widget, picture.width, picture.height, picture.pixels, picture.error)) {
+        picture.pixels.clear();
         return picture;
     }
-    GdkPaintable* paintable = gtk_widget_paintable_new(widget);
-    GtkSnapshot* snapshot = gtk_snapshot_new();
-    gdk_paintable_snapshot(paintable, GDK_SNAPSHOT(snapshot), picture.width, picture.height);
-    GskRenderNode* node = gtk_snapshot_free_to_node(snapshot);
-    g_object_unref(paintable);
-    if (!node) {
-        picture.error = "the view has drawn nothing yet";
-        return picture;
-    }
-    const graphene_rect_t area =
-        GRAPHENE_RECT_INIT(0, 0, static_cast<float>(picture.width), static_cast<float>(picture.height));
-    picture.texture = gsk_renderer_render_texture(renderer, node, &area);
-    gsk_render_node_unref(node);
-    if (!picture.texture) {
-        picture.error = "the view could not be rendered";
-        return picture;
-    }
-    picture.pixels = pixelsOf(picture.texture);
     picture.uniform = allPixelsEqual(picture.pixels);
     return picture;
 }
 
 bool savePng(const WidgetPicture& picture, const std::string& path, std::string& error) {
-    if (!picture.texture) {
+    const std::size_t row = static_cast<std::size_t>(picture.width) * 4;
+    if (!picture.drawn() || picture.width <= 0 || picture.height <= 0 ||
+        picture.pixels.size() != row * static_cast<std::size_t>(picture.height) ||
+        cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, picture.width) != static_cast<int>(row)) {
         error = picture.error.empty() ? "there is no picture" : picture.error;
         return false;
     }
-    GBytes* png = gdk_texture_save_to_png_bytes(picture.texture);
-    gsize size = 0;
-    const auto* data = static_cast<const gchar*>(g_bytes_get_data(png, &size));
+    // Cairo only reads the pixels here.
+    cairo_surface_t* surface =
+        cairo_image_surface_create_for_data(const_cast<unsigned char*>(picture.pixels.data()), CAIRO_FORMAT_ARGB32,
+                                            picture.width, picture.height, static_cast<int>(row));
+    std::string png;
+    const cairo_status_t encoded = cairo_surface_write_to_png_stream(surface, appendPng, &png);
+    cairo_surface_destroy(surface);
+    if (encoded != CAIRO_STATUS_SUCCESS) {
+        error = std::string("cannot encode the picture as PNG: ") + cairo_status_to_string(encoded);
+        return false;
+    }
     GError* failure = nullptr;
-    const bool written = g_file_set_contents(path.c_str(), data, static_cast<gssize>(size), &failure);
-    g_bytes_unref(png);
+    const bool written = g_file_set_contents(path.c_str(), png.data(), static_cast<gssize>(png.size()), &failure);
     if (!written) {
         error = "cannot write '" + path + "': " + (failure ? failure->message : "unknown error");
         g_clear_error(&failure);

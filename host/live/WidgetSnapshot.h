@@ -1,4 +1,4 @@
-// Pictures of what a widget shows, rendered with its window's own renderer and saved as PNG.
+// Pictures of what a widget shows, drawn by the toolkit (live/Toolkit.h) and saved as PNG.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -9,27 +9,20 @@
 namespace zivo::host {
 
 struct WidgetPicture {
-    GdkTexture* texture = nullptr;  // owned; null when nothing could be rendered
     int width = 0;
     int height = 0;
     bool uniform = false;               // every pixel has the same colour: nothing drawn yet, or a blank page
-    std::vector<unsigned char> pixels;  // as gdk_texture_download gives them
+    std::vector<unsigned char> pixels;  // Cairo's ARGB32, width * 4 bytes a row; empty when nothing was drawn
     std::string error;
 
-    WidgetPicture() = default;
-    WidgetPicture(WidgetPicture&& other) noexcept;
-    WidgetPicture& operator=(WidgetPicture&& other) noexcept;
-    WidgetPicture(const WidgetPicture&) = delete;
-    WidgetPicture& operator=(const WidgetPicture&) = delete;
-    ~WidgetPicture();
-
-    bool samePixels(const WidgetPicture& other) const { return texture && other.texture && pixels == other.pixels; }
+    bool drawn() const { return !pixels.empty(); }
+    bool samePixels(const WidgetPicture& other) const { return drawn() && other.drawn() && pixels == other.pixels; }
 };
 
 // The widget as it is on screen now, at its allocated size.
 WidgetPicture pictureOf(GtkWidget* widget);
 
-// False with `error` set when the file cannot be written.
+// False with `error` set when the file cannot be written. The file is replaced only by a complete one.
 bool savePng(const WidgetPicture& picture, const std::string& path, std::string& error);
 
 }  // namespace zivo::host

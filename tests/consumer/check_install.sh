@@ -2,6 +2,8 @@
 # Installs the build into a temporary prefix, builds the consumer host against the installed tree only,
 # once with pkg-config and once with find_package, and runs both against the installed library; then
 # the C header on its own and examples/minimal-host.c, the host guide's example, against the same tree.
+# Where the build has libzivo-gtk3.so, the same for it: its own .pc file, zivo::zivo-gtk3, its extension
+# and the example built for GTK 3.
 set -euo pipefail
 build_dir="$1"
 source_dir="$2"
@@ -13,8 +15,14 @@ prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 
 cmake --install "$build_dir" --prefix "$prefix/root" > "$prefix/install.log"
-check_layout "$prefix/root" full
-build_consumers "$prefix/root" "$source_dir" "$prefix" "$sanitized"
-run_consumers "$prefix" "$(zivo_libdir "$prefix/root")"
+libraries=(zivo)
+# The build made it, so the install must hold it.
+[ -e "$build_dir/src/libzivo-gtk3.so.0" ] && libraries+=(zivo-gtk3)
 check_c_header "$prefix/root" "$prefix"
-run_minimal_host "$prefix/root" "$source_dir" "$prefix" "$sanitized"
+for name in "${libraries[@]}"; do
+  echo "$name:"
+  check_layout "$prefix/root" full "$name"
+  build_consumers "$prefix/root" "$source_dir" "$prefix" "$sanitized" "$name"
+  run_consumers "$prefix" "$(zivo_libdir "$prefix/root" "$name")" "$name"
+  run_minimal_host "$prefix/root" "$source_dir" "$prefix" "$sanitized" "$name"
+done

@@ -4,6 +4,8 @@
 # or web extension. With libzivo-dev the consumer host is built with pkg-config and with find_package
 # and run; without it (libzivo0 and zivo-host only) the same consumers run against libzivo0 alone, and
 # the packaged zivo-host plays a scenario and shows the demo page through the packaged web extension.
+# Where libzivo-gtk3-0 was built, the same for it: its consumers through zivo-gtk3.pc and
+# zivo::zivo-gtk3, and zivo-host-gtk3 with libzivo-gtk3-0 and its web extension.
 # Usage: tests/consumer/check_packages.sh [PACKAGE_DIR, default build-package/packages]
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
@@ -25,40 +27,59 @@ unpack() {
 }
 
 zivo_version=$(dpkg-deb -f "$(find "$packages" -maxdepth 1 -name 'libzivo0_*.deb' | head -n 1)" Version)
-unpack "$work/dev" libzivo0 libzivo-dev zivo-host
-unpack "$work/runtime" libzivo0 zivo-host
-check_layout "$work/dev/usr" full
-check_layout "$work/runtime/usr" runtime
+libraries=(zivo)
+runtimes=(libzivo0)
+if [ -n "$(find "$packages" -maxdepth 1 -name 'libzivo-gtk3-0_*.deb')" ]; then
+  libraries+=(zivo-gtk3)
+  runtimes+=(libzivo-gtk3-0)
+fi
+unpack "$work/dev" "${runtimes[@]}" libzivo-dev zivo-host
+unpack "$work/runtime" "${runtimes[@]}" zivo-host
+for name in "${libraries[@]}"; do
+  check_layout "$work/dev/usr" full "$name"
+  check_layout "$work/runtime/usr" runtime "$name"
+done
 
 echo "with libzivo-dev:"
-build_consumers "$work/dev/usr" "$source_dir" "$work" 0
-run_consumers "$work" "$(zivo_libdir "$work/dev/usr")"
+for name in "${libraries[@]}"; do
+  build_consumers "$work/dev/usr" "$source_dir" "$work" 0 "$name"
+  run_consumers "$work" "$(zivo_libdir "$work/dev/usr" "$name")" "$name"
+done
 bash "$source_dir/tests/check_page_declarations.sh" "$work/dev/usr/share/zivo/examples"
 [ -f "$work/dev/usr/share/doc/libzivo-dev/html/index.html" ] || { echo "libzivo-dev has no API reference"; exit 1; }
 rm -rf "${work:?}/dev"  # nothing of it may serve the pass without it
 
 echo "without libzivo-dev:"
-runtime_libdir=$(zivo_libdir "$work/runtime/usr")
-run_consumers "$work" "$runtime_libdir"
+for name in "${libraries[@]}"; do
+  run_consumers "$work" "$(zivo_libdir "$work/runtime/usr" "$name")" "$name"
+done
 
-# zivo-host with its version and man page.
-host="$work/runtime/usr/bin/zivo-host"
-[ "$("$host" --version)" = "zivo-host $zivo_version" ] || { echo "zivo-host --version: $("$host" --version)"; exit 1; }
-page="$work/runtime/usr/share/man/man1/zivo-host.1.gz"
-[ -f "$page" ] || { echo "zivo-host has no man page"; exit 1; }
-man_warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
-[ -z "$man_warnings" ] || { echo "the man page does not format cleanly: $man_warnings"; exit 1; }
-echo "zivo-host --version and zivo-host(1): ok"
+# check_host NAME: the packaged host of library NAME (zivo-host for zivo, zivo-host-gtk3 for zivo-gtk3)
+# with its version and man page; it finds the library and the examples beside itself (the loader's
+# trace shows which library), and its demo shows the bridge at work through the packaged extension.
+check_host() {
+  local name="$1" program=zivo-host runtime_libdir
+  [ "$name" = zivo-gtk3 ] && program=zivo-host-gtk3
+  runtime_libdir=$(zivo_libdir "$work/runtime/usr" "$name")
+  local host="$work/runtime/usr/bin/$program"
+  [ "$("$host" --version)" = "$program $zivo_version" ] || { echo "$program --version: $("$host" --version)"; exit 1; }
+  local page="$work/runtime/usr/share/man/man1/$program.1.gz"
+  [ -f "$page" ] || { echo "$program has no man page"; exit 1; }
+  local man_warnings
+  man_warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
+  [ -z "$man_warnings" ] || { echo "the man page of $program does not format cleanly: $man_warnings"; exit 1; }
+  echo "$program --version and $program(1): ok"
 
-# zivo-host finds the library and the examples beside itself; the loader's trace shows which library.
-examples="$work/runtime/usr/share/zivo/examples"
-(cd "$work" && LD_DEBUG=files "$host" play "$examples/hello.scenario.xml") > "$work/play.out" 2> "$work/play.err" \
-  || { cat "$work/play.out" "$work/play.err"; echo "zivo-host play failed"; exit 1; }
-grep -q "file=$runtime_libdir/libzivo.so.0 .*dynamically loaded" "$work/play.err" \
-  || { echo "zivo-host did not load the packaged libzivo.so.0"; exit 1; }
-echo "zivo-host play: ok"
-(cd "$work" && "$host" demo --exit --screenshot "$work/demo.png") > "$work/demo.out" 2>&1 \
-  || { cat "$work/demo.out"; echo "zivo-host demo failed"; exit 1; }
-grep -q "result: all .* steps passed" "$work/demo.out" || { cat "$work/demo.out"; exit 1; }
-echo "zivo-host demo: ok"
+  local examples="$work/runtime/usr/share/zivo/examples"
+  (cd "$work" && LD_DEBUG=files "$host" play "$examples/hello.scenario.xml") > "$work/play.out" 2> "$work/play.err" \
+    || { cat "$work/play.out" "$work/play.err"; echo "$program play failed"; exit 1; }
+  grep -q "file=$runtime_libdir/lib$name.so.0 .*dynamically loaded" "$work/play.err" \
+    || { echo "$program did not load the packaged lib$name.so.0"; exit 1; }
+  echo "$program play: ok"
+  (cd "$work" && "$host" demo --exit --screenshot "$work/demo.png") > "$work/demo.out" 2>&1 \
+    || { cat "$work/demo.out"; echo "$program demo failed"; exit 1; }
+  grep -q "result: all .* steps passed" "$work/demo.out" || { cat "$work/demo.out"; exit 1; }
+  echo "$program demo: ok"
+}
+for name in "${libraries[@]}"; do check_host "$name"; done
 echo "packages: ok"

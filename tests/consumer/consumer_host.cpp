@@ -1,5 +1,6 @@
 // A host built only against the installed library: headers, zivo.pc or the CMake package, and the
-// SONAME at run time. It loads libzivo.so.0 with dlopen as hosts do, initialises it, passes a message
+// SONAME at run time. It loads the library it is linked to (libzivo.so.0, or the SONAME given as its
+// argument: libzivo-gtk3.so.0) with dlopen as hosts do, initialises it, passes a message
 // in through processMessage, has the manager from GetMessageManager send one out to its callback,
 // and finalises it. The message record is built with the linked MessageObject.
 #include <dlfcn.h>
@@ -32,8 +33,8 @@ bool fail(const char* what) {
     return false;
 }
 
-bool run() {
-    void* library = dlopen("libzivo.so.0", RTLD_NOW | RTLD_LOCAL);
+bool run(const char* soname) {
+    void* library = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
     if (!library) return fail(dlerror());
     auto initialize = reinterpret_cast<Initialize>(dlsym(library, "initialize"));
     auto process = reinterpret_cast<Process>(dlsym(library, "processMessage"));
@@ -67,4 +68,4 @@ bool run() {
 
 }  // namespace
 
-int main() { return run() ? 0 : 1; }
+int main(int argc, char** argv) { return run(argc > 1 ? argv[1] : "libzivo.so.0") ? 0 : 1; }

@@ -1,30 +1,34 @@
 # shellcheck shell=bash
 # Shared by the install test and the package test (sourced): checks an installed tree and builds and
 # runs the consumer host against it. A tree is a prefix such as /usr or an unpacked package root's usr.
-# The caller sets zivo_version to the version the tree must carry (the SONAME stays libzivo.so.0).
+# The caller sets zivo_version to the version the tree must carry (the SONAME stays lib<name>.so.0).
+# Each function takes the library's name last: zivo (GTK 4, the default) or zivo-gtk3 (GTK 3); the
+# .pc file and the CMake target zivo::<name> carry the same name.
 
-# The folder of libzivo.so.0 under prefix, or nothing.
+# The folder of lib<name>.so.0 under prefix, or nothing.
 zivo_libdir() {
-  find "$1" -name libzivo.so.0 -printf '%h\n' | head -n 1
+  find "$1" -name "lib${2:-zivo}.so.0" -printf '%h\n' | head -n 1
 }
 
-# check_layout PREFIX full|runtime: the runtime files always, and the development files exactly when
-# they belong (the runtime package has no headers, no .pc, no unversioned link, no page declarations).
+# check_layout PREFIX full|runtime [NAME]: the runtime files always, and the development files exactly
+# when they belong (the runtime package has no headers, no .pc, no unversioned link, no page
+# declarations). The web process extension must be in <libdir>/<name>-0/web-extensions, where the
+# library looks for it.
 check_layout() {
-  local prefix="$1" kind="$2" libdir status=0
-  libdir=$(zivo_libdir "$prefix")
-  [ -n "$libdir" ] || { echo "libzivo.so.0 is not installed under $prefix"; return 1; }
-  local real="libzivo.so.${zivo_version:?}"
-  if [ "$(readlink "$libdir/libzivo.so.0")" != "$real" ]; then
-    echo "libzivo.so.0 does not link to $real"; status=1
+  local prefix="$1" kind="$2" name="${3:-zivo}" libdir status=0
+  libdir=$(zivo_libdir "$prefix" "$name")
+  [ -n "$libdir" ] || { echo "lib$name.so.0 is not installed under $prefix"; return 1; }
+  local soname="lib$name.so.0" real="lib$name.so.${zivo_version:?}"
+  if [ "$(readlink "$libdir/$soname")" != "$real" ]; then
+    echo "$soname does not link to $real"; status=1
   fi
-  if ! readelf -d "$libdir/$real" | grep -q 'SONAME.*\[libzivo\.so\.0\]'; then
-    echo "the SONAME of $real is not libzivo.so.0"; status=1
+  if ! readelf -d "$libdir/$real" | grep -qF "[$soname]"; then
+    echo "the SONAME of $real is not $soname"; status=1
   fi
-  if [ ! -f "$libdir/zivo-0/web-extensions/zivo-web-extension.so" ]; then
-    echo "the web process extension is not installed"; status=1
+  if [ ! -f "$libdir/$name-0/web-extensions/zivo-web-extension.so" ]; then
+    echo "the web process extension of $soname is not installed"; status=1
   fi
-  local dev_files=("$libdir/libzivo.so" "$libdir/pkgconfig/zivo.pc" "$libdir/cmake/zivo/zivoConfig.cmake"
+  local dev_files=("$libdir/lib$name.so" "$libdir/pkgconfig/$name.pc" "$libdir/cmake/zivo/zivoConfig.cmake"
                    "$prefix/include/zivo/frame/MessageObject.h" "$prefix/include/zivo/zivo.h"
                    "$prefix/share/zivo/examples/zivo-page.d.ts")
   for file in "${dev_files[@]}"; do
@@ -34,38 +38,40 @@ check_layout() {
   return $status
 }
 
-# build_consumers PREFIX SOURCE_DIR OUT SANITIZED (0, 1 for ASan, thread): OUT/consumer_pkgconfig and OUT/consumer_cmake, built
-# against the tree under PREFIX only, without a run path: at run time the loader's path finds the library.
+# build_consumers PREFIX SOURCE_DIR OUT SANITIZED (0, 1 for ASan, thread) [NAME]: OUT/consumer_pkgconfig_NAME
+# and OUT/consumer_cmake_NAME, built against the tree under PREFIX only, through NAME.pc and zivo::NAME,
+# without a run path: at run time the loader's path finds the library.
 build_consumers() {
-  local prefix="$1" source_dir="$2" out="$3" sanitized="$4" libdir sanitize=""
-  libdir=$(zivo_libdir "$prefix")
+  local prefix="$1" source_dir="$2" out="$3" sanitized="$4" name="${5:-zivo}" libdir sanitize=""
+  libdir=$(zivo_libdir "$prefix" "$name")
   # A sanitized library can only be loaded by a program that carries the same runtime.
   [ "$sanitized" = 1 ] && sanitize="-fsanitize=address,undefined"
   [ "$sanitized" = thread ] && sanitize="-fsanitize=thread"
   local pc version
-  pc=$(PKG_CONFIG_PATH="$libdir/pkgconfig" pkg-config --cflags --libs zivo) || return 1
-  version=$(PKG_CONFIG_PATH="$libdir/pkgconfig" pkg-config --modversion zivo)
-  [ "$version" = "${zivo_version:?}" ] || { echo "zivo.pc gives version '$version', not $zivo_version"; return 1; }
+  pc=$(PKG_CONFIG_PATH="$libdir/pkgconfig" pkg-config --cflags --libs "$name") || return 1
+  version=$(PKG_CONFIG_PATH="$libdir/pkgconfig" pkg-config --modversion "$name")
+  [ "$version" = "${zivo_version:?}" ] || { echo "$name.pc gives version '$version', not $zivo_version"; return 1; }
   # shellcheck disable=SC2086
   c++ -std=c++20 -Wall -Werror $sanitize "$source_dir/tests/consumer/consumer_host.cpp" $pc -ldl \
-      -o "$out/consumer_pkgconfig" || return 1
+      -o "$out/consumer_pkgconfig_$name" || return 1
 
-  cmake -S "$source_dir/tests/consumer" -B "$out/cmake-build" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" \
-        -DCMAKE_SKIP_RPATH=ON -DCMAKE_CXX_FLAGS="$sanitize" > "$out/cmake-configure.log" 2>&1 \
-    || { cat "$out/cmake-configure.log"; return 1; }
-  cmake --build "$out/cmake-build" > "$out/cmake-build.log" 2>&1 || { cat "$out/cmake-build.log"; return 1; }
-  cp "$out/cmake-build/consumer_host" "$out/consumer_cmake"
+  local build="$out/cmake-build-$name"
+  cmake -S "$source_dir/tests/consumer" -B "$build" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" \
+        -DZIVO_CONSUMER_TARGET="zivo::$name" -DCMAKE_SKIP_RPATH=ON -DCMAKE_CXX_FLAGS="$sanitize" \
+        > "$out/cmake-configure.log" 2>&1 || { cat "$out/cmake-configure.log"; return 1; }
+  cmake --build "$build" > "$out/cmake-build.log" 2>&1 || { cat "$out/cmake-build.log"; return 1; }
+  cp "$build/consumer_host" "$out/consumer_cmake_$name"
 }
 
-# run_consumers OUT LIBDIR: both consumers, each finding libzivo.so.0 in LIBDIR by its SONAME.
+# run_consumers OUT LIBDIR [NAME]: both consumers, each finding lib<name>.so.0 in LIBDIR by its SONAME.
 run_consumers() {
-  local out="$1" libdir="$2" consumer
-  for consumer in consumer_pkgconfig consumer_cmake; do
-    if ! readelf -d "$out/$consumer" | grep -q 'NEEDED.*\[libzivo\.so\.0\]'; then
-      echo "$consumer is not linked to libzivo.so.0"; return 1
+  local out="$1" libdir="$2" name="${3:-zivo}" consumer
+  for consumer in "consumer_pkgconfig_$name" "consumer_cmake_$name"; do
+    if ! readelf -d "$out/$consumer" | grep NEEDED | grep -qF "[lib$name.so.0]"; then
+      echo "$consumer is not linked to lib$name.so.0"; return 1
     fi
     echo "$consumer:"
-    LD_LIBRARY_PATH="$libdir" "$out/$consumer" || return 1
+    LD_LIBRARY_PATH="$libdir" "$out/$consumer" "lib$name.so.0" || return 1
   done
 }
 
@@ -79,18 +85,20 @@ check_c_header() {
   "$out/c_header_c" && "$out/c_header_cxx"
 }
 
-# run_minimal_host PREFIX SOURCE_DIR OUT SANITIZED: examples/minimal-host.c built against the installed
-# headers and run on the installed library, under Xvfb when there is no display.
+# run_minimal_host PREFIX SOURCE_DIR OUT SANITIZED [NAME]: examples/minimal-host.c built against the
+# installed headers and the toolkit of the library (GTK 4 for zivo, GTK 3 for zivo-gtk3) and run on
+# the installed library, under Xvfb when there is no display.
 run_minimal_host() {
-  local prefix="$1" source_dir="$2" out="$3" sanitized="$4" libdir sanitize="" pc
-  libdir=$(zivo_libdir "$prefix")
+  local prefix="$1" source_dir="$2" out="$3" sanitized="$4" name="${5:-zivo}" libdir sanitize="" pc gtk=gtk4
+  [ "$name" = zivo-gtk3 ] && gtk=gtk+-3.0
+  libdir=$(zivo_libdir "$prefix" "$name")
   [ "$sanitized" = 1 ] && sanitize="-fsanitize=address,undefined"
   [ "$sanitized" = thread ] && sanitize="-fsanitize=thread"
-  pc=$(PKG_CONFIG_PATH="$libdir/pkgconfig" pkg-config --cflags zivo) || return 1
+  pc=$(PKG_CONFIG_PATH="$libdir/pkgconfig" pkg-config --cflags "$name") || return 1
   # shellcheck disable=SC2086
   cc -std=c11 -Wall -Wextra -Werror $sanitize "$source_dir/examples/minimal-host.c" $pc \
-     $(pkg-config --cflags --libs gtk4) -ldl -o "$out/minimal-host" || return 1
-  local run=("$out/minimal-host" "$libdir/libzivo.so.0")
+     $(pkg-config --cflags --libs "$gtk") -ldl -o "$out/minimal-host-$name" || return 1
+  local run=("$out/minimal-host-$name" "$libdir/lib$name.so.0")
   if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then run=(xvfb-run -a "${run[@]}"); fi
   # As for zivo-host: GL off, and no leak check at exit, where LeakSanitizer's own tracer crashes inside
   # the toolkit's teardown of a whole GTK program; the sanitizers' checks of memory accesses stay on.

@@ -1,4 +1,5 @@
-#include "live/ViewSlot.h"
+// GTK 4's view slot: a plain widget with a bin layout, which gives its children its whole area.
+#include "live/Toolkit.h"
 
 G_BEGIN_DECLS
 #define ZIVO_TYPE_VIEW_SLOT (zivo_view_slot_get_type())
@@ -30,8 +31,10 @@ static void zivo_view_slot_class_init(ZivoViewSlotClass* slotClass) {
 
 static void zivo_view_slot_init(ZivoViewSlot*) {}
 
-namespace zivo::host {
+namespace zivo::host::toolkit {
 
 GtkWidget* newViewSlot() { return GTK_WIDGET(g_object_new(ZIVO_TYPE_VIEW_SLOT, nullptr)); }
 
-}  // namespace zivo::host
+GtkWidget* slotContent(GtkWidget* slot) { return gtk_widget_get_first_child(slot); }
+
+}  // namespace zivo::host::toolkit

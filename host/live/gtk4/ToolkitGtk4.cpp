@@ -1,0 +1,89 @@
+// GTK 4: windows hold their child directly, boxes append and remove, a widget is pictured by
+// rendering its snapshot with its window's own renderer.
+#include "live/Toolkit.h"
+
+namespace zivo::host::toolkit {
+
+namespace {
+
+struct CloseHandler {
+    void (*callback)(void*);
+    void* data;
+};
+
+gboolean closeRequested(GtkWindow*, gpointer handler) {
+    const auto* close = static_cast<const CloseHandler*>(handler);
+    close->callback(close->data);
+    return TRUE;
+}
+
+void freeCloseHandler(gpointer handler, GClosure*) { delete static_cast<CloseHandler*>(handler); }
+
+}  // namespace
+
+bool initialise() { return gtk_init_check(); }
+
+GtkWindow* newWindow() {
+    GtkWindow* window = GTK_WINDOW(gtk_window_new());
+    g_object_ref_sink(window);
+    return window;
+}
+
+void destroyWindow(GtkWindow* window) {
+    gtk_window_destroy(window);
+    g_object_unref(window);
+}
+
+unsigned long onCloseRequest(GtkWindow* window, void (*callback)(void*), void* data) {
+    return g_signal_connect_data(window, "close-request", G_CALLBACK(closeRequested), new CloseHandler{callback, data},
+                                 freeCloseHandler, G_CONNECT_DEFAULT);
+}
+
+void resizeWindow(GtkWindow* window, int width, int height) { gtk_window_set_default_size(window, width, height); }
+
+void setWindowChild(GtkWindow* window, GtkWidget* child) { gtk_window_set_child(window, child); }
+
+void appendToBox(GtkWidget* box, GtkWidget* child) { gtk_box_append(GTK_BOX(box), child); }
+
+void removeFromBox(GtkWidget* box, GtkWidget* child) { gtk_box_remove(GTK_BOX(box), child); }
+
+int widgetWidth(GtkWidget* widget) { return gtk_widget_get_width(widget); }
+
+int widgetHeight(GtkWidget* widget) { return gtk_widget_get_height(widget); }
+
+bool drawWidget(GtkWidget* widget, int& width, int& height, std::vector<unsigned char>& pixels, std::string& error) {
+    GtkNative* native = gtk_widget_get_native(widget);
+    GskRenderer* renderer = native ? gtk_native_get_renderer(native) : nullptr;
+    if (!renderer) {
+        error = "the view's window has no renderer yet";
+        return false;
+    }
+    GdkPaintable* paintable = gtk_widget_paintable_new(widget);
+    GtkSnapshot* snapshot = gtk_snapshot_new();
+    gdk_paintable_snapshot(paintable, GDK_SNAPSHOT(snapshot), width, height);
+    GskRenderNode* node = gtk_snapshot_free_to_node(snapshot);
+    g_object_unref(paintable);
+    if (!node) {
+        error = "the view has drawn nothing yet";
+        return false;
+    }
+    const graphene_rect_t area = GRAPHENE_RECT_INIT(0, 0, static_cast<float>(width), static_cast<float>(height));
+    GdkTexture* texture = gsk_renderer_render_texture(renderer, node, &area);
+    gsk_render_node_unref(node);
+    if (!texture) {
+        error = "the view could not be rendered";
+        return false;
+    }
+    // GDK's default memory format is Cairo's ARGB32.
+    width = gdk_texture_get_width(texture);
+    height = gdk_texture_get_height(texture);
+    if (width > 0 && height > 0) {
+        const std::size_t stride = static_cast<std::size_t>(width) * 4;
+        pixels.assign(stride * static_cast<std::size_t>(height), 0);
+        gdk_texture_download(texture, pixels.data(), stride);
+    }
+    g_object_unref(texture);
+    return true;
+}
+
+}  // namespace zivo::host::toolkit
