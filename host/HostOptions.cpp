@@ -74,7 +74,8 @@ bool applyTimeout(HostOptions& o, const std::string& v, std::string& error) {
 
 const std::vector<OptionRule>& optionRules() {
     static const std::vector<OptionRule> rules{
-        {"--library", "PATH", "libzivo.so.0 to load (default: the installed one, else the one built with this host)",
+        {"--library", "PATH",
+         ZIVO_LIBRARY_SONAME " to load (default: the installed one, else the one built with this host)",
          setText(&HostOptions::libraryPath)},
         {"--applet-id", "ID", "applet id on the command line (default: ZIVO_Applet)",
          setIdentity(&AppletIdentity::appletID)},
