@@ -3,13 +3,12 @@
 // expected has happened.
 #pragma once
 
-#include <gtk/gtk.h>
-#include <webkit/webkit.h>
-
 #include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "support/TestToolkit.h"
 
 namespace zivo::test {
 

@@ -16,6 +16,20 @@ namespace {
 using ViewLifecycle = LiveViewFixture;
 using namespace std::chrono_literals;
 
+// A view whose web view could not be made tells its owner so, once, for the URL it was to show.
+void expectNotCreatedNotice(const StandInHost& host, const std::string& url, const std::string& label) {
+    ASSERT_TRUE(GtkTestWindow::runUntil([&] { return !host.messagesNamed(kViewEvent).empty(); }, 10s)) << label;
+    const std::vector<RecordedMessage> sent = host.messagesNamed(kViewEvent);
+    ASSERT_EQ(sent.size(), 1u) << label;
+    const std::string xml = sent[0].fields.xmlData.value_or("");
+    EXPECT_EQ(sent[0].fields.targetID.value_or(""), kOwnerID) << label;
+    EXPECT_EQ(elementText(xml, "status"), "error") << label;
+    EXPECT_EQ(elementText(xml, "errorCode"), "-2002") << label;
+    EXPECT_EQ(xml.find("<errorType"), std::string::npos) << label << ": " << xml;
+    EXPECT_EQ(elementText(xml, "browserInstanceID"), "v") << label;
+    EXPECT_EQ(elementText(xml, "errorURL"), url) << label;
+}
+
 TEST_F(ViewLifecycle, DeletingAViewWhileItLoads) {
     server.addSlowPage("/slow", 500, page("<img src='/missing.png'><script>send('Late', '');</script>"));
     ASSERT_EQ(createView("view-1", server.url("/slow")), "Success");
@@ -58,10 +72,13 @@ TEST_F(ViewLifecycle, AParentThatIsNoWidgetFailsCleanly) {
     server.addPage("/page", page("p"));
     for (const auto& c : cases) {
         host.reset();
-        ASSERT_EQ(command("CreateView", "<data><instanceID>v</instanceID><parentViewPtr>" + c.pointer +
-                                            "</parentViewPtr><initURL>" + server.url("/page") + "</initURL></data>"),
-                  "Success")
+        ASSERT_EQ(
+            command("CreateView", "<data><instanceID>v</instanceID><parentViewPtr>" + c.pointer +
+                                      "</parentViewPtr><initURL>" + server.url("/page") +
+                                      "</initURL><callbackMessageName>" + kViewEvent + "</callbackMessageName></data>"),
+            "Success")
             << c.name;
+        expectNotCreatedNotice(host, server.url("/page"), c.name);
         const std::vector<RecordedLog> logs = host.logsWithText(c.reason);
         ASSERT_EQ(logs.size(), 1u) << c.name;
         EXPECT_EQ(logs[0].level, 50);
@@ -78,15 +95,7 @@ TEST_F(ViewLifecycle, CallsFromAnotherThreadRunOnTheMainThread) {
     server.addPage("/page", page("p"));
     server.addPage("/next", page("<script>send('Next', '');</script>"));
     // The thread that puts views into the container, or takes them out.
-    struct ChildrenWatch {
-        GListModel* children = nullptr;
-        std::vector<GThread*> threads;
-        static void changed(GListModel*, guint, guint, guint, gpointer self) {
-            static_cast<ChildrenWatch*>(self)->threads.push_back(g_thread_self());
-        }
-    } watch;
-    watch.children = gtk_widget_observe_children(window->container());
-    g_signal_connect(watch.children, "items-changed", G_CALLBACK(&ChildrenWatch::changed), &watch);
+    toolkit::ChildrenWatch watch(window->container());
     std::atomic<bool> done{false};
     std::string created, changed, hidden, shown, deleted;
     std::thread worker([&] {
@@ -115,10 +124,8 @@ TEST_F(ViewLifecycle, CallsFromAnotherThreadRunOnTheMainThread) {
     deleter.join();
     EXPECT_EQ(deleted, "Success");
     EXPECT_TRUE(window->webViews().empty());
-    g_signal_handlers_disconnect_by_data(watch.children, &watch);
-    g_object_unref(watch.children);
-    ASSERT_EQ(watch.threads.size(), 2u);
-    for (GThread* thread : watch.threads) EXPECT_EQ(thread, g_thread_self());
+    ASSERT_EQ(watch.threads().size(), 2u);
+    for (GThread* thread : watch.threads()) EXPECT_EQ(thread, g_thread_self());
 }
 
 TEST_F(ViewLifecycle, ARequestWaitingForAHeldMainLoopIsWarnedAboutAndStillRuns) {
@@ -191,20 +198,24 @@ TEST_F(ViewLifecycle, AViewWhoseWebProcessEndsStaysHarmless) {
 }
 
 // Runs only in a process where GTK was never initialised (ctest gives each test its own).
-TEST(ViewWithoutGtk, CreationFailsWithALogLine) {
-    if (gtk_is_initialized()) GTEST_SKIP() << "GTK was initialised by an earlier test of this process";
+TEST(ViewWithoutGtk, CreationFailsWithALogLineAndANoticeToTheOwner) {
+    if (toolkit::initialized()) GTEST_SKIP() << "GTK was initialised by an earlier test of this process";
     StandInHost host;
     ASSERT_TRUE(host.initialize());
     host.reset();
-    MessageFields message = makeMessage("CreateView",
-                                        "<data><instanceID>v</instanceID><parentViewPtr>0x1234</parentViewPtr>"
-                                        "<initURL>http://127.0.0.1:1/</initURL></data>",
-                                        "Applet");
+    MessageFields message =
+        makeMessage("CreateView",
+                    std::string("<data><instanceID>v</instanceID><parentViewPtr>0x1234</parentViewPtr>"
+                                "<initURL>http://127.0.0.1:1/</initURL><callbackMessageName>") +
+                        kViewEvent + "</callbackMessageName></data>",
+                    "Applet");
+    message.sourceID = kOwnerID;
     EXPECT_EQ(host.send(message).reply, "Success");
     const auto logs =
         host.logsWithText("No web view can be created: GTK is not initialised (or no display could be opened)");
     ASSERT_EQ(logs.size(), 1u);
     EXPECT_EQ(logs[0].level, 50);
+    expectNotCreatedNotice(host, "http://127.0.0.1:1/", "without GTK");
     EXPECT_EQ(host.send(makeMessage("ShowView", "<data><instanceID>v</instanceID></data>", "Applet")).reply, "Success");
     EXPECT_TRUE(host.finalize(""));
 }
