@@ -39,8 +39,11 @@ bool GtkTestWindow::initGtk() {
 }
 
 GtkTestWindow::GtkTestWindow(Container container, int width, int height) {
-    mContainer = container == Container::Fixed ? gtk_fixed_new() : gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
-    mWindow = toolkit::newWindow(mContainer, width, height);
+    GtkWidget* child = nullptr;
+    if (container == Container::Fixed) child = gtk_fixed_new();
+    if (container == Container::Box) child = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    mWindow = toolkit::newWindow(child, width, height);
+    mContainer = child ? child : mWindow;
     runUntil([this] { return toolkit::width(mContainer) > 1 && toolkit::height(mContainer) > 1; },
              std::chrono::seconds(10));
 }

@@ -14,7 +14,8 @@ namespace zivo::test {
 
 class GtkTestWindow {
 public:
-    enum class Container { Fixed, Box };
+    // Window: the window itself holds the views.
+    enum class Container { Fixed, Box, Window };
 
     // Initialises GTK once for the process; false when no display can be opened.
     static bool initGtk();

@@ -21,7 +21,7 @@ bool init();
 // True once GTK has been initialised in this process.
 bool initialized();
 
-// A top-level window of `width` x `height` holding `child`, shown with everything in it.
+// A top-level window of `width` x `height` holding `child` (if any), shown with everything in it.
 GtkWidget* newWindow(GtkWidget* child, int width, int height);
 void destroyWindow(GtkWidget* window);
 unsigned topLevelWindowCount();

@@ -12,7 +12,7 @@ bool initialized() { return gdk_display_get_default() != nullptr; }
 GtkWidget* newWindow(GtkWidget* child, int width, int height) {
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_default_size(GTK_WINDOW(window), width, height);
-    gtk_container_add(GTK_CONTAINER(window), child);
+    if (child) gtk_container_add(GTK_CONTAINER(window), child);
     gtk_widget_show_all(window);
     return window;
 }

@@ -57,10 +57,12 @@ TEST_F(ViewLifecycle, FinalizeWithLiveViews) {
     EXPECT_TRUE(host.messages().empty());
 }
 
-TEST_F(ViewLifecycle, AParentThatIsNoWidgetFailsCleanly) {
+TEST_F(ViewLifecycle, AParentThatCannotHoldAViewFailsCleanly) {
     GObject* notAWidget = G_OBJECT(g_object_new(G_TYPE_OBJECT, nullptr));
-    std::string notAWidgetText;
+    GObject* label = G_OBJECT(g_object_ref_sink(gtk_label_new("no children")));
+    std::string notAWidgetText, labelText;
     ASSERT_TRUE(StringUtils::PtrToNativeStr(notAWidget, notAWidgetText));
+    ASSERT_TRUE(StringUtils::PtrToNativeStr(label, labelText));
     const struct {
         const char* name;
         std::string pointer;
@@ -68,6 +70,7 @@ TEST_F(ViewLifecycle, AParentThatIsNoWidgetFailsCleanly) {
     } cases[] = {
         {"null", "0", "The web view cannot be created: the parent view pointer is null"},
         {"not a widget", notAWidgetText, "The web view cannot be created: the parent view pointer is not a GtkWidget"},
+        {"a label", labelText, "The web view cannot be created: the parent widget cannot hold a child"},
     };
     server.addPage("/page", page("p"));
     for (const auto& c : cases) {
@@ -88,7 +91,31 @@ TEST_F(ViewLifecycle, AParentThatIsNoWidgetFailsCleanly) {
         EXPECT_EQ(viewCommand("DeleteView", "v"), "Success") << c.name;
     }
     EXPECT_TRUE(window->webViews().empty());
+    g_object_unref(label);
     g_object_unref(notAWidget);
+}
+
+TEST_F(ViewLifecycle, AWindowHoldsOneViewAsItsChild) {
+    GtkTestWindow parent(GtkTestWindow::Container::Window, 500, 400);
+    server.addPage("/page", page("p"));
+    ASSERT_EQ(createViewIn(parent, "view-1", server.url("/page")), "Success");
+    ASSERT_TRUE(waitForLoad(server.url("/page")));
+    ASSERT_EQ(parent.webViews().size(), 1u);
+    EXPECT_TRUE(gtk_widget_get_visible(GTK_WIDGET(parent.firstWebView())));
+
+    // The window's one place is taken: the second view has nothing behind it.
+    host.reset();
+    ASSERT_EQ(createViewIn(parent, "v", server.url("/page")), "Success");
+    EXPECT_EQ(host.logsWithText("The web view cannot be created: the parent window already has a child").size(), 1u);
+    expectNotCreatedNotice(host, server.url("/page"), "a second view");
+    EXPECT_EQ(parent.webViews().size(), 1u);
+
+    ASSERT_EQ(viewCommand("DeleteView", "view-1"), "Success");
+    EXPECT_TRUE(parent.webViews().empty());
+    host.reset();
+    ASSERT_EQ(createViewIn(parent, "view-3", server.url("/page")), "Success");
+    EXPECT_TRUE(waitForLoad(server.url("/page")));
+    EXPECT_EQ(parent.webViews().size(), 1u);
 }
 
 TEST_F(ViewLifecycle, CallsFromAnotherThreadRunOnTheMainThread) {
