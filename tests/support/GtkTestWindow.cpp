@@ -34,22 +34,22 @@ gboolean expire(gpointer data) {
 }  // namespace
 
 bool GtkTestWindow::initGtk() {
-    static const bool initialised = gtk_init_check();
+    static const bool initialised = toolkit::init();
     return initialised;
 }
 
 GtkTestWindow::GtkTestWindow(Container container, int width, int height) {
-    mWindow = gtk_window_new();
-    gtk_window_set_default_size(GTK_WINDOW(mWindow), width, height);
-    mContainer = container == Container::Fixed ? gtk_fixed_new() : gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
-    gtk_window_set_child(GTK_WINDOW(mWindow), mContainer);
-    gtk_window_present(GTK_WINDOW(mWindow));
-    runUntil([this] { return gtk_widget_get_width(mContainer) > 0 && gtk_widget_get_height(mContainer) > 0; },
+    GtkWidget* child = nullptr;
+    if (container == Container::Fixed) child = gtk_fixed_new();
+    if (container == Container::Box) child = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    mWindow = toolkit::newWindow(child, width, height);
+    mContainer = child ? child : mWindow;
+    runUntil([this] { return toolkit::width(mContainer) > 1 && toolkit::height(mContainer) > 1; },
              std::chrono::seconds(10));
 }
 
 GtkTestWindow::~GtkTestWindow() {
-    if (mWindow) gtk_window_destroy(GTK_WINDOW(mWindow));
+    if (mWindow) toolkit::destroyWindow(mWindow);
 }
 
 std::string GtkTestWindow::containerPointerText() const {
@@ -60,7 +60,7 @@ std::string GtkTestWindow::containerPointerText() const {
 
 std::vector<WebKitWebView*> GtkTestWindow::webViews() const {
     std::vector<WebKitWebView*> views;
-    for (GtkWidget* child = gtk_widget_get_first_child(mContainer); child; child = gtk_widget_get_next_sibling(child)) {
+    for (GtkWidget* child : toolkit::children(mContainer)) {
         if (WEBKIT_IS_WEB_VIEW(child)) views.push_back(WEBKIT_WEB_VIEW(child));
     }
     return views;

@@ -3,19 +3,19 @@
 // expected has happened.
 #pragma once
 
-#include <gtk/gtk.h>
-#include <webkit/webkit.h>
-
 #include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "support/TestToolkit.h"
+
 namespace zivo::test {
 
 class GtkTestWindow {
 public:
-    enum class Container { Fixed, Box };
+    // Window: the window itself holds the views.
+    enum class Container { Fixed, Box, Window };
 
     // Initialises GTK once for the process; false when no display can be opened.
     static bool initGtk();

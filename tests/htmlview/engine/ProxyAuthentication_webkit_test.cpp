@@ -6,20 +6,20 @@
 // per process: each test runs in a process of its own under ctest (a second proxy setting in the
 // same process skips the test).
 #include <gtest/gtest.h>
-#include <webkit/webkit.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "support/GtkTestWindow.h"
 #include "support/StandInHost.h"
 #include "support/StrictProxyServer.h"
 #include "support/TestHttpServer.h"
 #include "support/TinyProxy.h"
-#include "utils/strings/StringUtils.h"
 
 namespace zivo::test {
 namespace {
@@ -90,7 +90,7 @@ struct PassedChallenges {
 class ProxyAuthenticationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!gtk_init_check()) GTEST_SKIP() << "no display: live views need one (run under xvfb-run)";
+        if (!GtkTestWindow::initGtk()) GTEST_SKIP() << "no display: live views need one (run under xvfb-run)";
         host::AppletIdentity identity;
         identity.appletID = kAppletID;
         identity.appletVersion = "2.0";
@@ -103,7 +103,7 @@ protected:
         if (mWebView && mObserver) g_signal_handler_disconnect(mWebView, mObserver);
         if (mWebView) command("DeleteView", "<data><instanceID>" + std::string(kViewID) + "</instanceID></data>");
         if (mWebView) g_object_unref(mWebView);
-        if (mWindow) gtk_window_destroy(GTK_WINDOW(mWindow));
+        mWindow.reset();
         if (host.loaded()) host.finalize("");
         for (int i = 0; i < 100 && g_main_context_iteration(nullptr, FALSE); ++i) {
         }
@@ -126,21 +126,13 @@ protected:
 
     // The view in a window of its own, with the observer of passed-on challenges.
     void createView(const std::string& url) {
-        mWindow = gtk_window_new();
-        GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
-        gtk_widget_set_size_request(box, 400, 300);
-        gtk_window_set_child(GTK_WINDOW(mWindow), box);
-        gtk_window_present(GTK_WINDOW(mWindow));
-        std::string parent;
-        ASSERT_TRUE(StringUtils::PtrToNativeStr(box, parent));
+        mWindow = std::make_unique<GtkTestWindow>(GtkTestWindow::Container::Box, 400, 300);
         ASSERT_EQ(
             command("CreateView", "<data><instanceID>" + std::string(kViewID) + "</instanceID><parentViewPtr>" +
-                                      parent + "</parentViewPtr><initURL>" + url + "</initURL><callbackMessageName>" +
-                                      kEventName + "</callbackMessageName></data>"),
+                                      mWindow->containerPointerText() + "</parentViewPtr><initURL>" + url +
+                                      "</initURL><callbackMessageName>" + kEventName + "</callbackMessageName></data>"),
             "Success");
-        for (GtkWidget* child = gtk_widget_get_first_child(box); child; child = gtk_widget_get_next_sibling(child)) {
-            if (WEBKIT_IS_WEB_VIEW(child)) mWebView = WEBKIT_WEB_VIEW(g_object_ref(child));
-        }
+        if (WebKitWebView* view = mWindow->firstWebView()) mWebView = WEBKIT_WEB_VIEW(g_object_ref(view));
         ASSERT_NE(mWebView, nullptr) << "CreateView put no web view into the parent";
         mObserver = g_signal_connect(mWebView, "authenticate", G_CALLBACK(&PassedChallenges::observe), &passed);
     }
@@ -181,7 +173,7 @@ protected:
     PassedChallenges passed;
 
 private:
-    GtkWidget* mWindow = nullptr;
+    std::unique_ptr<GtkTestWindow> mWindow;
     WebKitWebView* mWebView = nullptr;
     gulong mObserver = 0;
     std::size_t mSeen = 0;

@@ -93,8 +93,13 @@ protected:
 
     std::string createView(const std::string& instanceID, const std::string& url, const std::string& extra = "",
                            const std::string& owner = kOwnerID) {
+        return createViewIn(*window, instanceID, url, extra, owner);
+    }
+
+    std::string createViewIn(const GtkTestWindow& parent, const std::string& instanceID, const std::string& url,
+                             const std::string& extra = "", const std::string& owner = kOwnerID) {
         const std::string data = "<data><instanceID>" + instanceID + "</instanceID><parentViewPtr>" +
-                                 window->containerPointerText() + "</parentViewPtr><initURL>" + url +
+                                 parent.containerPointerText() + "</parentViewPtr><initURL>" + url +
                                  "</initURL><callbackMessageName>" + kViewEvent + "</callbackMessageName>" + extra +
                                  "</data>";
         return command("CreateView", data, owner);

@@ -24,10 +24,7 @@ protected:
         return false;
     }
 
-    static unsigned topLevelWindows() {
-        GListModel* windows = gtk_window_get_toplevels();
-        return g_list_model_get_n_items(windows);
-    }
+    static unsigned topLevelWindows() { return toolkit::topLevelWindowCount(); }
 };
 
 // Runs the script in the view as the user's own action would (the engine treats scripts the

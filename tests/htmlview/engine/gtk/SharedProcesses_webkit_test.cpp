@@ -80,7 +80,7 @@ TEST_F(SharedProcesses, ViewsOfOneOwnerShareAWebProcessAndViewsOfAnotherOwnerDoN
     EXPECT_EQ(webProcesses().size(), 1u) << "two views of one owner";
     const std::vector<WebKitWebView*> views = window->webViews();
     ASSERT_EQ(views.size(), 2u);
-    EXPECT_EQ(webkit_web_view_get_network_session(views[0]), webkit_web_view_get_network_session(views[1]));
+    EXPECT_EQ(toolkit::sessionOf(views[0]), toolkit::sessionOf(views[1]));
 
     openView("view-3", "/three", kOtherOwner);
     EXPECT_EQ(webProcesses().size(), 2u) << "and one view of another owner";

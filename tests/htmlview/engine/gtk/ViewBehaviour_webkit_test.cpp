@@ -107,9 +107,8 @@ private:
 
 // TRUE: the view keeps the page's context menu from being shown.
 bool contextMenuSuppressed(WebKitWebView* view) {
-    gboolean handled = FALSE;
     WebKitContextMenu* menu = webkit_context_menu_new();
-    g_signal_emit_by_name(view, "context-menu", menu, nullptr, &handled);
+    const bool handled = toolkit::emitContextMenu(view, menu);
     g_object_unref(menu);
     return handled;
 }
@@ -161,20 +160,7 @@ TEST_P(DragsAndDrops, FollowTheUiDelegate) {
     ASSERT_NE(view, nullptr);
     actOnPage(view, "report()");
     ASSERT_TRUE(waitForPageLog(c.expected)) << (pageLogs().empty() ? "" : pageLogs().back().text);
-
-    int dropTargets = 0, activeDropTargets = 0;
-    GListModel* controllers = gtk_widget_observe_controllers(GTK_WIDGET(view));
-    for (guint i = 0; i < g_list_model_get_n_items(controllers); ++i) {
-        auto* controller = static_cast<GtkEventController*>(g_list_model_get_item(controllers, i));
-        if (GTK_IS_DROP_TARGET_ASYNC(controller) || GTK_IS_DROP_TARGET(controller)) {
-            ++dropTargets;
-            if (gtk_event_controller_get_propagation_phase(controller) != GTK_PHASE_NONE) ++activeDropTargets;
-        }
-        g_object_unref(controller);
-    }
-    g_object_unref(controllers);
-    EXPECT_GT(dropTargets, 0);
-    EXPECT_EQ(activeDropTargets, c.uiDelegate ? 0 : dropTargets);
+    EXPECT_EQ(toolkit::dropsOf(view), c.uiDelegate ? toolkit::Drops::Refused : toolkit::Drops::Accepted);
 }
 
 INSTANTIATE_TEST_SUITE_P(UiDelegate, DragsAndDrops,
@@ -256,16 +242,16 @@ TEST_F(ViewBehaviour, PrivateViewsHaveAnEphemeralSessionAndEverySessionAcceptsAl
         data.enablePrivateBrowsing = privateBrowsing;
         ASSERT_TRUE(direct.view().createHtmlView(data));
         ASSERT_FALSE(window->webViews().empty());
-        WebKitNetworkSession* session = webkit_web_view_get_network_session(window->webViews().back());
-        ASSERT_NE(session, nullptr);
-        EXPECT_EQ(bool(webkit_network_session_is_ephemeral(session)), privateBrowsing);
+        WebKitWebView* view = window->webViews().back();
+        ASSERT_NE(toolkit::sessionOf(view), nullptr);
+        EXPECT_EQ(toolkit::sessionIsEphemeral(view), privateBrowsing);
 
         struct Answer {
             bool done = false;
             WebKitCookieAcceptPolicy policy = WEBKIT_COOKIE_POLICY_ACCEPT_NEVER;
         } answer;
         webkit_cookie_manager_get_accept_policy(
-            webkit_network_session_get_cookie_manager(session), nullptr,
+            toolkit::cookieManagerOf(view), nullptr,
             [](GObject* manager, GAsyncResult* result, gpointer data) {
                 auto* answer = static_cast<Answer*>(data);
                 answer->policy =
@@ -279,15 +265,8 @@ TEST_F(ViewBehaviour, PrivateViewsHaveAnEphemeralSessionAndEverySessionAcceptsAl
     }
 }
 
-graphene_rect_t boundsIn(GtkWidget* widget, GtkWidget* container) {
-    graphene_rect_t bounds;
-    if (!gtk_widget_compute_bounds(widget, container, &bounds)) graphene_rect_init(&bounds, -1, -1, -1, -1);
-    return bounds;
-}
-
-bool boundsAre(GtkWidget* widget, GtkWidget* container, float x, float y, float width, float height) {
-    const graphene_rect_t b = boundsIn(widget, container);
-    return b.origin.x == x && b.origin.y == y && b.size.width == width && b.size.height == height;
+bool boundsAre(GtkWidget* widget, GtkWidget* container, double x, double y, double width, double height) {
+    return toolkit::boundsIn(widget, container) == toolkit::Bounds{x, y, width, height};
 }
 
 TEST_F(ViewBehaviour, AViewFollowsItsParentsSizeUntilResizedFromTheTopLeftCorner) {
@@ -300,22 +279,21 @@ TEST_F(ViewBehaviour, AViewFollowsItsParentsSizeUntilResizedFromTheTopLeftCorner
         GtkWidget* view = GTK_WIDGET(parent.firstWebView());
         ASSERT_NE(view, nullptr);
         auto fillsParent = [&] {
-            return boundsAre(view, container, 0, 0, float(gtk_widget_get_width(container)),
-                             float(gtk_widget_get_height(container)));
+            return boundsAre(view, container, 0, 0, toolkit::width(container), toolkit::height(container));
         };
         EXPECT_TRUE(GtkTestWindow::runUntil(fillsParent, std::chrono::seconds(10))) << name << " at first";
         gtk_widget_set_size_request(container, 600, 450);
-        EXPECT_TRUE(GtkTestWindow::runUntil([&] { return gtk_widget_get_width(container) >= 600 && fillsParent(); },
+        EXPECT_TRUE(GtkTestWindow::runUntil([&] { return toolkit::width(container) >= 600 && fillsParent(); },
                                             std::chrono::seconds(10)))
             << name << " grown";
 
         direct.view().ResizeView(200, 100, 10, 20);
         EXPECT_TRUE(GtkTestWindow::runUntil([&] { return boundsAre(view, container, 10, 20, 200, 100); },
                                             std::chrono::seconds(10)))
-            << name << " resized, at " << boundsIn(view, container).origin.x << ","
-            << boundsIn(view, container).origin.y;
+            << name << " resized, at " << toolkit::boundsIn(view, container).x << ","
+            << toolkit::boundsIn(view, container).y;
         gtk_widget_set_size_request(container, 650, 470);
-        GtkTestWindow::runUntil([&] { return gtk_widget_get_width(container) >= 650; }, std::chrono::seconds(10));
+        GtkTestWindow::runUntil([&] { return toolkit::width(container) >= 650; }, std::chrono::seconds(10));
         GtkTestWindow::runFor(std::chrono::milliseconds(100));
         EXPECT_TRUE(boundsAre(view, container, 10, 20, 200, 100)) << name << " keeps its frame";
         direct.view().deleteHtmlView();

@@ -16,6 +16,20 @@ namespace {
 using ViewLifecycle = LiveViewFixture;
 using namespace std::chrono_literals;
 
+// A view whose web view could not be made tells its owner so, once, for the URL it was to show.
+void expectNotCreatedNotice(const StandInHost& host, const std::string& url, const std::string& label) {
+    ASSERT_TRUE(GtkTestWindow::runUntil([&] { return !host.messagesNamed(kViewEvent).empty(); }, 10s)) << label;
+    const std::vector<RecordedMessage> sent = host.messagesNamed(kViewEvent);
+    ASSERT_EQ(sent.size(), 1u) << label;
+    const std::string xml = sent[0].fields.xmlData.value_or("");
+    EXPECT_EQ(sent[0].fields.targetID.value_or(""), kOwnerID) << label;
+    EXPECT_EQ(elementText(xml, "status"), "error") << label;
+    EXPECT_EQ(elementText(xml, "errorCode"), "-2002") << label;
+    EXPECT_EQ(xml.find("<errorType"), std::string::npos) << label << ": " << xml;
+    EXPECT_EQ(elementText(xml, "browserInstanceID"), "v") << label;
+    EXPECT_EQ(elementText(xml, "errorURL"), url) << label;
+}
+
 TEST_F(ViewLifecycle, DeletingAViewWhileItLoads) {
     server.addSlowPage("/slow", 500, page("<img src='/missing.png'><script>send('Late', '');</script>"));
     ASSERT_EQ(createView("view-1", server.url("/slow")), "Success");
@@ -43,10 +57,12 @@ TEST_F(ViewLifecycle, FinalizeWithLiveViews) {
     EXPECT_TRUE(host.messages().empty());
 }
 
-TEST_F(ViewLifecycle, AParentThatIsNoWidgetFailsCleanly) {
+TEST_F(ViewLifecycle, AParentThatCannotHoldAViewFailsCleanly) {
     GObject* notAWidget = G_OBJECT(g_object_new(G_TYPE_OBJECT, nullptr));
-    std::string notAWidgetText;
+    GObject* label = G_OBJECT(g_object_ref_sink(gtk_label_new("no children")));
+    std::string notAWidgetText, labelText;
     ASSERT_TRUE(StringUtils::PtrToNativeStr(notAWidget, notAWidgetText));
+    ASSERT_TRUE(StringUtils::PtrToNativeStr(label, labelText));
     const struct {
         const char* name;
         std::string pointer;
@@ -54,14 +70,18 @@ TEST_F(ViewLifecycle, AParentThatIsNoWidgetFailsCleanly) {
     } cases[] = {
         {"null", "0", "The web view cannot be created: the parent view pointer is null"},
         {"not a widget", notAWidgetText, "The web view cannot be created: the parent view pointer is not a GtkWidget"},
+        {"a label", labelText, "The web view cannot be created: the parent widget cannot hold a child"},
     };
     server.addPage("/page", page("p"));
     for (const auto& c : cases) {
         host.reset();
-        ASSERT_EQ(command("CreateView", "<data><instanceID>v</instanceID><parentViewPtr>" + c.pointer +
-                                            "</parentViewPtr><initURL>" + server.url("/page") + "</initURL></data>"),
-                  "Success")
+        ASSERT_EQ(
+            command("CreateView", "<data><instanceID>v</instanceID><parentViewPtr>" + c.pointer +
+                                      "</parentViewPtr><initURL>" + server.url("/page") +
+                                      "</initURL><callbackMessageName>" + kViewEvent + "</callbackMessageName></data>"),
+            "Success")
             << c.name;
+        expectNotCreatedNotice(host, server.url("/page"), c.name);
         const std::vector<RecordedLog> logs = host.logsWithText(c.reason);
         ASSERT_EQ(logs.size(), 1u) << c.name;
         EXPECT_EQ(logs[0].level, 50);
@@ -71,22 +91,38 @@ TEST_F(ViewLifecycle, AParentThatIsNoWidgetFailsCleanly) {
         EXPECT_EQ(viewCommand("DeleteView", "v"), "Success") << c.name;
     }
     EXPECT_TRUE(window->webViews().empty());
+    g_object_unref(label);
     g_object_unref(notAWidget);
+}
+
+TEST_F(ViewLifecycle, AWindowHoldsOneViewAsItsChild) {
+    GtkTestWindow parent(GtkTestWindow::Container::Window, 500, 400);
+    server.addPage("/page", page("p"));
+    ASSERT_EQ(createViewIn(parent, "view-1", server.url("/page")), "Success");
+    ASSERT_TRUE(waitForLoad(server.url("/page")));
+    ASSERT_EQ(parent.webViews().size(), 1u);
+    EXPECT_TRUE(gtk_widget_get_visible(GTK_WIDGET(parent.firstWebView())));
+
+    // The window's one place is taken: the second view has nothing behind it.
+    host.reset();
+    ASSERT_EQ(createViewIn(parent, "v", server.url("/page")), "Success");
+    EXPECT_EQ(host.logsWithText("The web view cannot be created: the parent window already has a child").size(), 1u);
+    expectNotCreatedNotice(host, server.url("/page"), "a second view");
+    EXPECT_EQ(parent.webViews().size(), 1u);
+
+    ASSERT_EQ(viewCommand("DeleteView", "view-1"), "Success");
+    EXPECT_TRUE(parent.webViews().empty());
+    host.reset();
+    ASSERT_EQ(createViewIn(parent, "view-3", server.url("/page")), "Success");
+    EXPECT_TRUE(waitForLoad(server.url("/page")));
+    EXPECT_EQ(parent.webViews().size(), 1u);
 }
 
 TEST_F(ViewLifecycle, CallsFromAnotherThreadRunOnTheMainThread) {
     server.addPage("/page", page("p"));
     server.addPage("/next", page("<script>send('Next', '');</script>"));
     // The thread that puts views into the container, or takes them out.
-    struct ChildrenWatch {
-        GListModel* children = nullptr;
-        std::vector<GThread*> threads;
-        static void changed(GListModel*, guint, guint, guint, gpointer self) {
-            static_cast<ChildrenWatch*>(self)->threads.push_back(g_thread_self());
-        }
-    } watch;
-    watch.children = gtk_widget_observe_children(window->container());
-    g_signal_connect(watch.children, "items-changed", G_CALLBACK(&ChildrenWatch::changed), &watch);
+    toolkit::ChildrenWatch watch(window->container());
     std::atomic<bool> done{false};
     std::string created, changed, hidden, shown, deleted;
     std::thread worker([&] {
@@ -115,10 +151,8 @@ TEST_F(ViewLifecycle, CallsFromAnotherThreadRunOnTheMainThread) {
     deleter.join();
     EXPECT_EQ(deleted, "Success");
     EXPECT_TRUE(window->webViews().empty());
-    g_signal_handlers_disconnect_by_data(watch.children, &watch);
-    g_object_unref(watch.children);
-    ASSERT_EQ(watch.threads.size(), 2u);
-    for (GThread* thread : watch.threads) EXPECT_EQ(thread, g_thread_self());
+    ASSERT_EQ(watch.threads().size(), 2u);
+    for (GThread* thread : watch.threads()) EXPECT_EQ(thread, g_thread_self());
 }
 
 TEST_F(ViewLifecycle, ARequestWaitingForAHeldMainLoopIsWarnedAboutAndStillRuns) {
@@ -191,20 +225,24 @@ TEST_F(ViewLifecycle, AViewWhoseWebProcessEndsStaysHarmless) {
 }
 
 // Runs only in a process where GTK was never initialised (ctest gives each test its own).
-TEST(ViewWithoutGtk, CreationFailsWithALogLine) {
-    if (gtk_is_initialized()) GTEST_SKIP() << "GTK was initialised by an earlier test of this process";
+TEST(ViewWithoutGtk, CreationFailsWithALogLineAndANoticeToTheOwner) {
+    if (toolkit::initialized()) GTEST_SKIP() << "GTK was initialised by an earlier test of this process";
     StandInHost host;
     ASSERT_TRUE(host.initialize());
     host.reset();
-    MessageFields message = makeMessage("CreateView",
-                                        "<data><instanceID>v</instanceID><parentViewPtr>0x1234</parentViewPtr>"
-                                        "<initURL>http://127.0.0.1:1/</initURL></data>",
-                                        "Applet");
+    MessageFields message =
+        makeMessage("CreateView",
+                    std::string("<data><instanceID>v</instanceID><parentViewPtr>0x1234</parentViewPtr>"
+                                "<initURL>http://127.0.0.1:1/</initURL><callbackMessageName>") +
+                        kViewEvent + "</callbackMessageName></data>",
+                    "Applet");
+    message.sourceID = kOwnerID;
     EXPECT_EQ(host.send(message).reply, "Success");
     const auto logs =
         host.logsWithText("No web view can be created: GTK is not initialised (or no display could be opened)");
     ASSERT_EQ(logs.size(), 1u);
     EXPECT_EQ(logs[0].level, 50);
+    expectNotCreatedNotice(host, "http://127.0.0.1:1/", "without GTK");
     EXPECT_EQ(host.send(makeMessage("ShowView", "<data><instanceID>v</instanceID></data>", "Applet")).reply, "Success");
     EXPECT_TRUE(host.finalize(""));
 }
