@@ -32,7 +32,7 @@ class LibraryBenchHost {
 public:
     // Null, with the reason on standard error, when GTK, the library or its initialize fail.
     static std::unique_ptr<LibraryBenchHost> start(const char* program, zivo::host::SessionObserver& observer) {
-        if (!gtk_init_check()) {
+        if (!initToolkit()) {
             std::fprintf(stderr, "%s needs a display: run it under xvfb-run\n", program);
             return nullptr;
         }

@@ -1,9 +1,9 @@
 // What the two web view programs share, so that they measure the same thing: the window the views
-// live in, the clock, the statistics, the page files and the way results are printed.
+// live in and the clock (BenchToolkit.h of the toolkit's folder, BenchLoop.h), the statistics, the
+// page files and the way results are printed.
 #pragma once
 
 #include <glib/gstdio.h>
-#include <gtk/gtk.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,13 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "BenchToolkit.h"
 #include "ProcessMemory.h"
 
 namespace zivo::bench {
-
-using Clock = std::chrono::steady_clock;
-
-inline double microseconds(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
 inline double median(std::vector<double> values) {
     if (values.empty()) return 0;
@@ -28,39 +25,6 @@ inline double median(std::vector<double> values) {
     const size_t middle = values.size() / 2;
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
-
-// Runs the default main context until `done` holds; false after `limit`.
-inline bool runUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(60)) {
-    const auto end = Clock::now() + limit;
-    // Wakes the loop now and then, so that the limit holds when nothing else happens.
-    const guint waker = g_timeout_add(
-        100, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
-    bool met = true;
-    while (!done()) {
-        if (Clock::now() > end) {
-            met = false;
-            break;
-        }
-        g_main_context_iteration(nullptr, TRUE);
-    }
-    g_source_remove(waker);
-    return met;
-}
-
-struct BenchWindow {
-    GtkWidget* window = nullptr;
-    GtkWidget* box = nullptr;
-
-    BenchWindow() {
-        window = gtk_window_new();
-        gtk_window_set_default_size(GTK_WINDOW(window), 800, 600);
-        box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
-        gtk_window_set_child(GTK_WINDOW(window), box);
-        gtk_window_present(GTK_WINDOW(window));
-        runUntil([&] { return gtk_widget_get_width(box) > 0; }, std::chrono::seconds(10));
-    }
-    ~BenchWindow() { gtk_window_destroy(GTK_WINDOW(window)); }
-};
 
 // Runs the default main context for that long.
 inline void runFor(std::chrono::milliseconds span) {
@@ -89,8 +53,8 @@ inline GtkWidget* addViewArea(BenchWindow& window, ViewLayout layout) {
         area = gtk_fixed_new();
     }
     gtk_widget_set_vexpand(area, TRUE);
-    gtk_box_append(GTK_BOX(window.box), area);
-    runUntil([&] { return gtk_widget_get_height(area) > 0; }, std::chrono::seconds(10));
+    appendToBox(window.box, area);
+    runUntil([&] { return widgetHeight(area) > 0; }, std::chrono::seconds(10));
     return area;
 }
 

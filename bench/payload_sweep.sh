@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The payload-size sweep: round trips of 16 B, 256 B, 4 KB, 64 KB and 1 MB through the library and
 # through raw WebKitGTK in the same run, pipelined (messages per second) and sequential (median
-# latency), printed as a table and drawn as a chart.
-#   bench/payload_sweep.sh BUILD_DIR [ROUNDS] [CHART.png]    (default chart: BUILD_DIR/payload-sweep.png)
+# latency), printed as a table and drawn as a chart. --gtk3 (or ZIVO_BENCH_TOOLKIT=gtk3) sweeps the
+# GTK 3 build, as webview_ratio.sh does.
+#   bench/payload_sweep.sh [--gtk3] BUILD_DIR [ROUNDS] [CHART.png]    (default chart: BUILD_DIR/payload-sweep.png)
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
-build=${1:?usage: payload_sweep.sh BUILD_DIR [ROUNDS] [CHART.png]}
+source bench/bench_toolkit.sh
+build=${1:?usage: payload_sweep.sh [--gtk3] BUILD_DIR [ROUNDS] [CHART.png]}
 rounds=${2:-3}
 chart=${3:-$build/payload-sweep.png}
 if ! command -v gnuplot >/dev/null; then

@@ -1,12 +1,12 @@
 // The baseline of webview_roundtrip_bench: the same round trips, loads and memory figures done with
 // WebKitGTK calls alone, no library code. Native to page through call_async_javascript_function,
 // page to native through a script message handler; the page gets and answers texts of the same
-// shape and size.
-#include <webkit/webkit.h>
-
+// shape and size. Built for each toolkit: RawEngine.h of the toolkit's folder gives the engine's
+// few calls that differ between WebKitGTK 6.0 and 4.1.
 #include <cstdio>
 #include <string>
 
+#include "RawEngine.h"
 #include "WebViewBenchSupport.h"
 
 namespace {
@@ -33,31 +33,28 @@ void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer state) {
     if (event == WEBKIT_LOAD_FINISHED) ++static_cast<State*>(state)->loads;
 }
 
-void onEcho(WebKitUserContentManager*, JSCValue* value, gpointer state) {
-    char* text = jsc_value_to_string(value);
+void onEcho(WebKitUserContentManager*, ScriptMessage message, gpointer state) {
+    char* text = jsc_value_to_string(scriptMessageValue(message));
     static_cast<State*>(state)->lastLength = text ? strlen(text) : 0;
     g_free(text);
     ++static_cast<State*>(state)->echoes;
 }
 
 // Related to `related` when given: then it shares that view's web process and network session.
-WebKitWebView* makeView(WebKitNetworkSession* session, WebKitWebView* related, State& state) {
+WebKitWebView* makeView(RawSession* session, WebKitWebView* related, State& state) {
     WebKitUserContentManager* content = webkit_user_content_manager_new();
-    webkit_user_content_manager_register_script_message_handler(content, "echo", nullptr);
+    registerScriptMessageHandler(content, "echo");
     g_signal_connect(content, "script-message-received::echo", G_CALLBACK(onEcho), &state);
-    auto* view = WEBKIT_WEB_VIEW(
-        related
-            ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related, "user-content-manager", content, nullptr)
-            : g_object_new(WEBKIT_TYPE_WEB_VIEW, "network-session", session, "user-content-manager", content, nullptr));
+    WebKitWebView* view = newRawView(session, related, content);
     g_object_unref(content);
     g_signal_connect(view, "load-changed", G_CALLBACK(onLoadChanged), &state);
     return view;
 }
 
-WebKitWebView* makeViewInBox(GtkWidget* box, WebKitNetworkSession* session, State& state) {
+WebKitWebView* makeViewInBox(GtkWidget* box, RawSession* session, State& state) {
     WebKitWebView* view = makeView(session, nullptr, state);
     gtk_widget_set_vexpand(GTK_WIDGET(view), TRUE);
-    gtk_box_append(GTK_BOX(box), GTK_WIDGET(view));
+    appendToBox(box, GTK_WIDGET(view));
     return view;
 }
 
@@ -66,7 +63,7 @@ WebKitWebView* makeViewInBox(GtkWidget* box, WebKitNetworkSession* session, Stat
 int measureMemory(int views, bool related, ViewLayout layout) {
     BenchWindow window;
     GtkWidget* area = addViewArea(window, layout);
-    WebKitNetworkSession* session = webkit_network_session_new_ephemeral();
+    RawSession* session = newEphemeralSession();
     const std::string url = writePage("raw-echo.html", kEchoPage);
     State state;
     WebKitWebView* first = nullptr;
@@ -74,10 +71,10 @@ int measureMemory(int views, bool related, ViewLayout layout) {
         WebKitWebView* view = makeView(session, related ? first : nullptr, state);
         if (layout == ViewLayout::Row) {
             gtk_widget_set_hexpand(GTK_WIDGET(view), TRUE);
-            gtk_box_append(GTK_BOX(area), GTK_WIDGET(view));
+            appendToBox(area, GTK_WIDGET(view));
         } else {
-            gtk_widget_set_size_request(GTK_WIDGET(view), gtk_widget_get_width(area), gtk_widget_get_height(area));
-            gtk_fixed_put(GTK_FIXED(area), GTK_WIDGET(view), 0, 0);
+            gtk_widget_set_size_request(GTK_WIDGET(view), widgetWidth(area), widgetHeight(area));
+            putInFixed(area, GTK_WIDGET(view));
         }
         if (!first) first = view;
         const long before = state.loads;
@@ -110,7 +107,7 @@ int main(int argc, char** argv) {
     const bool longRun = mode == "longrun";
     const std::string only = sweep || longRun ? "roundtrips" : mode;
     const std::string payload = argc > 2 ? argv[2] : "";
-    if (!gtk_init_check()) {
+    if (!initToolkit()) {
         std::fprintf(stderr, "raw_webkit_baseline needs a display: run it under xvfb-run\n");
         return 2;
     }
@@ -119,7 +116,7 @@ int main(int argc, char** argv) {
                              viewLayout(argc, argv));
     }
     BenchWindow window;
-    WebKitNetworkSession* session = webkit_network_session_new_ephemeral();
+    RawSession* session = newEphemeralSession();
     const std::string url = writePage("raw-echo.html", kEchoPage);
     if (url.empty()) return fail("the echo page cannot be written to a temporary folder");
     State state;
@@ -132,7 +129,7 @@ int main(int argc, char** argv) {
         webkit_web_view_load_uri(view, url.c_str());
         if (!runUntil([&] { return state.loads > before; })) return fail("a page did not load within 60 s");
         if (i > 0) loadTimes.push_back(microseconds(Clock::now() - start) / 1000);
-        gtk_box_remove(GTK_BOX(window.box), GTK_WIDGET(view));
+        removeFromBox(window.box, GTK_WIDGET(view));
     }
     if (only != "roundtrips") report(kProgram, "create_to_load_median", median(loadTimes), "ms");
     if (only == "loads") return 0;

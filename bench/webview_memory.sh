@@ -5,11 +5,12 @@
 # view of an owner of its own, or all of one owner). Each figure is the median of ROUNDS runs, each
 # run in a fresh program. LAYOUT "row" puts the views side by side in one 800x600 window, as
 # zivo-host does; "full" makes each view fill the whole window. Needs a display: without one the
-# script starts itself again under xvfb-run.
-#   bench/webview_memory.sh BUILD_DIR [ROUNDS] [row|full]
+# script starts itself again under xvfb-run. --gtk3 (or ZIVO_BENCH_TOOLKIT=gtk3) measures the GTK 3 build.
+#   bench/webview_memory.sh [--gtk3] BUILD_DIR [ROUNDS] [row|full]
 set -euo pipefail
 
-build=${1:?usage: webview_memory.sh BUILD_DIR [ROUNDS] [row|full]}
+source "$(dirname "$0")/bench_toolkit.sh"
+build=${1:?usage: webview_memory.sh [--gtk3] BUILD_DIR [ROUNDS] [row|full]}
 rounds=${2:-3}
 layout=${3:-row}
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
@@ -23,7 +24,7 @@ for ((round = 1; round <= rounds; ++round)); do
     for run in "raw_webkit_baseline separate" "raw_webkit_baseline related" \
                "webview_roundtrip_bench own-owners" "webview_roundtrip_bench one-owner"; do
       set -- $run
-      if ! "$build/bench/$1" memory "$views" "$2" "$layout" 2>/dev/null >>"$results"; then
+      if ! "$build/$bench_programs_folder/$1" memory "$views" "$2" "$layout" 2>/dev/null >>"$results"; then
         echo "$1 memory $views $2 $layout failed" >&2
       fi
     done

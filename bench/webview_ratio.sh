@@ -3,19 +3,22 @@
 # turns, several rounds, and prints the median of each figure and the library's ratio to the raw
 # engine. Both need a display: without one the script starts itself again under xvfb-run. A round
 # that fails is reported with its reason; the table is printed from the rounds that worked, and the
-# script then exits with status 1.
-#   bench/webview_ratio.sh BUILD_DIR [ROUNDS] [MODE]    (MODE "sweep": the size sweep's payloads)
+# script then exits with status 1. --gtk3 (or ZIVO_BENCH_TOOLKIT=gtk3) measures the GTK 3 build,
+# libzivo-gtk3.so against raw webkit2gtk-4.1 (the programs in BUILD_DIR/bench/gtk3/).
+#   bench/webview_ratio.sh [--gtk3] BUILD_DIR [ROUNDS] [MODE]    (MODE "sweep": the size sweep's payloads)
 set -uo pipefail
 
-build=${1:?usage: webview_ratio.sh BUILD_DIR [ROUNDS] [MODE]}
+source "$(dirname "$0")/bench_toolkit.sh"
+build=${1:?usage: webview_ratio.sh [--gtk3] BUILD_DIR [ROUNDS] [MODE]}
 rounds=${2:-5}
 mode=${3:-}
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
+programs="$build/$bench_programs_folder"
 for program in raw_webkit_baseline webview_roundtrip_bench; do
-  if [ ! -x "$build/bench/$program" ]; then
-    echo "webview_ratio: $build/bench/$program is missing: build the default preset first" >&2
+  if [ ! -x "$programs/$program" ]; then
+    echo "webview_ratio: $programs/$program is missing: build the default preset first" >&2
     exit 1
   fi
 done
@@ -27,7 +30,7 @@ results="$work/results"
 failed=0
 for ((round = 1; round <= rounds; ++round)); do
   for program in raw_webkit_baseline webview_roundtrip_bench; do
-    if ! "$build/bench/$program" $mode >>"$results" 2>"$work/stderr"; then
+    if ! "$programs/$program" $mode >>"$results" 2>"$work/stderr"; then
       failed=1
       reason=$(grep -m1 '^failed:' "$work/stderr" || tail -n 3 "$work/stderr")
       echo "webview_ratio: round $round of $program failed: ${reason:-no reason given (exit status $?)}" >&2

@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     const bool longRun = mode == "longrun";
     const std::string only = sweep || longRun ? "roundtrips" : mode;
     const std::string payload = argc > 2 ? argv[2] : "";
-    if (!gtk_init_check()) {
+    if (!initToolkit()) {
         std::fprintf(stderr, "webview_roundtrip_bench needs a display: run it under xvfb-run\n");
         return 2;
     }
