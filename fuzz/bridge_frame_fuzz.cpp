@@ -145,9 +145,9 @@ void checkValid(const char* text) {
 
 const char* hostReceives(const MessageStruct* message, FreeFn* freeSlot) {
     if (freeSlot) *freeSlot = nullptr;
-    for (const char* field : {message->targetType, message->targetID, message->targetVersion,
-                              message->targetInstanceID, message->sourceID, message->sourceVersion,
-                              message->sourceInstanceID, message->message, message->xmlData}) {
+    for (const char* field :
+         {message->targetType, message->targetID, message->targetVersion, message->targetInstanceID, message->sourceID,
+          message->sourceVersion, message->sourceInstanceID, message->message, message->xmlData}) {
         checkValid(field);
     }
     return nullptr;
