@@ -147,7 +147,7 @@ const char* hostReceives(const MessageStruct* message, FreeFn* freeSlot) {
     if (freeSlot) *freeSlot = nullptr;
     for (const char* field :
          {message->targetType, message->targetID, message->targetVersion, message->targetInstanceID, message->sourceID,
-          message->sourceVersion, message->sourceInstanceID, message->message, message->xmlData}) {
+          message->sourceVersion, message->sourceInstanceID, message->message, message->xmlData, message->requestID}) {
         checkValid(field);
     }
     return nullptr;
