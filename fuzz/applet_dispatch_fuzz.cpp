@@ -5,55 +5,22 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <string>
 
 #include "frame/EntryPoints.h"
-#include "frame/HostInterface.h"
-#include "htmlview/engine/HtmlViewController.h"
+#include "support/QuietLibrary.h"
 
 namespace {
-
-using NorvUtils::UIUtils::HtmlViewController;
-
-class QuietController final : public HtmlViewController {
-public:
-    bool createWebView(const NorvUtils::UIUtils::HtmlViewInitData&) override { return true; }
-    void deleteWebView() override {}
-    double parentHeight() const override { return 600; }
-    void setFrame(const NorvUtils::UIUtils::HtmlViewFrame&) override {}
-    void setAuthProxy(const std::string&, const std::string&) override {}
-    void removeWebViewReference() override {}
-    void loadUrl(const std::string&) override {}
-    void sendMessageToPage(const std::string&, const std::string&, const std::string&) override {}
-    std::string executeScript(const std::string&, bool) override { return {}; }
-    void setVisible(bool) override {}
-};
-
-// The host answers every request of the library with nothing.
-const char* hostSend(const MessageStruct*, FreeFn* freeSlot) {
-    if (freeSlot) *freeSlot = nullptr;
-    return nullptr;
-}
 
 constexpr const char* kNames[] = {"SetProxyCredentials", "UserContextData", "ChangeURL",
                                   "CreateView",          "ShowView",        "HideView",
                                   "DeleteView",          "PageGreeting"};
 constexpr const char* kTargetTypes[] = {"Applet", "Core", "Container", ""};
 
-bool startLibrary() {
-    NorvUtils::UIUtils::SetHtmlViewControllerFactory([] { return std::make_shared<QuietController>(); });
-    static InitializationStructure init{nullptr, hostSend, nullptr, nullptr, nullptr};
-    if (!initialize("", &init)) return false;
-    // As a host does before it exits: the views the inputs made go with the library.
-    std::atexit([] { finalize(""); });
-    return true;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool started = startLibrary();
+    static const bool started = zivo::fuzz::StartQuietLibrary(zivo::fuzz::AnswerNothing);
     if (!started) std::abort();
     if (size < 2) return 0;
     const char* name = kNames[data[0] % std::size(kNames)];

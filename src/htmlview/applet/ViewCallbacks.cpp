@@ -3,6 +3,7 @@
 #include "frame/FrameLog.h"
 #include "frame/TargetTypes.h"
 #include "htmlview/applet/PageMessageLimits.h"
+#include "htmlview/applet/Utf8Decoding.h"
 #include "htmlview/applet/ZIVOMessageProcessor.h"
 #include "htmlview/engine/PageCallChecks.h"
 #include "utils/strings/StringUtils.h"
@@ -48,6 +49,16 @@ bool addressNotification(ZIVOMessageProcessor& processor, void* context, Message
     return true;
 }
 
+// The page's text is valid UTF-8, but its character references may name what no UTF-8 text holds
+// (&#xD800;, &#x110000;): the host gets those bytes as a browser reads them.
+void makeTextsValid(MessageObject& message) {
+    for (std::string* text :
+         {&message.requestID, &message.targetType, &message.targetID, &message.targetVersion, &message.targetInstanceID,
+          &message.sourceID, &message.sourceVersion, &message.sourceInstanceID, &message.message, &message.xmlData}) {
+        ReplaceInvalidUtf8InPlace(*text);
+    }
+}
+
 const char* errorTypeText(HtmlLoadErrorType type) {
     switch (type) {
         case NorvUtils::UIUtils::ProxyError:
@@ -74,6 +85,7 @@ bool ZIVOMessageProcessor::htmlMessageCallbackFn(const std::string&, const std::
         // A view that has left the registry speaks for nobody any more.
         if (!processor.isBrowserDetailsValid(static_cast<browserDetails*>(context))) return true;
         MessageObject message(second);
+        makeTextsValid(message);
         // A document that gave no fields at all is looked at again, only then, to say why.
         if (!second.empty() && message.targetType == TargetType::kInvalid && message.message.empty()) {
             if (const char* why = NorvUtils::UIUtils::WhyNotACommandDocument(second)) {

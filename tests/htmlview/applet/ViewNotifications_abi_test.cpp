@@ -137,6 +137,25 @@ TEST_F(ViewNotifications, PageMessagesAreRelayedAsWritten) {
     EXPECT_EQ(f.xmlData, "<p a=\"1\">t</p>");
 }
 
+// A character reference may name what no UTF-8 text holds (a surrogate, a code point past U+10FFFF):
+// the host gets what a browser reads in the bytes it would make, U+FFFD for each ill-formed part
+// (three for a surrogate, four past U+10FFFF), and the rest as written.
+TEST_F(ViewNotifications, CharactersNoTextCanHoldArriveAsReplacementCharacters) {
+    const auto replaced = [](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) text += "\xEF\xBF\xBD";
+        return text;
+    };
+    view->pageSends("",
+                    "<command><targetType>Applet</targetType><targetID>O&#xD800;</targetID>"
+                    "<message>M&#xDFFF;&#x110000;e</message><xmlData><p a=\"&#xDBFF;\">t&#xD800;&#x1F600;</p>"
+                    "</xmlData></command>");
+    const MessageFields f = onlyMessage().fields;
+    EXPECT_EQ(f.targetID, "O" + replaced(3));
+    EXPECT_EQ(f.message, "M" + replaced(3 + 4) + "e");
+    EXPECT_EQ(f.xmlData, "<p a=\"" + replaced(3) + "\">t" + replaced(3) + "\xF0\x9F\x98\x80</p>");
+}
+
 TEST_F(ViewNotifications, APayloadNeverNamesThePageMessage) {
     view->pageSends("",
                     "<command><xmlData><command><message>ACTION_DOM_READY</message><targetType>Core"

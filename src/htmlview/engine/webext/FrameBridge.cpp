@@ -29,13 +29,15 @@ constexpr const char* kLoadReporter =
     "  }, true);"
     "})";
 
-// Only texts pass; anything else the page hands over counts as "", and the frame says so.
+// Only texts pass; anything else the page hands over counts as "", and the frame says so. A lone
+// surrogate becomes U+FFFD (the lengths stay): the engine's UTF-8 of the frame would end at it.
 constexpr const char* kSenderMaker =
     "(function (send) {"
     "  return function (method, count, first, second) {"
     "    if (typeof method !== 'string') return;"
-    "    var a = typeof first === 'string' ? first : '';"
-    "    var b = typeof second === 'string' ? second : '';"
+    "    method = method.toWellFormed();"
+    "    var a = typeof first === 'string' ? first.toWellFormed() : '';"
+    "    var b = typeof second === 'string' ? second.toWellFormed() : '';"
     "    send('c' + count + ' ' + (typeof first === 'string' ? 's' : 'x') + (typeof second === 'string' ? 's' : 'x') +"
     "         ' ' + method.length + ' ' + a.length + '\\n' + method + a + b);"
     "  };"

@@ -1,7 +1,7 @@
 // Live views under load that goes wrong: a page that floods the bridge while the host sends, a view
-// deleted from another thread while messages to it are in flight, a server that goes away in the
-// middle of its answer. Nothing crashes or hangs, nothing is lost before the end and nothing
-// arrives after it.
+// deleted from another thread while messages to it are in flight, the library finalised while views
+// load and messages wait for them, a server that goes away in the middle of its answer. Nothing crashes or hangs,
+// nothing is lost before the end and nothing arrives after it.
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -112,6 +112,67 @@ TEST_F(FaultRuns, DeleteViewFromAnotherThreadWhileMessagesAreInFlight) {
     GtkTestWindow::runFor(500ms);
     EXPECT_EQ(host.messagesNamed("Echo").size(), echoes);
     EXPECT_EQ(viewCommand("ShowView", "view-1"), "View_Does_Not_Exist");
+}
+
+// Messages for pages still loading wait in their views' outboxes, some accepted from another thread;
+// finalize drops them with one line for each view, nothing of the pages arrives afterwards, and the
+// library starts again in the same process.
+TEST_F(FaultRuns, FinalizeWhileViewsLoadAndMessagesWaitForThem) {
+    constexpr int kFromMainThread = 3;
+    constexpr int kFromAnotherThread = 40;
+    const std::string views[] = {"view-1", "view-2"};
+    const std::string script =
+        "<script>function messageFromNative(name, json) {"
+        "  JSObject.logInfo('got ' + JSON.stringify(JSON.parse(json).command.xmlData));"
+        "}"
+        "send('Loaded', '');</script>";
+    for (const std::string& view : views) {
+        server.addSlowPage("/" + view, 800, page(script));
+        ASSERT_EQ(createView(view, server.url("/" + view)), "Success");
+    }
+    ASSERT_TRUE(GtkTestWindow::runUntil(
+        [&] { return !server.requestsFor("/view-1").empty() && !server.requestsFor("/view-2").empty(); }));
+    const auto sendTo = [&](const std::string& view, int n) {
+        MessageFields message = fromOwner("Waiting", "<n>" + std::to_string(n) + "</n>");
+        message.targetInstanceID = view;
+        return host.send(message).reply;
+    };
+    for (const std::string& view : views) {
+        for (int i = 0; i < kFromMainThread; ++i) ASSERT_EQ(sendTo(view, i), "Success");
+    }
+    std::atomic<int> accepted{0};
+    std::atomic<bool> finished{false};
+    std::thread sender([&] {
+        for (int i = 0; i < kFromAnotherThread; ++i) {
+            for (const std::string& view : views) accepted += sendTo(view, i) == "Success" ? 1 : 0;
+        }
+        finished = true;
+    });
+    const bool done = GtkTestWindow::runUntil([&] { return finished.load(); });
+    sender.join();
+    ASSERT_TRUE(done);
+    ASSERT_EQ(accepted.load(), 2 * kFromAnotherThread);
+
+    host.reset();
+    ASSERT_TRUE(host.finalize(""));
+    EXPECT_TRUE(window->webViews().empty());
+    const std::vector<RecordedLog> dropped =
+        host.logsWithText(std::to_string(kFromMainThread + kFromAnotherThread) +
+                          " message(s) waiting for the page were dropped: the library was finalised");
+    ASSERT_EQ(dropped.size(), 2u);
+    EXPECT_EQ(dropped[0].level, 40);
+    EXPECT_EQ(dropped[1].level, 40);
+    // Long past the pages' answers: nothing of them reaches the host.
+    GtkTestWindow::runFor(1500ms);
+    EXPECT_TRUE(host.messagesNamed("Loaded").empty());
+    EXPECT_TRUE(pageLogs().empty());
+
+    ASSERT_TRUE(initializeLibrary());
+    server.addPage("/again", page(script));
+    ASSERT_EQ(createView("view-1", server.url("/again")), "Success");
+    ASSERT_EQ(sendTo("view-1", 7), "Success");
+    EXPECT_TRUE(waitForPageLog("got {\"n\":\"7\"}")) << (pageLogs().empty() ? "" : pageLogs().back().text);
+    EXPECT_EQ(host.messagesNamed("Loaded").size(), 1u);
 }
 
 TEST_F(FaultRuns, AServerVanishingMidResponseEndsTheLoadAndTheViewLoadsTheNextPage) {

@@ -61,12 +61,16 @@ protected:
     void SetUp() override {
         if (!GtkTestWindow::initGtk()) GTEST_SKIP() << "no display: GTK cannot be initialised (run under xvfb-run)";
         window = std::make_unique<GtkTestWindow>(containerKind());
+        ASSERT_TRUE(initializeLibrary());
+        host.reset();
+    }
+
+    bool initializeLibrary() {
         host::AppletIdentity identity;
         identity.appletID = kAppletID;
         identity.appletVersion = kAppletVersion;
         identity.appletInstanceID = kAppletInstanceID;
-        ASSERT_TRUE(host.initialize(identity));
-        host.reset();
+        return host.initialize(identity);
     }
 
     void TearDown() override {

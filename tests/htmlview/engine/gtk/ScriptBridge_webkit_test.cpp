@@ -39,6 +39,30 @@ TEST_F(ScriptBridge, PageMessagesReachTheHost) {
     EXPECT_TRUE(host.messagesNamed("ACTION_DOM_READY").empty());
 }
 
+// JavaScript strings may hold lone surrogates, which no UTF-8 text can; the engine's own conversion
+// ends the text at the first one. Each arrives as U+FFFD with everything after it, in every part of
+// a call.
+TEST_F(ScriptBridge, LoneSurrogatesArriveAsReplacementCharactersWithTheRestOfTheText) {
+    server.addPage("/page", page("<script>"
+                                 "send('Lone\\uD800Name', '<p>a\\uDC00b\\uD83D\\uDE00c\\uDBFF</p>');"
+                                 "JSObject.logInfo('log \\uDFFF end');"
+                                 "console.log('console \\uD800 end');"
+                                 "JSObject.logInfo('calls done');</script>"));
+    ASSERT_EQ(createView("view-1", server.url("/page")), "Success");
+    ASSERT_TRUE(waitForPageLog("calls done"));
+
+    const std::vector<RecordedMessage> sent = messagesFromPage(host, "Lone\xEF\xBF\xBDName");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].fields.xmlData,
+              "<p>a\xEF\xBF\xBD"
+              "b\xF0\x9F\x98\x80"
+              "c\xEF\xBF\xBD</p>");
+    EXPECT_EQ(host.logsWithText("log \xEF\xBF\xBD end").size(), 1u);
+    const std::vector<RecordedLog> console = host.logsWithFormat("%s %s");
+    ASSERT_EQ(console.size(), 1u);
+    EXPECT_TRUE(console[0].text.ends_with(": console \xEF\xBF\xBD end")) << console[0].text;
+}
+
 TEST_F(ScriptBridge, LogMethodsLogAtTheirLevelsAndOtherNamesDoNothing) {
     server.addPage("/page", page("<script>"
                                  "var answers = [JSObject.logError('e'), JSObject.logWarn('w'), JSObject.logInfo('i'),"
