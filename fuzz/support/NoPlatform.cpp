@@ -2,6 +2,7 @@
 // programs, so no platform controller and work for the main thread runs at once.
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "htmlview/engine/HtmlViewController.h"
 #include "htmlview/engine/MainThread.h"
@@ -9,6 +10,9 @@
 namespace NorvUtils::UIUtils {
 
 std::shared_ptr<HtmlViewController> MakePlatformHtmlViewController() { return nullptr; }
+
+// No toolkit is loaded in these programs, so none can clash.
+std::string PlatformToolkitMismatch() { return {}; }
 
 namespace {
 
