@@ -60,11 +60,17 @@ private:
     std::string& mTarget;
 };
 
-std::string printNode(pugi::xml_node node) {
-    std::string text;
-    StringWriter writer(text);
-    node.print(writer, "", kWriteOptions, pugi::encoding_auto);
-    return text;
+// Written into `out` in place, so a text that was reserved there is filled without growing it.
+bool printNodeInto(pugi::xml_node node, std::string& out) {
+    out.clear();
+    try {
+        StringWriter writer(out);
+        node.print(writer, "", kWriteOptions, pugi::encoding_auto);
+        return true;
+    } catch (...) {
+        out.clear();
+        return false;
+    }
 }
 
 // Evaluates an expression against the document or a context node; a malformed one selects nothing.
@@ -162,10 +168,18 @@ bool XMLParser2::getXMLString(std::string& out) const {
 
 bool XMLParser2::getXMLStringOfNode(XMLNodePtr node, std::string& out) const {
     if (!node) return false;
+    return printNodeInto(toNode(node), out);
+}
+
+bool XMLParser2::appendXMLStringOfNode(XMLNodePtr node, std::string& out) const {
+    if (!node) return false;
+    const size_t before = out.size();
     try {
-        out = printNode(toNode(node));
+        StringWriter writer(out);
+        toNode(node).print(writer, "", kWriteOptions, pugi::encoding_auto);
         return true;
     } catch (...) {
+        out.resize(before);
         return false;
     }
 }
@@ -174,12 +188,7 @@ bool XMLParser2::getNodeXMLString(XMLNodePtr node, std::string& out) const {
     if (!node) return false;
     pugi::xml_node child = toNode(node).first_child();
     if (!child) return false;
-    try {
-        out = printNode(child);
-        return true;
-    } catch (...) {
-        return false;
-    }
+    return printNodeInto(child, out);
 }
 
 bool XMLParser2::getNodeFirstChildString(XMLNodePtr node, std::string& out) const {

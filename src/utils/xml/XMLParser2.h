@@ -37,7 +37,10 @@ public:
     bool isInitialized() const { return true; }
     void setLogger(void*) {}
     bool getXMLString(std::string& out) const;
+    // The text forms of a node are written into `out` in place: a capacity reserved there is used.
     bool getXMLStringOfNode(XMLNodePtr node, std::string& out) const;
+    // Appends the node's text form to `out`; on failure `out` is cut back to what it held before.
+    bool appendXMLStringOfNode(XMLNodePtr node, std::string& out) const;
     bool getNodeXMLString(XMLNodePtr node, std::string& out) const;
     bool getNodeFirstChildString(XMLNodePtr node, std::string& out) const;
     // Writes the document indented with tabs, atomically; unless skipGuard the file write guard runs first.
