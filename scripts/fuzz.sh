@@ -18,17 +18,18 @@ strings="src/utils/strings/StringText.cpp src/utils/strings/StringNumbers.cpp sr
 applet=$(ls src/frame/*.cpp src/htmlview/applet/*.cpp src/htmlview/engine/*.cpp src/clients/LocalizationManager.cpp \
             src/utils/*/*.cpp fuzz/support/NoPlatform.cpp)
 declare -A sources=(
-  [message_object]="src/frame/MessageObject.cpp src/utils/xml/XMLParser2.cpp"
+  [message_object]="src/frame/MessageObject.cpp src/utils/xml/XMLParser2.cpp src/utils/xml/XmlRawWriter.cpp"
+  [xml_raw_writer]="src/utils/xml/XmlRawWriter.cpp"
   [xml2json]="src/htmlview/applet/Xml2Json.cpp src/htmlview/applet/ConversionArena.cpp src/htmlview/applet/Utf8Decoding.cpp src/utils/xml/XmlName.cpp src/utils/xml/XmlNesting.cpp"
   [page_json]="src/htmlview/applet/MessageJson.cpp src/htmlview/applet/JsonText.cpp src/htmlview/applet/Xml2Json.cpp src/htmlview/applet/ConversionArena.cpp
                src/htmlview/applet/Utf8Decoding.cpp src/utils/xml/XmlName.cpp src/utils/xml/XmlNesting.cpp
-               src/frame/MessageObject.cpp src/utils/xml/XMLParser2.cpp"
-  [local_config]="src/clients/LocalConfigReaderInternal.cpp src/utils/xml/XMLParser2.cpp src/utils/xml/XmlName.cpp"
+               src/frame/MessageObject.cpp src/utils/xml/XMLParser2.cpp src/utils/xml/XmlRawWriter.cpp"
+  [local_config]="src/clients/LocalConfigReaderInternal.cpp src/utils/xml/XMLParser2.cpp src/utils/xml/XmlRawWriter.cpp src/utils/xml/XmlName.cpp"
   [redirection_url]="src/clients/LocalConfigUrlsInternal.cpp"
   [container_records]="src/clients/AlertData.cpp src/clients/AlertWithListData.cpp src/clients/StatusBarData.cpp
     src/clients/HeaderBarData.cpp src/clients/DockData.cpp src/clients/NotificationIconData.cpp src/clients/PinData.cpp
     src/clients/TrayNotificationData.cpp src/clients/ProxyCredentials.cpp src/clients/RecordXml.cpp
-    src/utils/xml/XMLParser2.cpp src/utils/xml/XmlName.cpp src/utils/strings/StringNumbers.cpp
+    src/utils/xml/XMLParser2.cpp src/utils/xml/XmlRawWriter.cpp src/utils/xml/XmlName.cpp src/utils/strings/StringNumbers.cpp
     src/utils/strings/StringText.cpp"
   [xmlparser1]="src/utils/xml/XMLParser1.cpp src/utils/xml/XMLParser1Owned.cpp src/utils/xml/XMLParser1Queries.cpp
                 src/utils/xml/XMLParser1Editing.cpp src/utils/xml/XMLParser1Text.cpp src/utils/xml/XmlEngineParse.cpp

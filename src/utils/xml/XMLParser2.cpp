@@ -2,6 +2,8 @@
 // expression, an allocation failure) and answers as if nothing was selected or built.
 #include "utils/xml/XMLParser2.h"
 
+#include "utils/xml/XmlRawWriterInternal.h"
+
 #include <pugixml.hpp>
 
 #include <string_view>
@@ -50,22 +52,11 @@ std::string matchValue(const pugi::xpath_node& match) {
     return nodeValue(match.node());
 }
 
-// Appends serialised output straight into a string, avoiding a stream.
-class StringWriter : public pugi::xml_writer {
-public:
-    explicit StringWriter(std::string& target) : mTarget(target) {}
-    void write(const void* data, size_t size) override { mTarget.append(static_cast<const char*>(data), size); }
-
-private:
-    std::string& mTarget;
-};
-
 // Written into `out` in place, so a text that was reserved there is filled without growing it.
 bool printNodeInto(pugi::xml_node node, std::string& out) {
     out.clear();
     try {
-        StringWriter writer(out);
-        node.print(writer, "", kWriteOptions, pugi::encoding_auto);
+        XmlRawWriter::AppendNode(node, out);
         return true;
     } catch (...) {
         out.clear();
@@ -157,7 +148,7 @@ bool XMLParser2::initWithXMLPath(const std::string& path) {
 bool XMLParser2::getXMLString(std::string& out) const {
     try {
         std::string text;
-        StringWriter writer(text);
+        XmlRawWriter::StringWriter writer(text);
         mDocument->save(writer, "", kWriteOptions, pugi::encoding_auto);
         out = std::move(text);
     } catch (...) {
@@ -175,8 +166,7 @@ bool XMLParser2::appendXMLStringOfNode(XMLNodePtr node, std::string& out) const 
     if (!node) return false;
     const size_t before = out.size();
     try {
-        StringWriter writer(out);
-        toNode(node).print(writer, "", kWriteOptions, pugi::encoding_auto);
+        XmlRawWriter::AppendNode(toNode(node), out);
         return true;
     } catch (...) {
         out.resize(before);
