@@ -17,7 +17,7 @@ namespace {
 using NorvUtils::UIUtils::BridgeFrame;
 using NorvUtils::UIUtils::ReadBridgeFrame;
 
-bool valid(const std::string& text) { return g_utf8_validate(text.data(), gssize(text.size()), nullptr); }
+bool valid(std::string_view text) { return g_utf8_validate(text.data(), gssize(text.size()), nullptr); }
 
 size_t utf16Units(const std::string& text) {
     glong units = 0;
@@ -31,7 +31,8 @@ size_t utf16Units(const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    if (const auto frame = ReadBridgeFrame(bytes)) {
+    std::string repaired;
+    if (const auto frame = ReadBridgeFrame(bytes, repaired)) {
         if (!valid(frame->method) || !valid(frame->first) || !valid(frame->second)) std::abort();
     }
 
@@ -41,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string second = NorvUtils::UIUtils::ValidUtf8(bytes.substr(2 * (size / 3)));
     const std::string made = "c2 ss " + std::to_string(utf16Units(method)) + " " + std::to_string(utf16Units(first)) +
                              "\n" + method + first + second;
-    const auto frame = ReadBridgeFrame(made);
+    const auto frame = ReadBridgeFrame(made, repaired);
     if (!frame || frame->kind != BridgeFrame::Kind::Call || frame->argumentCount != 2 || !frame->firstWasText ||
         !frame->secondWasText || frame->method != method || frame->first != first || frame->second != second) {
         std::abort();

@@ -40,7 +40,7 @@ MessageObject::MessageObject(const MessageStruct* record) : MessageObject() {
     }
 }
 
-MessageObject::MessageObject(const std::string& commandXML) : MessageObject() {
+MessageObject::MessageObject(std::string_view commandXML) : MessageObject() {
     if (commandXML.empty()) return;
     XMLParser2 parser;
     if (!parser.initWithXMLString(commandXML)) return;

@@ -124,7 +124,7 @@ XMLParser2::~XMLParser2() {
     delete mDocument;
 }
 
-bool XMLParser2::initWithXMLString(const std::string& text) {
+bool XMLParser2::initWithXMLString(std::string_view text) {
     try {
         pugi::xml_parse_result result =
             mDocument->load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ZivoExport.h"
@@ -32,7 +33,7 @@ public:
     static void appendEscapedText(std::string& out, const std::string& text);
 
     // Loading and saving
-    bool initWithXMLString(const std::string& text);
+    bool initWithXMLString(std::string_view text);
     bool initWithXMLPath(const std::string& path);
     bool isInitialized() const { return true; }
     void setLogger(void*) {}
