@@ -190,17 +190,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const NorvUtils::UIUtils::HtmlViewInitData* view = startWithOneView();
     if (!view) std::abort();
 
-    if (const auto frame = ReadBridgeFrame(std::string_view(reinterpret_cast<const char*>(data), size))) {
+    // A frame's second text is a view of its bytes (or of `repaired`): both outlive its use here.
+    std::string repaired;
+    if (const auto frame = ReadBridgeFrame(std::string_view(reinterpret_cast<const char*>(data), size), repaired)) {
         dispatch(*frame, *view);
     }
 
     PageCall call = callFrom(data, size, *view);
-    if (const auto frame = ReadBridgeFrame(engineBytes(frameText(call)))) dispatch(*frame, *view);
+    const std::string asSent = engineBytes(frameText(call));
+    if (const auto frame = ReadBridgeFrame(asSent, repaired)) dispatch(*frame, *view);
 
     call.method = wellFormed(call.method);
     call.first = wellFormed(call.first);
     call.second = wellFormed(call.second);
-    const auto frame = ReadBridgeFrame(engineBytes(frameText(call)));
+    const std::string wellFormedSent = engineBytes(frameText(call));
+    const auto frame = ReadBridgeFrame(wellFormedSent, repaired);
     if (!frame || frame->kind != BridgeFrame::Kind::Call || frame->argumentCount != call.count ||
         frame->firstWasText != call.firstIsText || frame->secondWasText != call.secondIsText ||
         frame->method != expectedText(call.method) ||

@@ -40,7 +40,7 @@ MessageObject::MessageObject(const MessageStruct* record) : MessageObject() {
     }
 }
 
-MessageObject::MessageObject(const std::string& commandXML) : MessageObject() {
+MessageObject::MessageObject(std::string_view commandXML) : MessageObject() {
     if (commandXML.empty()) return;
     XMLParser2 parser;
     if (!parser.initWithXMLString(commandXML)) return;
@@ -56,7 +56,12 @@ MessageObject::MessageObject(const std::string& commandXML) : MessageObject() {
                                   &sourceID,  &sourceVersion, &sourceInstanceID, &message};
     for (size_t i = 0; i < std::size(texts); ++i) parser.getNodeValue(nodes[i], *texts[i]);
 
-    if (XMLNodePtr payload = nodes[9]) parser.getNodeFirstChildString(payload, xmlData);
+    if (XMLNodePtr payload = nodes[9]) {
+        // The payload is written out again from the tree; it is never longer than the document by
+        // much, so one block of that size takes it without regrowing (and copying) as it is written.
+        xmlData.reserve(commandXML.size());
+        parser.getNodeFirstChildString(payload, xmlData);
+    }
 
     std::string flag;
     if (parser.getNodeValue(nodes[10], flag)) isAsync = flag == "true";
@@ -163,11 +168,8 @@ std::string MessageObject::ConvertToXMLString(bool withXmlData) const {
         if (withXmlData && !xmlData.empty()) {
             XMLParser2 payload;
             XMLNodePtr payloadRoot = nullptr;
-            std::string payloadText;
-            if (payload.initWithXMLString(xmlData) && payload.getRootNode(payloadRoot) &&
-                payload.getXMLStringOfNode(payloadRoot, payloadText)) {
-                text += payloadText;
-            } else {
+            if (!payload.initWithXMLString(xmlData) || !payload.getRootNode(payloadRoot) ||
+                !payload.appendXMLStringOfNode(payloadRoot, text)) {
                 XMLParser2::appendEscapedText(text, xmlData);
             }
         }

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "ZivoExport.h"
 #include "frame/HostInterface.h"
@@ -28,7 +29,7 @@ public:
     bool isInterCoreMsg = false;
 
     MessageObject();
-    explicit MessageObject(const std::string& commandXML);
+    explicit MessageObject(std::string_view commandXML);
     explicit MessageObject(const MessageStruct* record);
     MessageObject(const MessageObject& other);
     MessageObject& operator=(const MessageObject& other);

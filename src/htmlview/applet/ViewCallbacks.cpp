@@ -73,7 +73,7 @@ const char* errorTypeText(HtmlLoadErrorType type) {
 
 }  // namespace
 
-bool ZIVOMessageProcessor::htmlMessageCallbackFn(const std::string&, const std::string& second, void* context) {
+bool ZIVOMessageProcessor::htmlMessageCallbackFn(std::string_view, std::string_view second, void* context) {
     if (!context) return true;
     try {
         if (PageMessageTooDeep(second)) {

@@ -64,7 +64,7 @@ public:
     AppletMessageOutput DeleteView(const MessageObject& message);
 
     // The views' callbacks; the context is the address of a browserDetails record.
-    static bool htmlMessageCallbackFn(const std::string& first, const std::string& second, void* context);
+    static bool htmlMessageCallbackFn(std::string_view first, std::string_view second, void* context);
     static bool htmlLoadCompleteCallbackFnPtr(const std::string& url, void* context);
     static bool htmlLoadErrorCallbackFnPtr(NorvUtils::UIUtils::HtmlLoadErrorType type, const std::string& url,
                                            int32_t code, void* context);

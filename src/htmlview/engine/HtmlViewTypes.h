@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace NorvUtils::UIUtils {
 
@@ -16,8 +17,9 @@ enum HtmlLoadErrorType : int {
 inline constexpr int32_t kViewErrorWebProcessEnded = -2001;  // the view's web process ended
 inline constexpr int32_t kViewErrorViewNotCreated = -2002;   // the view's web view could not be made
 
-// All callbacks run on the main thread; their results are ignored.
-using HtmlMessageCallbackFn = bool (*)(const std::string& first, const std::string& second, void* context);
+// All callbacks run on the main thread; their results are ignored. The texts of a page message are
+// views valid for the call only: the page's own bytes, not copied on the way.
+using HtmlMessageCallbackFn = bool (*)(std::string_view first, std::string_view second, void* context);
 using HtmlLoadCompleteCallbackFn = bool (*)(const std::string& url, void* context);
 using HtmlLoadErrorCallbackFn = bool (*)(HtmlLoadErrorType type, const std::string& failingUrl, int32_t code,
                                          void* context);

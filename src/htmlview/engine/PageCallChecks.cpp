@@ -5,8 +5,7 @@
 
 namespace NorvUtils::UIUtils {
 
-const char* WhyNotACommandCall(unsigned argumentCount, bool firstWasText, bool secondWasText,
-                               const std::string& second) {
+const char* WhyNotACommandCall(unsigned argumentCount, bool firstWasText, bool secondWasText, std::string_view second) {
     if (argumentCount == 0) return "no arguments (a name and a <command/> document are expected)";
     if (argumentCount == 1) return "one argument (a name and a <command/> document are expected)";
     if (!firstWasText) return "the first argument is not a string";
@@ -15,7 +14,7 @@ const char* WhyNotACommandCall(unsigned argumentCount, bool firstWasText, bool s
     return nullptr;
 }
 
-const char* WhyNotACommandDocument(const std::string& text) {
+const char* WhyNotACommandDocument(std::string_view text) {
     NorvUtils::XMLParser2 parser;
     if (!parser.initWithXMLString(text)) return "the second argument is not XML";
     if (!parser.getFirstElementNamed("command")) return "the second argument has no <command> element";

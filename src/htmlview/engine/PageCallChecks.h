@@ -3,16 +3,16 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace NorvUtils::UIUtils {
 
 // What is wrong with the arguments of a message call; null when nothing is. The texts' contents are
 // not looked at beyond being empty.
-const char* WhyNotACommandCall(unsigned argumentCount, bool firstWasText, bool secondWasText,
-                               const std::string& second);
+const char* WhyNotACommandCall(unsigned argumentCount, bool firstWasText, bool secondWasText, std::string_view second);
 
 // What is wrong with a non-empty second argument; null when it is XML with a <command> element.
-const char* WhyNotACommandDocument(const std::string& text);
+const char* WhyNotACommandDocument(std::string_view text);
 
 // The warning: component "JS", the method and the reason.
 void LogMalformedPageCall(const std::string& method, const char* reason);

@@ -2,6 +2,8 @@
 // expression, an allocation failure) and answers as if nothing was selected or built.
 #include "utils/xml/XMLParser2.h"
 
+#include "utils/xml/XmlRawWriterInternal.h"
+
 #include <pugixml.hpp>
 
 #include <string_view>
@@ -50,21 +52,16 @@ std::string matchValue(const pugi::xpath_node& match) {
     return nodeValue(match.node());
 }
 
-// Appends serialised output straight into a string, avoiding a stream.
-class StringWriter : public pugi::xml_writer {
-public:
-    explicit StringWriter(std::string& target) : mTarget(target) {}
-    void write(const void* data, size_t size) override { mTarget.append(static_cast<const char*>(data), size); }
-
-private:
-    std::string& mTarget;
-};
-
-std::string printNode(pugi::xml_node node) {
-    std::string text;
-    StringWriter writer(text);
-    node.print(writer, "", kWriteOptions, pugi::encoding_auto);
-    return text;
+// Written into `out` in place, so a text that was reserved there is filled without growing it.
+bool printNodeInto(pugi::xml_node node, std::string& out) {
+    out.clear();
+    try {
+        XmlRawWriter::AppendNode(node, out);
+        return true;
+    } catch (...) {
+        out.clear();
+        return false;
+    }
 }
 
 // Evaluates an expression against the document or a context node; a malformed one selects nothing.
@@ -127,7 +124,7 @@ XMLParser2::~XMLParser2() {
     delete mDocument;
 }
 
-bool XMLParser2::initWithXMLString(const std::string& text) {
+bool XMLParser2::initWithXMLString(std::string_view text) {
     try {
         pugi::xml_parse_result result =
             mDocument->load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);
@@ -151,7 +148,7 @@ bool XMLParser2::initWithXMLPath(const std::string& path) {
 bool XMLParser2::getXMLString(std::string& out) const {
     try {
         std::string text;
-        StringWriter writer(text);
+        XmlRawWriter::StringWriter writer(text);
         mDocument->save(writer, "", kWriteOptions, pugi::encoding_auto);
         out = std::move(text);
     } catch (...) {
@@ -162,10 +159,17 @@ bool XMLParser2::getXMLString(std::string& out) const {
 
 bool XMLParser2::getXMLStringOfNode(XMLNodePtr node, std::string& out) const {
     if (!node) return false;
+    return printNodeInto(toNode(node), out);
+}
+
+bool XMLParser2::appendXMLStringOfNode(XMLNodePtr node, std::string& out) const {
+    if (!node) return false;
+    const size_t before = out.size();
     try {
-        out = printNode(toNode(node));
+        XmlRawWriter::AppendNode(toNode(node), out);
         return true;
     } catch (...) {
+        out.resize(before);
         return false;
     }
 }
@@ -174,12 +178,7 @@ bool XMLParser2::getNodeXMLString(XMLNodePtr node, std::string& out) const {
     if (!node) return false;
     pugi::xml_node child = toNode(node).first_child();
     if (!child) return false;
-    try {
-        out = printNode(child);
-        return true;
-    } catch (...) {
-        return false;
-    }
+    return printNodeInto(child, out);
 }
 
 bool XMLParser2::getNodeFirstChildString(XMLNodePtr node, std::string& out) const {

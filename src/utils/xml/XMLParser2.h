@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ZivoExport.h"
@@ -32,12 +33,15 @@ public:
     static void appendEscapedText(std::string& out, const std::string& text);
 
     // Loading and saving
-    bool initWithXMLString(const std::string& text);
+    bool initWithXMLString(std::string_view text);
     bool initWithXMLPath(const std::string& path);
     bool isInitialized() const { return true; }
     void setLogger(void*) {}
     bool getXMLString(std::string& out) const;
+    // The text forms of a node are written into `out` in place: a capacity reserved there is used.
     bool getXMLStringOfNode(XMLNodePtr node, std::string& out) const;
+    // Appends the node's text form to `out`; on failure `out` is cut back to what it held before.
+    bool appendXMLStringOfNode(XMLNodePtr node, std::string& out) const;
     bool getNodeXMLString(XMLNodePtr node, std::string& out) const;
     bool getNodeFirstChildString(XMLNodePtr node, std::string& out) const;
     // Writes the document indented with tabs, atomically; unless skipGuard the file write guard runs first.

@@ -45,11 +45,21 @@ size_t Utf8PrefixForUtf16Units(std::string_view text, size_t units) {
     return at;
 }
 
-std::optional<BridgeFrame> ReadBridgeFrame(std::string_view bytes) {
+namespace {
+
+std::string_view validView(std::string_view text, std::string& repaired) {
+    if (IsValidUtf8(text)) return text;
+    repaired = ValidUtf8(text);
+    return repaired;
+}
+
+}  // namespace
+
+std::optional<BridgeFrame> ReadBridgeFrame(std::string_view bytes, std::string& repaired) {
     BridgeFrame frame;
     if (bytes.size() >= 2 && bytes[0] == 'l' && bytes[1] == '\n') {
         frame.kind = BridgeFrame::Kind::FrameLoaded;
-        frame.second = ValidUtf8(bytes.substr(2));
+        frame.second = validView(bytes.substr(2), repaired);
         return frame;
     }
     if (bytes.empty() || bytes[0] != 'c') return std::nullopt;
@@ -72,7 +82,7 @@ std::optional<BridgeFrame> ReadBridgeFrame(std::string_view bytes) {
     frame.secondWasText = secondFlag == 's';
     frame.method = ValidUtf8(rest.substr(0, methodBytes));
     frame.first = ValidUtf8(rest.substr(methodBytes, firstBytes));
-    frame.second = ValidUtf8(rest.substr(methodBytes + firstBytes));
+    frame.second = validView(rest.substr(methodBytes + firstBytes), repaired);
     return frame;
 }
 

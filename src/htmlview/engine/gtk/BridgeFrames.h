@@ -13,14 +13,17 @@ struct BridgeFrame {
     Kind kind = Kind::Call;
     std::string method;  // calls
     std::string first;   // calls: "" when it was no text
-    std::string second;  // calls: "" when it was no text; loads: the frame's URL
+    // Calls: "" when it was no text; loads: the frame's URL. A view of the frame's bytes, or of the
+    // caller's `repaired` text when they were not valid UTF-8: valid while both live.
+    std::string_view second;
     unsigned argumentCount = 0;
     bool firstWasText = false;
     bool secondWasText = false;
 };
 
-// Nothing for a frame that does not follow the format. The texts are made valid UTF-8.
-std::optional<BridgeFrame> ReadBridgeFrame(std::string_view bytes);
+// Nothing for a frame that does not follow the format. The texts are made valid UTF-8; the second,
+// which may be large, is not copied unless it has to be repaired (into `repaired`).
+std::optional<BridgeFrame> ReadBridgeFrame(std::string_view bytes, std::string& repaired);
 
 // How many UTF-8 bytes at the start of `text` hold `units` UTF-16 code units; npos when the text is
 // shorter.

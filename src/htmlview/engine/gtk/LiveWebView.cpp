@@ -325,14 +325,16 @@ void LiveWebView::onBridgeMessage(JSCValue* message) {
     if (!bytes) return;
     gsize length = 0;
     const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &length));
-    const std::optional<BridgeFrame> frame = ReadBridgeFrame(std::string_view(data ? data : "", data ? length : 0));
-    g_bytes_unref(bytes);
-    if (!frame) return;
-    if (frame->kind == BridgeFrame::Kind::Call) {
+    // The frame's second text is a view of these bytes: they are released once it is handled.
+    std::string repaired;
+    const std::optional<BridgeFrame> frame =
+        ReadBridgeFrame(std::string_view(data ? data : "", data ? length : 0), repaired);
+    if (frame && frame->kind == BridgeFrame::Kind::Call) {
         DispatchPageCall(mData, *frame, mPageCalls);
-    } else if (!frame->second.empty()) {
-        reportLoadComplete(frame->second);
+    } else if (frame && !frame->second.empty()) {
+        reportLoadComplete(std::string(frame->second));
     }
+    g_bytes_unref(bytes);
 }
 
 void LiveWebView::onWebProcessTerminated(WebKitWebProcessTerminationReason reason) {

@@ -44,7 +44,7 @@ constexpr std::array<ConsoleKind, 7> kConsoleKinds = {{
 void logConsoleLine(const BridgeFrame& call, PageCallLog& log) {
     for (const ConsoleKind& kind : kConsoleKinds) {
         if (call.first != kind.name) continue;
-        if (log.admitConsoleLine()) ZIVO_LOG(kind.level, "JS", "%s %s", kind.label, call.second.c_str());
+        if (log.admitConsoleLine()) ZIVO_LOG(kind.level, "JS", "%s %s", kind.label, std::string(call.second).c_str());
         return;
     }
 }

@@ -1,27 +1,17 @@
 #include "htmlview/engine/gtk/Utf8Text.h"
 
+#include <emmintrin.h>
 #include <glib.h>
-
-#include <cstdint>
-#include <cstring>
 
 namespace NorvUtils::UIUtils {
 
-namespace {
-
-constexpr uint64_t kHighBits = 0x8080808080808080ULL;
-constexpr uint64_t kLowBits = 0x0101010101010101ULL;
-
-// Eight bytes that are all ASCII and none of them NUL.
-bool plainAscii(uint64_t word) { return ((word & kHighBits) | ((word - kLowBits) & ~word & kHighBits)) == 0; }
-
-}  // namespace
-
 bool IsValidUtf8(std::string_view text) {
     size_t at = 0;
-    for (uint64_t word = 0; at + sizeof word <= text.size(); at += sizeof word) {
-        std::memcpy(&word, text.data() + at, sizeof word);
-        if (!plainAscii(word)) break;
+    const __m128i zero = _mm_setzero_si128();
+    for (; at + 16 <= text.size(); at += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+        // Sixteen bytes that are all ASCII (no top bit set) and none of them NUL.
+        if (_mm_movemask_epi8(_mm_or_si128(bytes, _mm_cmpeq_epi8(bytes, zero))) != 0) break;
     }
     // Every byte before `at` is a whole character, so the rest can be checked on its own.
     return g_utf8_validate_len(text.data() + at, text.size() - at, nullptr);

@@ -1,5 +1,5 @@
 // UTF-8 checks on the texts that cross to and from pages, which can be large: GLib's rules (a NUL
-// byte makes a text invalid), with runs of ASCII checked eight bytes at a time.
+// byte makes a text invalid), with runs of ASCII checked sixteen bytes at a time.
 #pragma once
 
 #include <string>

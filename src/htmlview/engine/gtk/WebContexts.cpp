@@ -46,8 +46,12 @@ std::string WebExtensionFolder() {
 }
 
 bool WebExtensionInstalled() {
-    const std::string folder = WebExtensionFolder();
-    return !folder.empty() && holdsExtension(folder);
+    // Looked for once, not on every message a page is sent: the folder is fixed for the process.
+    static const bool installed = [] {
+        const std::string folder = WebExtensionFolder();
+        return !folder.empty() && holdsExtension(folder);
+    }();
+    return installed;
 }
 
 void PrepareWebContext(WebKitWebContext* context, const std::string& originForFileSystem) {

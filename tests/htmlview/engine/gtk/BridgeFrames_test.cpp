@@ -38,9 +38,14 @@ TEST(BridgeFrames, CallsAndLoadsAreReadAndAnythingElseIsRefused) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        const std::optional<BridgeFrame> frame = ReadBridgeFrame(c.bytes);
+        std::string repaired;
+        const std::optional<BridgeFrame> frame = ReadBridgeFrame(c.bytes, repaired);
         ASSERT_EQ(frame.has_value(), c.read);
         if (!frame) continue;
+        // The second text is the frame's own bytes unless it had to be repaired.
+        const std::string_view source = repaired.empty() ? std::string_view(c.bytes) : std::string_view(repaired);
+        EXPECT_TRUE(frame->second.data() >= source.data() &&
+                    frame->second.data() + frame->second.size() <= source.data() + source.size());
         EXPECT_EQ(frame->kind, c.kind);
         EXPECT_EQ(frame->method, c.method);
         EXPECT_EQ(frame->first, c.first);

@@ -13,7 +13,7 @@ TEST(Utf8Text, AgreesWithGLibAtEveryOffset) {
     const std::string samples[] = {"\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x98\x80",   "\xc3",    "\xe2\x82",
                                    "\xff",     "\xed\xa0\x80", std::string("\0", 1), "\xc0\xaf"};
     for (const std::string& sample : samples) {
-        for (size_t before = 0; before < 20; ++before) {
+        for (size_t before = 0; before < 40; ++before) {
             const std::string text = std::string(before, 'a') + sample + std::string(9, 'b');
             EXPECT_EQ(IsValidUtf8(text), bool(g_utf8_validate_len(text.data(), text.size(), nullptr)))
                 << before << " bytes before sample of " << sample.size();
