@@ -6,21 +6,11 @@
 
 #include "utils/files/FileOperations.h"
 #include "utils/xml/XMLParser2.h"
+#include "utils/xml/XmlRawWriterInternal.h"
 
 namespace NorvUtils {
 
-namespace {
-
-class StringWriter : public pugi::xml_writer {
-public:
-    explicit StringWriter(std::string& target) : mTarget(target) {}
-    void write(const void* data, size_t size) override { mTarget.append(static_cast<const char*>(data), size); }
-
-private:
-    std::string& mTarget;
-};
-
-}  // namespace
+using XmlRawWriter::StringWriter;
 
 bool XMLParser2::writeXMLToFilePathInUTF8(const std::string& path, bool skipGuard) const {
     try {

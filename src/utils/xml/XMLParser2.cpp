@@ -90,31 +90,7 @@ pugi::xpath_node selectFirst(const pugi::xml_document& doc, const std::string& q
 XMLParser2::XMLParser2() : mDocument(new pugi::xml_document) {}
 
 void XMLParser2::appendEscapedText(std::string& out, const std::string& text) {
-    const char* s = text.c_str();
-    const char* run = s;
-    for (;; ++s) {
-        const unsigned char c = static_cast<unsigned char>(*s);
-        const bool special = c < 32 ? (c != '\t' && c != '\n' && c != '\r') : (c == '&' || c == '<' || c == '>');
-        if (!special) continue;
-        out.append(run, static_cast<size_t>(s - run));
-        if (c == 0) return;
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            default: {
-                const char code[] = {'&', '#', char('0' + c / 10), char('0' + c % 10), ';'};
-                out.append(code, sizeof code);
-            }
-        }
-        run = s + 1;
-    }
+    XmlRawWriter::AppendEscapedText(out, text.c_str());
 }
 
 XMLParser2::XMLParser2(void*) : XMLParser2() {}

@@ -104,6 +104,8 @@ void appendByPugixml(pugi::xml_node node, std::string& out) {
 
 }  // namespace
 
+void AppendEscapedText(std::string& out, const char* text) { appendEscaped(out, text, Context::Text); }
+
 void AppendNode(pugi::xml_node root, std::string& out) {
     if (!root) return;
     // A walk in document order without recursion: documents may nest deeply.

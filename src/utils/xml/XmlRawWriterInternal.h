@@ -23,4 +23,7 @@ private:
 // Appends the node and everything under it. Throws what appending to the string throws.
 void AppendNode(pugi::xml_node node, std::string& out);
 
+// Appends `text` (up to its first NUL) escaped as element text is.
+void AppendEscapedText(std::string& out, const char* text);
+
 }  // namespace NorvUtils::XmlRawWriter
