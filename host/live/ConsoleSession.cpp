@@ -9,9 +9,10 @@
 namespace zivo::host {
 
 namespace {
-// A screenshot gives up by itself after kScreenshotSeconds; quit waits a little longer than that.
-constexpr double kScreenshotSeconds = 5;
-constexpr unsigned kQuitWaitSeconds = 8;
+// A screenshot gives up by itself after kScreenshotSeconds (a slow, loaded machine may need that long to
+// draw a page); quit waits a little longer than that.
+constexpr double kScreenshotSeconds = 25;
+constexpr unsigned kQuitWaitSeconds = 30;
 }  // namespace
 
 ConsoleSession::ConsoleSession(LiveHost& host, std::string viewID, std::string url, std::string callback)
