@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/CommandDocumentInternal.h"
 #include "utils/xml/XMLParser2.h"
 
 using NorvUtils::XMLNodePtr;
@@ -42,33 +43,37 @@ MessageObject::MessageObject(const MessageStruct* record) : MessageObject() {
 
 MessageObject::MessageObject(std::string_view commandXML) : MessageObject() {
     if (commandXML.empty()) return;
+    if (!ReadPlainCommand(commandXML, *this)) ReadCommandTree(commandXML, *this);
+}
+
+void ReadCommandTree(std::string_view commandXML, MessageObject& m) {
     XMLParser2 parser;
     if (!parser.initWithXMLString(commandXML)) return;
 
     // The fields are the direct children of the first command element: a payload that holds a
     // command of its own never supplies one. One pass over those children finds them all.
-    static const std::vector<std::string> kNames = {
-        "requestID",        "targetType", "targetID", "targetVersion", "targetInstanceID", "sourceID",  "sourceVersion",
-        "sourceInstanceID", "message",    "xmlData",  "isAsync",       "enableLog",        "mainThread"};
+    static const std::vector<std::string> kNames(std::begin(kCommandFieldNames), std::end(kCommandFieldNames));
     const NorvUtils::XMLNodeList nodes =
         parser.getFirstChildElementsNamed(parser.getFirstElementNamed("command"), kNames);
-    std::string* const texts[] = {&requestID, &targetType,    &targetID,         &targetVersion, &targetInstanceID,
-                                  &sourceID,  &sourceVersion, &sourceInstanceID, &message};
+    std::string* const texts[] = {&m.requestID,     &m.targetType,       &m.targetID,
+                                  &m.targetVersion, &m.targetInstanceID, &m.sourceID,
+                                  &m.sourceVersion, &m.sourceInstanceID, &m.message};
+    static_assert(std::size(texts) == kCommandTextFields);
     for (size_t i = 0; i < std::size(texts); ++i) parser.getNodeValue(nodes[i], *texts[i]);
 
-    if (XMLNodePtr payload = nodes[9]) {
+    if (XMLNodePtr payload = nodes[kCommandPayloadField]) {
         // The payload is written out again from the tree; it is never longer than the document by
         // much, so one block of that size takes it without regrowing (and copying) as it is written.
-        xmlData.reserve(commandXML.size());
-        parser.getNodeFirstChildString(payload, xmlData);
+        m.xmlData.reserve(commandXML.size());
+        parser.getNodeFirstChildString(payload, m.xmlData);
     }
 
     std::string flag;
-    if (parser.getNodeValue(nodes[10], flag)) isAsync = flag == "true";
+    if (parser.getNodeValue(nodes[kCommandAsyncField], flag)) m.isAsync = flag == "true";
     flag.clear();
-    if (parser.getNodeValue(nodes[11], flag)) enableLog = flag != "false";
+    if (parser.getNodeValue(nodes[kCommandLogField], flag)) m.enableLog = flag != "false";
     flag.clear();
-    if (parser.getNodeValue(nodes[12], flag)) mainThread = flag == "true";
+    if (parser.getNodeValue(nodes[kCommandMainThreadField], flag)) m.mainThread = flag == "true";
 }
 
 MessageObject::MessageObject(const MessageObject& other) : MessageObject() { copyMembers(other); }

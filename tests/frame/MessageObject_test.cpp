@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "frame/CommandDocumentInternal.h"
 #include "utils/xml/XMLParser2.h"
 
 namespace {
@@ -296,5 +297,55 @@ TEST(MessageObject, WrittenDocumentMatchesTheXMLClassForEveryCharacter) {
                 EXPECT_EQ(m.ConvertToXMLString(withXmlData), referenceDocument(m, withXmlData));
             }
         }
+    }
+}
+
+// Plain documents are read from their text; what they give must be what the parsed tree gives.
+TEST(MessageObject, PlainDocumentsReadAsTheirTreeDoes) {
+    const std::string big(70000, 'x');
+    const struct {
+        std::string document;
+        bool plain;
+    } cases[] = {
+        {"<command><targetType>Applet</targetType><message>Echo</message><xmlData><p>" + big +
+             "</p></xmlData></command>",
+         true},
+        {"<command/>", true},
+        {"<command><message>  </message><targetID></targetID><sourceID/></command>", true},
+        {"<command><message>first</message><message>second</message></command>", true},
+        {"<command>beside<message>a > b \xc3\xa9\t\x01</message>more</command>", true},
+        {"<command><isAsync>true</isAsync><enableLog>no</enableLog><mainThread>TRUE</mainThread></command>", true},
+        {"<command><enableLog>false</enableLog><unknown><deep><er/></deep></unknown></command>", true},
+        {"<command><xmlData>\n  <r>\n    <a>1</a>\n    <b></b>\n  </r>\n  <second/>\n</xmlData></command>", true},
+        {"<command><xmlData>  text first <r/></xmlData></command>", true},
+        {"<command><xmlData>a > b \x01 \"q\"</xmlData></command>", true},
+        {"<command><xmlData>   </xmlData><xmlData><ignored/></xmlData></command>", true},
+        {"<command><xmlData><r><command><message>inner</message></command></r></xmlData></command>", true},
+        // The tree's way: references, attributes, other nodes, fields that hold elements, damage.
+        {"<command><message>a &amp; b</message></command>", false},
+        {"<command><message x='1'>m</message></command>", false},
+        {"<command><message><b/>after</message></command>", false},
+        {"<command><message>m<!--c--></message></command>", false},
+        {"<command><xmlData><![CDATA[x]]></xmlData></command>", false},
+        {"<?xml version='1.0'?><command><message>m</message></command>", false},
+        {"<command><message>line\r\nend</message></command>", false},
+        {"<other><command><message>m</message></command></other>", false},
+        {"<command><message>m</message></command> ", false},
+        {"<command><message>m</message></command><command/>", false},
+        {"<command><message>m</message></commandx>", false},
+        {"<command><message>m</message>", false},
+        {"<command><message >m</message></command>", false},
+        {"<command><message>m</message ></command>", false},
+        {std::string("<command><message>a\0b</message></command>", 41), false},
+        {"<command><1x/></command>", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.document.substr(0, 100));
+        MessageObject direct;
+        EXPECT_EQ(ReadPlainCommand(c.document, direct), c.plain);
+        MessageObject tree;
+        ReadCommandTree(c.document, tree);
+        expectSameMembers(MessageObject(c.document), tree);
+        if (c.plain) expectSameMembers(direct, tree);
     }
 }

@@ -18,6 +18,7 @@
 #include "frame/MessageObject.h"
 #include "htmlview/applet/ConversionArena.h"
 #include "htmlview/applet/JsonText.h"
+#include "htmlview/applet/PlainPayloadJson.h"
 #include "htmlview/applet/Utf8Decoding.h"
 #include "htmlview/applet/Xml2Json.h"
 #include "utils/xml/XMLParser2.h"
@@ -247,7 +248,9 @@ std::string convert(const MessageObject& m) {
     out += "\"xmlData\":";
     NorvUtils::XMLParser2 payload;
     NorvUtils::XMLNodePtr root = nullptr;
-    if (!m.xmlData.empty() && payload.initWithXMLString(m.xmlData) && payload.getRootNode(root) && root) {
+    if (!m.xmlData.empty() && AppendPlainPayloadJson(out, m.xmlData, kPayloadRootLevel)) {
+        // Written straight from the text.
+    } else if (!m.xmlData.empty() && payload.initWithXMLString(m.xmlData) && payload.getRootNode(root) && root) {
         const pugi::xml_node element(static_cast<pugi::xml_node_struct*>(root));
         ConversionArena& memory = scratch();
         memory.begin();

@@ -1,21 +1,14 @@
 #include "htmlview/applet/Utf8Decoding.h"
 
-#include <cstdint>
-#include <cstring>
+#include "utils/strings/Utf8Internal.h"
 
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
 
 // Index of the first byte at or after `at` that is not ASCII, or the text's size.
 std::size_t skipAscii(std::string_view text, std::size_t at) {
-    for (std::uint64_t word = 0; at + sizeof word <= text.size(); at += sizeof word) {
-        std::memcpy(&word, text.data() + at, sizeof word);
-        if (word & kHighBits) break;
-    }
-    while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80) ++at;
-    return at;
+    return at + StringUtils::detail::AsciiPrefixLength(text.data() + at, text.size() - at);
 }
 
 // Index of the first byte of an ill-formed sequence at or after `at`, or the text's size.

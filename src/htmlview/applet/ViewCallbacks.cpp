@@ -85,7 +85,8 @@ bool ZIVOMessageProcessor::htmlMessageCallbackFn(std::string_view, std::string_v
         // A view that has left the registry speaks for nobody any more.
         if (!processor.isBrowserDetailsValid(static_cast<browserDetails*>(context))) return true;
         MessageObject message(second);
-        makeTextsValid(message);
+        // Only a character reference can make a text that is no UTF-8 of a valid page text.
+        if (second.find('&') != std::string_view::npos) makeTextsValid(message);
         // A document that gave no fields at all is looked at again, only then, to say why.
         if (!second.empty() && message.targetType == TargetType::kInvalid && message.message.empty()) {
             if (const char* why = NorvUtils::UIUtils::WhyNotACommandDocument(second)) {

@@ -1,10 +1,32 @@
 // UTF-8 well-formedness by hand: one pass, no allocation.
 #include "utils/strings/Utf8Internal.h"
 
+#include <emmintrin.h>
+
 namespace StringUtils::detail {
 
+std::size_t AsciiPrefixLength(const char* data, std::size_t size, bool stopAtNul) noexcept {
+    std::size_t at = 0;
+    const __m128i zero = _mm_setzero_si128();
+    // A byte is marked by its top bit; with stopAtNul a NUL is turned into a marked byte too.
+    auto marked = [&](std::size_t offset) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + offset));
+        return stopAtNul ? _mm_or_si128(bytes, _mm_cmpeq_epi8(bytes, zero)) : bytes;
+    };
+    for (; at + 64 <= size; at += 64) {
+        const __m128i any =
+            _mm_or_si128(_mm_or_si128(marked(at), marked(at + 16)), _mm_or_si128(marked(at + 32), marked(at + 48)));
+        if (_mm_movemask_epi8(any) != 0) break;
+    }
+    for (; at + 16 <= size; at += 16) {
+        if (const unsigned mask = unsigned(_mm_movemask_epi8(marked(at)))) return at + std::size_t(__builtin_ctz(mask));
+    }
+    while (at < size && static_cast<unsigned char>(data[at]) < 0x80 && !(stopAtNul && data[at] == '\0')) ++at;
+    return at;
+}
+
 bool IsValidUtf8(const std::uint8_t* data, std::size_t size) noexcept {
-    std::size_t i = 0;
+    std::size_t i = AsciiPrefixLength(reinterpret_cast<const char*>(data), size);
     while (i < size) {
         const std::uint8_t lead = data[i];
         if (lead < 0x80) {

@@ -43,8 +43,7 @@ size_t nextEscape(const char* text, size_t size, size_t at, Context context) {
     return size;
 }
 
-void appendEscaped(std::string& out, const char* text, Context context) {
-    const size_t size = std::strlen(text);
+void appendEscaped(std::string& out, const char* text, size_t size, Context context) {
     size_t done = 0;
     while (done < size) {
         const size_t at = nextEscape(text, size, done, context);
@@ -83,7 +82,7 @@ void appendStartTag(std::string& out, pugi::xml_node element) {
         out += ' ';
         appendName(out, attribute.name());
         out += "=\"";
-        appendEscaped(out, attribute.value(), Context::Attribute);
+        appendEscaped(out, attribute.value(), std::strlen(attribute.value()), Context::Attribute);
         out += '"';
     }
     out += element.first_child() ? ">" : "/>";
@@ -104,7 +103,13 @@ void appendByPugixml(pugi::xml_node node, std::string& out) {
 
 }  // namespace
 
-void AppendEscapedText(std::string& out, const char* text) { appendEscaped(out, text, Context::Text); }
+void AppendEscapedText(std::string& out, const char* text) {
+    appendEscaped(out, text, std::strlen(text), Context::Text);
+}
+
+void AppendEscapedText(std::string& out, std::string_view text) {
+    appendEscaped(out, text.data(), text.size(), Context::Text);
+}
 
 void AppendNode(pugi::xml_node root, std::string& out) {
     if (!root) return;
@@ -119,7 +124,7 @@ void AppendNode(pugi::xml_node root, std::string& out) {
                 continue;
             }
         } else if (type == pugi::node_pcdata) {
-            appendEscaped(out, node.value(), Context::Text);
+            appendEscaped(out, node.value(), std::strlen(node.value()), Context::Text);
         } else {
             appendByPugixml(node, out);
         }

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace NorvUtils::XmlRawWriter {
 
@@ -25,5 +26,7 @@ void AppendNode(pugi::xml_node node, std::string& out);
 
 // Appends `text` (up to its first NUL) escaped as element text is.
 void AppendEscapedText(std::string& out, const char* text);
+// The same for a text that holds no NUL.
+void AppendEscapedText(std::string& out, std::string_view text);
 
 }  // namespace NorvUtils::XmlRawWriter

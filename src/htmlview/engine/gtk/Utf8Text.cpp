@@ -1,19 +1,14 @@
 #include "htmlview/engine/gtk/Utf8Text.h"
 
-#include <emmintrin.h>
 #include <glib.h>
+
+#include "utils/strings/Utf8Internal.h"
 
 namespace NorvUtils::UIUtils {
 
 bool IsValidUtf8(std::string_view text) {
-    size_t at = 0;
-    const __m128i zero = _mm_setzero_si128();
-    for (; at + 16 <= text.size(); at += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
-        // Sixteen bytes that are all ASCII (no top bit set) and none of them NUL.
-        if (_mm_movemask_epi8(_mm_or_si128(bytes, _mm_cmpeq_epi8(bytes, zero))) != 0) break;
-    }
-    // Every byte before `at` is a whole character, so the rest can be checked on its own.
+    // Every byte of the ASCII run is a whole character, so the rest can be checked on its own.
+    const size_t at = StringUtils::detail::AsciiPrefixLength(text.data(), text.size(), true);
     return g_utf8_validate_len(text.data() + at, text.size() - at, nullptr);
 }
 
