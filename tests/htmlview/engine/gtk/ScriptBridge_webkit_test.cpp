@@ -10,7 +10,15 @@
 namespace zivo::test {
 namespace {
 
-using ScriptBridge = LiveViewFixture;
+class ScriptBridge : public LiveViewFixture {
+protected:
+    // A message for the page of "view-1", with nothing in it but its name.
+    std::string sendToPage(const char* name) {
+        MessageFields message = fromOwner(name, "<p/>");
+        message.targetInstanceID = "view-1";
+        return host.send(message).reply;
+    }
+};
 
 std::vector<RecordedMessage> messagesFromPage(const StandInHost& host, const std::string& name) {
     return host.messagesNamed(name);
@@ -296,11 +304,6 @@ TEST_F(ScriptBridge, MessageFromNativeIsLookedUpAtEachMessageAndCalledOnWindow) 
     ASSERT_EQ(createView("view-1", server.url("/page")), "Success");
     ASSERT_TRUE(waitForLoad(server.url("/page")));
     ASSERT_TRUE(waitForPageLog("child loaded"));
-    const auto sendToPage = [&](const char* name) {
-        MessageFields message = fromOwner(name, "<p/>");
-        message.targetInstanceID = "view-1";
-        return host.send(message).reply;
-    };
 
     ASSERT_EQ(sendToPage("Early"), "Success");
     WebKitWebView* view = window->firstWebView();
@@ -317,6 +320,36 @@ TEST_F(ScriptBridge, MessageFromNativeIsLookedUpAtEachMessageAndCalledOnWindow) 
         if (log.text.rfind("got ", 0) == 0 || log.text == "child got it") got.push_back(log.text);
     }
     EXPECT_EQ(got, (std::vector<std::string>{"got Throw string string true", "got After string string true"}));
+}
+
+// A page the view goes back to may come back from the engine's cache with its old window: the
+// messages after that reach its function, not the function of the page it left (here of another
+// origin, whose scripts may not even look at it).
+TEST_F(ScriptBridge, MessagesReachThePageTheViewWentBackTo) {
+    TestHttpServer other;  // another port: another origin
+    const std::pair<TestHttpServer*, const char*> pages[] = {{&server, "a"}, {&other, "b"}};
+    for (const auto& [site, name] : pages) {
+        site->addPage("/page", page(std::string("<script>function messageFromNative(name, json) {"
+                                                "  JSObject.logInfo('") +
+                                    name + " got ' + JSON.parse(json).command.message); }</script>"));
+    }
+    ASSERT_EQ(createView("view-1", server.url("/page")), "Success");
+    ASSERT_TRUE(waitForLoad(server.url("/page")));
+    ASSERT_EQ(sendToPage("One"), "Success");
+    ASSERT_TRUE(waitForPageLog("a got One"));
+    ASSERT_EQ(viewCommand("ChangeURL", "view-1", "<initURL>" + other.url("/page") + "</initURL>"), "Success");
+    ASSERT_TRUE(waitForLoad(other.url("/page")));
+    ASSERT_EQ(sendToPage("Two"), "Success");
+    ASSERT_TRUE(waitForPageLog("b got Two"));
+
+    const size_t loadsBefore = notificationsWithStatus("success").size();
+    webkit_web_view_evaluate_javascript(window->firstWebView(), "history.back()", -1, nullptr, nullptr, nullptr,
+                                        nullptr, nullptr);
+    ASSERT_TRUE(GtkTestWindow::runUntil([&] { return notificationsWithStatus("success").size() > loadsBefore; }));
+    ASSERT_EQ(notificationsWithStatus("success").back().urlLoaded, server.url("/page"));
+    ASSERT_EQ(sendToPage("Three"), "Success");
+    ASSERT_TRUE(waitForPageLog("a got Three"));
+    EXPECT_FALSE(pageLogged("b got Three"));
 }
 
 TEST_F(ScriptBridge, MessagesFromTwoThreadsOfMixedSizesKeepEachThreadsOrderBothWays) {
