@@ -1,8 +1,8 @@
 // The web process side of the script bridge. For each new window object of a frame: in frames that
 // may use the bridge (the top-level document and frames of its origin) a sender for the bridge
 // object, and in child frames a report of the frame's load; both post to the bridge's handler from
-// the bridge's own script world. The other way, the view's messages for the page call the main
-// frame's page function.
+// the bridge's own script world; in the main frame, the caller of the page function that the view's
+// messages use, made before any page script runs.
 #pragma once
 
 #include "htmlview/engine/webext/ExtensionApi.h"
@@ -10,7 +10,7 @@
 namespace zivo::webext {
 
 // `bridgeWorld` is the script world named kBridgeWorldName.
-void SetUpFrame(WebKitScriptWorld* bridgeWorld, WebKitFrame* frame);
+void SetUpFrame(WebKitScriptWorld* bridgeWorld, WebKitWebPage* page, WebKitFrame* frame);
 
 // The view's "zivo.toPage" messages; false for any other message.
 gboolean DeliverToPage(WebKitWebPage* page, WebKitUserMessage* message);

@@ -42,9 +42,9 @@ void onPageCreated(GObject*, WebKitWebPage* page, gpointer data) {
     g_signal_connect(page, "user-message-received", G_CALLBACK(onUserMessage), nullptr);
 }
 
-void onWindowObjectCleared(WebKitScriptWorld*, WebKitWebPage*, WebKitFrame* frame, gpointer data) {
+void onWindowObjectCleared(WebKitScriptWorld*, WebKitWebPage* page, WebKitFrame* frame, gpointer data) {
     auto* state = static_cast<ExtensionState*>(data);
-    if (state) SetUpFrame(state->bridgeWorld, frame);
+    if (state) SetUpFrame(state->bridgeWorld, page, frame);
 }
 
 }  // namespace

@@ -10,7 +10,15 @@
 namespace zivo::test {
 namespace {
 
-using ScriptBridge = LiveViewFixture;
+class ScriptBridge : public LiveViewFixture {
+protected:
+    // A message for the page of "view-1", with nothing in it but its name.
+    std::string sendToPage(const char* name) {
+        MessageFields message = fromOwner(name, "<p/>");
+        message.targetInstanceID = "view-1";
+        return host.send(message).reply;
+    }
+};
 
 std::vector<RecordedMessage> messagesFromPage(const StandInHost& host, const std::string& name) {
     return host.messagesNamed(name);
@@ -41,12 +49,16 @@ TEST_F(ScriptBridge, PageMessagesReachTheHost) {
 
 // JavaScript strings may hold lone surrogates, which no UTF-8 text can; the engine's own conversion
 // ends the text at the first one. Each arrives as U+FFFD with everything after it, in every part of
-// a call.
+// a call, also when a part ends with a high surrogate and the next begins with a low one: joined,
+// the two would read as one character and the parts' lengths would no longer fit.
 TEST_F(ScriptBridge, LoneSurrogatesArriveAsReplacementCharactersWithTheRestOfTheText) {
     server.addPage("/page", page("<script>"
                                  "send('Lone\\uD800Name', '<p>a\\uDC00b\\uD83D\\uDE00c\\uDBFF</p>');"
                                  "JSObject.logInfo('log \\uDFFF end');"
                                  "console.log('console \\uD800 end');"
+                                 "JSObject['odd\\uD800']('\\uDC00first');"
+                                 "JSObject.logInfo('text\\uD800', '\\uDC00second');"
+                                 "JSObject.logInfo('\\u4E00 \\uD83D\\uDE00 whole');"
                                  "JSObject.logInfo('calls done');</script>"));
     ASSERT_EQ(createView("view-1", server.url("/page")), "Success");
     ASSERT_TRUE(waitForPageLog("calls done"));
@@ -61,6 +73,12 @@ TEST_F(ScriptBridge, LoneSurrogatesArriveAsReplacementCharactersWithTheRestOfThe
     const std::vector<RecordedLog> console = host.logsWithFormat("%s %s");
     ASSERT_EQ(console.size(), 1u);
     EXPECT_TRUE(console[0].text.ends_with(": console \xEF\xBF\xBD end")) << console[0].text;
+    EXPECT_EQ(host.logsWithText("The page called JSObject.odd\xEF\xBF\xBD, a method the bridge does not know: it did "
+                                "nothing")
+                  .size(),
+              1u);
+    EXPECT_EQ(host.logsWithText("text\xEF\xBF\xBD").size(), 1u);
+    EXPECT_EQ(host.logsWithText("\xE4\xB8\x80 \xF0\x9F\x98\x80 whole").size(), 1u);
 }
 
 TEST_F(ScriptBridge, LogMethodsLogAtTheirLevelsAndOtherNamesDoNothing) {
@@ -261,6 +279,77 @@ TEST_F(ScriptBridge, MessageFromNativeGetsTheNameAndTheMessageAsJson) {
         "\"mainThread\":\"false\",\"isMsgExternal\":\"false\",\"isInterProcessMsg\":\"false\","
         "\"isInterCoreMsg\":\"false\",\"xmlData\":{\"p\":{\"#text\":\"t\",\"@a\":\"1\"}}}}";
     ASSERT_TRUE(waitForPageLog(expected)) << (pageLogs().empty() ? "" : pageLogs().back().text);
+}
+
+// The page's function is looked up at each message and called as a method of window, whatever the
+// page did to the functions that call others; a page without it gets nothing, and one that throws
+// still gets the next message. A child frame's window does not change whose function is called.
+TEST_F(ScriptBridge, MessageFromNativeIsLookedUpAtEachMessageAndCalledOnWindow) {
+    server.addPage("/child", page("<script>function messageFromNative() { JSObject.logInfo('child got it'); }"
+                                  "JSObject.logInfo('child loaded');</script>"));
+    server.addPage("/page", page("<script>"
+                                 "Reflect.apply = Function.prototype.apply = Function.prototype.call = function () {"
+                                 "  throw new Error('replaced');"
+                                 "};"
+                                 "window.messageFromNative = 42;"
+                                 "function define() {"
+                                 "  window.messageFromNative = function (name, json) {"
+                                 "    var message = JSON.parse(json).command.message;"
+                                 "    JSObject.logInfo('got ' + message + ' ' + typeof name + ' ' + typeof json + ' ' +"
+                                 "                     (this === window));"
+                                 "    if (message === 'Throw') throw new Error('thrown');"
+                                 "  };"
+                                 "}"
+                                 "</script><iframe src='/child'></iframe>"));
+    ASSERT_EQ(createView("view-1", server.url("/page")), "Success");
+    ASSERT_TRUE(waitForLoad(server.url("/page")));
+    ASSERT_TRUE(waitForPageLog("child loaded"));
+
+    ASSERT_EQ(sendToPage("Early"), "Success");
+    WebKitWebView* view = window->firstWebView();
+    ASSERT_NE(view, nullptr);
+    webkit_web_view_evaluate_javascript(view, "define(); JSObject.logInfo('defined')", -1, nullptr, nullptr, nullptr,
+                                        nullptr, nullptr);
+    ASSERT_TRUE(waitForPageLog("defined"));
+    ASSERT_EQ(sendToPage("Throw"), "Success");
+    ASSERT_EQ(sendToPage("After"), "Success");
+    ASSERT_TRUE(waitForPageLog("got After string string true"));
+
+    std::vector<std::string> got;
+    for (const RecordedLog& log : pageLogs()) {
+        if (log.text.rfind("got ", 0) == 0 || log.text == "child got it") got.push_back(log.text);
+    }
+    EXPECT_EQ(got, (std::vector<std::string>{"got Throw string string true", "got After string string true"}));
+}
+
+// A page the view goes back to may come back from the engine's cache with its old window: the
+// messages after that reach its function, not the function of the page it left (here of another
+// origin, whose scripts may not even look at it).
+TEST_F(ScriptBridge, MessagesReachThePageTheViewWentBackTo) {
+    TestHttpServer other;  // another port: another origin
+    const std::pair<TestHttpServer*, const char*> pages[] = {{&server, "a"}, {&other, "b"}};
+    for (const auto& [site, name] : pages) {
+        site->addPage("/page", page(std::string("<script>function messageFromNative(name, json) {"
+                                                "  JSObject.logInfo('") +
+                                    name + " got ' + JSON.parse(json).command.message); }</script>"));
+    }
+    ASSERT_EQ(createView("view-1", server.url("/page")), "Success");
+    ASSERT_TRUE(waitForLoad(server.url("/page")));
+    ASSERT_EQ(sendToPage("One"), "Success");
+    ASSERT_TRUE(waitForPageLog("a got One"));
+    ASSERT_EQ(viewCommand("ChangeURL", "view-1", "<initURL>" + other.url("/page") + "</initURL>"), "Success");
+    ASSERT_TRUE(waitForLoad(other.url("/page")));
+    ASSERT_EQ(sendToPage("Two"), "Success");
+    ASSERT_TRUE(waitForPageLog("b got Two"));
+
+    const size_t loadsBefore = notificationsWithStatus("success").size();
+    webkit_web_view_evaluate_javascript(window->firstWebView(), "history.back()", -1, nullptr, nullptr, nullptr,
+                                        nullptr, nullptr);
+    ASSERT_TRUE(GtkTestWindow::runUntil([&] { return notificationsWithStatus("success").size() > loadsBefore; }));
+    ASSERT_EQ(notificationsWithStatus("success").back().urlLoaded, server.url("/page"));
+    ASSERT_EQ(sendToPage("Three"), "Success");
+    ASSERT_TRUE(waitForPageLog("a got Three"));
+    EXPECT_FALSE(pageLogged("b got Three"));
 }
 
 TEST_F(ScriptBridge, MessagesFromTwoThreadsOfMixedSizesKeepEachThreadsOrderBothWays) {
