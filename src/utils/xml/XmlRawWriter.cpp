@@ -75,6 +75,7 @@ void appendEscaped(std::string& out, const char* text, size_t size, Context cont
 // A node or attribute without a name is written under pugixml's placeholder.
 void appendName(std::string& out, const char* name) { out += *name ? name : ":anonymous"; }
 
+// The start tag of an element that has children.
 void appendStartTag(std::string& out, pugi::xml_node element) {
     out += '<';
     appendName(out, element.name());
@@ -85,7 +86,7 @@ void appendStartTag(std::string& out, pugi::xml_node element) {
         appendEscaped(out, attribute.value(), std::strlen(attribute.value()), Context::Attribute);
         out += '"';
     }
-    out += element.first_child() ? ">" : "/>";
+    out += '>';
 }
 
 void appendEndTag(std::string& out, pugi::xml_node element) {
@@ -117,13 +118,14 @@ void AppendNode(pugi::xml_node root, std::string& out) {
     pugi::xml_node node = root;
     for (;;) {
         const pugi::xml_node_type type = node.type();
-        if (type == pugi::node_element && !*node.value()) {
+        if (type == pugi::node_element && !*node.value() && node.first_child()) {
             appendStartTag(out, node);
-            if (node.first_child()) {
-                node = node.first_child();
-                continue;
-            }
-        } else if (type == pugi::node_pcdata) {
+            node = node.first_child();
+            continue;
+        }
+        // An element without children goes to pugixml as well: an empty text embedded in it (which
+        // only the tree's own printer can tell from none) makes it "<a></a>" rather than "<a/>".
+        if (type == pugi::node_pcdata) {
             appendEscaped(out, node.value(), std::strlen(node.value()), Context::Text);
         } else {
             appendByPugixml(node, out);

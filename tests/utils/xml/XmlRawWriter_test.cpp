@@ -50,6 +50,7 @@ TEST(XmlRawWriter, WritesParsedDocumentsAsPugixmlDoes) {
         {"<a><!--note--><?pi data?><b/></a>", pugi::parse_comments | pugi::parse_pi},
         {"<?xml version=\"1.0\"?><!DOCTYPE a><a/>", pugi::parse_declaration | pugi::parse_doctype},
         {"<a>embedded<b/></a>", pugi::parse_embed_pcdata},
+        {"<a><b>&#0;</b><c x=\"1\"/></a>", pugi::parse_embed_pcdata},
         {"<a>  <b>  </b>  </a>", pugi::parse_ws_pcdata},
         {"<deep><deep><deep><deep>x</deep></deep></deep></deep>", 0},
     };
