@@ -214,6 +214,29 @@ ConversionArena& scratch() {
     return tArena;
 }
 
+// The payload through its parsed tree; text that does not parse is written as a field is.
+void appendParsedPayload(std::string& out, const std::string& xmlData) {
+    NorvUtils::XMLParser2 payload;
+    NorvUtils::XMLNodePtr root = nullptr;
+    if (!xmlData.empty() && payload.initWithXMLString(xmlData) && payload.getRootNode(root) && root) {
+        const pugi::xml_node element(static_cast<pugi::xml_node_struct*>(root));
+        ConversionArena& memory = scratch();
+        memory.begin();
+        childStack().clear();
+        Allocator allocator(memory.buffer(), memory.capacity());
+        rapidjson::Value value;
+        convertElement(element, value, allocator, kPayloadRootLevel);
+        out += '{';
+        AppendJsonString(out, element.name());
+        out += ':';
+        AppendJsonValue(out, value);
+        out += '}';
+        memory.noteNeed(allocator.Size());
+    } else {
+        appendText(out, xmlData);
+    }
+}
+
 const char* boolText(bool value) { return value ? "true" : "false"; }
 
 std::string convert(const MessageObject& m) {
@@ -246,27 +269,8 @@ std::string convert(const MessageObject& m) {
     }
 
     out += "\"xmlData\":";
-    NorvUtils::XMLParser2 payload;
-    NorvUtils::XMLNodePtr root = nullptr;
-    if (!m.xmlData.empty() && AppendPlainPayloadJson(out, m.xmlData, kPayloadRootLevel)) {
-        // Written straight from the text.
-    } else if (!m.xmlData.empty() && payload.initWithXMLString(m.xmlData) && payload.getRootNode(root) && root) {
-        const pugi::xml_node element(static_cast<pugi::xml_node_struct*>(root));
-        ConversionArena& memory = scratch();
-        memory.begin();
-        childStack().clear();
-        Allocator allocator(memory.buffer(), memory.capacity());
-        rapidjson::Value value;
-        convertElement(element, value, allocator, kPayloadRootLevel);
-        out += '{';
-        AppendJsonString(out, element.name());
-        out += ':';
-        AppendJsonValue(out, value);
-        out += '}';
-        memory.noteNeed(allocator.Size());
-    } else {
-        appendText(out, m.xmlData);
-    }
+    if (m.xmlData.empty() || !AppendPlainPayloadJson(out, m.xmlData, kPayloadRootLevel))
+        appendParsedPayload(out, m.xmlData);
     out += "}}";
     // The converter copies bytes as they are; the page must get text that decodes as it is written.
     ReplaceInvalidUtf8InPlace(out);

@@ -55,8 +55,10 @@ std::string_view nameAt(std::string_view text, std::size_t at) {
 
 bool Tokenize(std::string_view document, std::vector<Token>& tokens, std::size_t maxDepth) {
     tokens.clear();
-    std::vector<std::string_view> open;
-    open.reserve(16);
+    // The elements open at the current point, kept between calls.
+    thread_local std::vector<std::string_view> tOpen;
+    std::vector<std::string_view>& open = tOpen;
+    open.clear();
     std::size_t at = 0;
     const std::size_t size = document.size();
     while (at < size) {
