@@ -15,27 +15,44 @@ namespace zivo::webext {
 
 namespace {
 
-constexpr const char* kSameOriginAsTop =
-    "(function () {"
-    "  try { return window.top === window || window.top.location.origin === window.location.origin; }"
-    "  catch (e) { return false; }"
-    "})()";
-
-// Reports trusted load events only: a page cannot dispatch one itself.
-constexpr const char* kLoadReporter =
-    "(function (send) {"
-    "  addEventListener('load', function (event) {"
-    "    if (event.isTrusted) send('l\\n' + location.href);"
-    "  }, true);"
-    "})";
-
-// Only texts pass; anything else the page hands over counts as "", and the frame says so. A lone
-// surrogate becomes U+FFFD (the lengths stay): the engine's UTF-8 of the frame would end at it.
-// The frame is made well-formed as a whole, in the one pass that also flattens it for the post,
-// unless a part ends with a high surrogate: the next part's low one would pair with it there, so
-// each part is then made well-formed on its own.
-constexpr const char* kSenderMaker =
-    "(function (send) {"
+// The bridge world's part of a frame's setup, one script for the frame: it makes the poster to the
+// bridge's handler, reports a child frame's trusted load events (a page cannot dispatch one itself)
+// and returns the sender for the page's world when the frame may use the bridge: the top-level
+// document, or a frame of its origin (reading top's location throws otherwise); else null.
+//
+// The handler is looked up until it is found (in a page's first moments the view's registration of
+// it may still be on its way to this process), and again when a post to it fails: the view may have
+// replaced it.
+//
+// The sender passes texts only; anything else the page hands over counts as "", and the frame says
+// so. A lone surrogate becomes U+FFFD (the lengths stay): the engine's UTF-8 of the frame would end
+// at it. The frame is made well-formed as a whole, in the one pass that also flattens it for the
+// post, unless a part ends with a high surrogate: the next part's low one would pair with it there,
+// so each part is then made well-formed on its own.
+constexpr const char* kBridgeSetUp =
+    "(function (mainFrame, handlerName) {"
+    "  var find = function () {"
+    "    var handlers = window.webkit && window.webkit.messageHandlers;"
+    "    return (handlers && handlers[handlerName]) || null;"
+    "  };"
+    "  var handler = null;"
+    "  var post = function (text) {"
+    "    if (!handler) handler = find();"
+    "    if (!handler) return;"
+    "    try { handler.postMessage(text); } catch (e) {"
+    "      handler = find();"
+    "      if (handler) handler.postMessage(text);"
+    "    }"
+    "  };"
+    "  if (!mainFrame) {"
+    "    addEventListener('load', function (event) {"
+    "      if (event.isTrusted) post('l\\n' + location.href);"
+    "    }, true);"
+    "  }"
+    "  var sameOrigin;"
+    "  try { sameOrigin = window.top === window || window.top.location.origin === window.location.origin; }"
+    "  catch (e) { sameOrigin = false; }"
+    "  if (sameOrigin !== true) return null;"
     "  var endsHigh = function (text) {"
     "    var last = text.charCodeAt(text.length - 1);"
     "    return last >= 0xD800 && last <= 0xDBFF;"
@@ -47,89 +64,29 @@ constexpr const char* kSenderMaker =
     "    var head = 'c' + count + ' ' + (typeof first === 'string' ? 's' : 'x') +"
     "               (typeof second === 'string' ? 's' : 'x') + ' ' + method.length + ' ' + a.length + '\\n';"
     "    if (endsHigh(method) || endsHigh(a)) {"
-    "      send(head + method.toWellFormed() + a.toWellFormed() + b.toWellFormed());"
+    "      post(head + method.toWellFormed() + a.toWellFormed() + b.toWellFormed());"
     "    } else {"
-    "      send((head + method + a + b).toWellFormed());"
+    "      post((head + method + a + b).toWellFormed());"
     "    }"
     "  };"
     "})";
 
-// The main frame's caller of the page function, made in the page's world before its scripts run:
-// it holds that world's own Reflect.apply and window, which no page script can replace. The
-// function is looked up at each call, as the page may define it at any time; a page without it
-// gets nothing.
-constexpr const char* kPageCallerMaker =
-    "(function (apply, window) {"
-    "  return function (functionName, name, data) {"
-    "    var target = window[functionName];"
-    "    if (typeof target === 'function') apply(target, window, [name, data]);"
+// The page world's part, made before any page script runs, with that world's own Reflect.apply,
+// Object.defineProperty and window, which no page script can replace. It puts the sender (when
+// there is one) where the library's user script takes it, and returns the caller of the page
+// function: the function is looked up at each call, as the page may define it at any time; a page
+// without it gets nothing.
+constexpr const char* kPageSetUp =
+    "(function (apply, defineProperty, window) {"
+    "  return function (send, name) {"
+    "    if (send) defineProperty(window, name, { value: send, configurable: true, writable: false, enumerable: false "
+    "});"
+    "    return function (functionName, messageName, data) {"
+    "      var target = window[functionName];"
+    "      if (typeof target === 'function') apply(target, window, [messageName, data]);"
+    "    };"
     "  };"
-    "})(Reflect.apply, window)";
-
-constexpr const char* kSenderInstaller =
-    "(function (send, name) {"
-    "  Object.defineProperty(window, name, { value: send, configurable: true, writable: false, enumerable: false });"
-    "})";
-
-// The poster of the bridge world. The handler is looked up until it is found (in a page's first
-// moments the view's registration of it may still be on its way to this process), and again when a
-// post to it fails: the view may have replaced it.
-std::string posterScript() {
-    return std::string(
-               "(function () {"
-               "  var find = function () {"
-               "    var handlers = window.webkit && window.webkit.messageHandlers;"
-               "    return (handlers && handlers.") +
-           kBridgeHandlerName +
-           ") || null;"
-           "  };"
-           "  var handler = null;"
-           "  return function (text) {"
-           "    if (!handler) handler = find();"
-           "    if (!handler) return;"
-           "    try { handler.postMessage(text); } catch (e) {"
-           "      handler = find();"
-           "      if (handler) handler.postMessage(text);"
-           "    }"
-           "  };"
-           "})()";
-}
-
-bool evaluatesToTrue(JSCContext* context, const char* script) {
-    JSCValue* result = jsc_context_evaluate(context, script, -1);
-    const bool yes = result && jsc_value_is_boolean(result) && jsc_value_to_boolean(result);
-    if (result) g_object_unref(result);
-    return yes;
-}
-
-// Calls the function the script evaluates to with the poster; returns what it returned.
-JSCValue* callWithSender(JSCContext* context, const char* script, JSCValue* nativeSend) {
-    JSCValue* maker = jsc_context_evaluate(context, script, -1);
-    JSCValue* result = nullptr;
-    if (maker && jsc_value_is_function(maker)) {
-        result = jsc_value_function_call(maker, JSC_TYPE_VALUE, nativeSend, G_TYPE_NONE);
-    }
-    if (maker) g_object_unref(maker);
-    return result;
-}
-
-void installSender(JSCContext* bridgeContext, WebKitFrame* frame, JSCValue* nativeSend) {
-    JSCValue* sender = callWithSender(bridgeContext, kSenderMaker, nativeSend);
-    JSCContext* pageContext = webkit_frame_get_js_context(frame);
-    JSCValue* installer = pageContext ? jsc_context_evaluate(pageContext, kSenderInstaller, -1) : nullptr;
-    if (sender && installer && jsc_value_is_function(sender) && jsc_value_is_function(installer)) {
-        JSCValue* result =
-            jsc_value_function_call(installer, JSC_TYPE_VALUE, sender, G_TYPE_STRING, kSenderProperty, G_TYPE_NONE);
-        if (result) g_object_unref(result);
-    }
-    if (installer) g_object_unref(installer);
-    if (pageContext) {
-        // A failure here must not stay pending for the page's own scripts.
-        jsc_context_clear_exception(pageContext);
-        g_object_unref(pageContext);
-    }
-    if (sender) g_object_unref(sender);
-}
+    "})(Reflect.apply, Object.defineProperty, window)";
 
 // The page world context of the main frame's window and the caller made for it.
 struct PageCaller {
@@ -147,37 +104,67 @@ GQuark pageCallerQuark() {
     return quark;
 }
 
-// Replaces the page's caller with one for the main frame's new window object.
-void setUpPageCaller(WebKitWebPage* page, WebKitFrame* frame) {
+// The sender the bridge world makes for the frame, or null when the frame may not use the bridge.
+JSCValue* makeSender(WebKitScriptWorld* bridgeWorld, WebKitFrame* frame, bool mainFrame) {
+    if (!bridgeWorld) return nullptr;
+    JSCContext* bridgeContext = webkit_frame_get_js_context_for_script_world(frame, bridgeWorld);
+    if (!bridgeContext) return nullptr;
+    JSCValue* sender = nullptr;
+    JSCValue* setUp = jsc_context_evaluate(bridgeContext, kBridgeSetUp, -1);
+    if (setUp && jsc_value_is_function(setUp)) {
+        JSCValue* result =
+            jsc_value_function_call(setUp, G_TYPE_BOOLEAN, mainFrame, G_TYPE_STRING, kBridgeHandlerName, G_TYPE_NONE);
+        if (result && jsc_value_is_function(result)) {
+            sender = result;
+        } else if (result) {
+            g_object_unref(result);
+        }
+    }
+    if (setUp) g_object_unref(setUp);
+    jsc_context_clear_exception(bridgeContext);
+    g_object_unref(bridgeContext);
+    return sender;
+}
+
+// Hands the sender to the page's world and, for the main frame, keeps the caller it returns as the
+// page's caller for the main frame's new window object.
+void setUpPageWorld(WebKitWebPage* page, WebKitFrame* frame, JSCValue* sender, bool mainFrame) {
+    if (!sender && !mainFrame) return;
+    JSCContext* context = webkit_frame_get_js_context(frame);
+    if (!context) return;
+    JSCValue* call = nullptr;
+    JSCValue* setUp = jsc_context_evaluate(context, kPageSetUp, -1);
+    if (setUp && jsc_value_is_function(setUp)) {
+        JSCValue* none = sender ? nullptr : jsc_value_new_null(context);
+        call = jsc_value_function_call(setUp, JSC_TYPE_VALUE, sender ? sender : none, G_TYPE_STRING, kSenderProperty,
+                                       G_TYPE_NONE);
+        if (none) g_object_unref(none);
+    }
+    if (setUp) g_object_unref(setUp);
+    // A failure here must not stay pending for the page's own scripts.
+    jsc_context_clear_exception(context);
+    if (!mainFrame || !page) {
+        if (call) g_object_unref(call);
+        g_object_unref(context);
+        return;
+    }
     auto* caller = new PageCaller;
-    caller->context = webkit_frame_get_js_context(frame);
-    JSCValue* call = caller->context ? jsc_context_evaluate(caller->context, kPageCallerMaker, -1) : nullptr;
+    caller->context = context;
     if (call && jsc_value_is_function(call)) {
         caller->call = call;
     } else if (call) {
         g_object_unref(call);
     }
-    if (caller->context) jsc_context_clear_exception(caller->context);
     g_object_set_qdata_full(G_OBJECT(page), pageCallerQuark(), caller,
                             [](gpointer data) { delete static_cast<PageCaller*>(data); });
 }
 
 void setUpFrame(WebKitScriptWorld* bridgeWorld, WebKitWebPage* page, WebKitFrame* frame) {
     if (!frame) return;
-    if (page && webkit_frame_is_main_frame(frame)) setUpPageCaller(page, frame);
-    if (!bridgeWorld) return;
-    JSCContext* bridgeContext = webkit_frame_get_js_context_for_script_world(frame, bridgeWorld);
-    if (!bridgeContext) return;
-    JSCValue* poster = jsc_context_evaluate(bridgeContext, posterScript().c_str(), -1);
-    if (poster && jsc_value_is_function(poster)) {
-        if (!webkit_frame_is_main_frame(frame)) {
-            if (JSCValue* done = callWithSender(bridgeContext, kLoadReporter, poster)) g_object_unref(done);
-        }
-        if (evaluatesToTrue(bridgeContext, kSameOriginAsTop)) installSender(bridgeContext, frame, poster);
-    }
-    if (poster) g_object_unref(poster);
-    jsc_context_clear_exception(bridgeContext);
-    g_object_unref(bridgeContext);
+    const bool mainFrame = webkit_frame_is_main_frame(frame);
+    JSCValue* sender = makeSender(bridgeWorld, frame, mainFrame);
+    setUpPageWorld(page, frame, sender, mainFrame);
+    if (sender) g_object_unref(sender);
 }
 
 // Called as a method of the page's window, as the page would call it, with both texts; what the
