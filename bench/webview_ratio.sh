@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Runs webview_roundtrip_bench (through the library) and raw_webkit_baseline (WebKitGTK alone) in
 # turns, several rounds, and prints the median of each figure, the library's ratio to the raw
-# engine and the median of the rounds' own ratios. Both need a display: without one the script starts itself again under xvfb-run. A round
-# that fails is reported with its reason; the table is printed from the rounds that worked, and the
-# script then exits with status 1. --gtk3 (or ZIVO_BENCH_TOOLKIT=gtk3) measures the GTK 3 build,
-# libzivo-gtk3.so against raw webkit2gtk-4.1 (the programs in BUILD_DIR/bench/gtk3/).
+# engine and the median of the rounds' own ratios. Both need a display: without one the script
+# starts itself again under xvfb-run. A round that fails is reported with its reason; the table is
+# printed from the rounds that worked, and the script then exits with status 1. --gtk3 (or
+# ZIVO_BENCH_TOOLKIT=gtk3) measures the GTK 3 build, libzivo-gtk3.so against raw webkit2gtk-4.1 (the
+# programs in BUILD_DIR/bench/gtk3/).
 #   bench/webview_ratio.sh [--gtk3] BUILD_DIR [ROUNDS] [MODE]    (MODE "sweep": the size sweep's payloads)
 set -uo pipefail
 
