@@ -135,10 +135,9 @@ void setUpPageWorld(WebKitWebPage* page, WebKitFrame* frame, JSCValue* sender, b
     JSCValue* call = nullptr;
     JSCValue* setUp = jsc_context_evaluate(context, kPageSetUp, -1);
     if (setUp && jsc_value_is_function(setUp)) {
-        JSCValue* none = sender ? nullptr : jsc_value_new_null(context);
-        call = jsc_value_function_call(setUp, JSC_TYPE_VALUE, sender ? sender : none, G_TYPE_STRING, kSenderProperty,
-                                       G_TYPE_NONE);
-        if (none) g_object_unref(none);
+        JSCValue* handed = sender ? JSC_VALUE(g_object_ref(sender)) : jsc_value_new_null(context);
+        call = jsc_value_function_call(setUp, JSC_TYPE_VALUE, handed, G_TYPE_STRING, kSenderProperty, G_TYPE_NONE);
+        g_object_unref(handed);
     }
     if (setUp) g_object_unref(setUp);
     // A failure here must not stay pending for the page's own scripts.
