@@ -9,10 +9,10 @@
 namespace zivo::host {
 
 namespace {
-// A screenshot gives up by itself after kScreenshotSeconds (a slow, loaded machine may need that long to
-// draw a page); quit waits a little longer than that.
+// A screenshot gives up by itself after kScreenshotSeconds by the clock (a slow, loaded machine may
+// need that long to draw a page); quit waits a little longer than that, both stretched alike.
 constexpr double kScreenshotSeconds = 25;
-constexpr unsigned kQuitWaitSeconds = 30;
+constexpr unsigned kQuitWaitSeconds = 30 * hostWaitScale();
 }  // namespace
 
 ConsoleSession::ConsoleSession(LiveHost& host, std::string viewID, std::string url, std::string callback)

@@ -12,6 +12,9 @@ namespace {
 constexpr int kIntervalMs = 100;
 // A frame of the page can arrive late; one that stayed the same this long is taken as settled.
 constexpr int kStableAttempts = 3;
+// Pictures of a drawn page that never settles before the one taken: counted in pictures, not
+// time, so a slow machine gives the page as many chances as a fast one.
+constexpr int kDrawnAttempts = 20;
 
 std::string absolute(const std::string& path) {
     std::error_code error;
@@ -27,7 +30,8 @@ ViewScreenshot::ViewScreenshot(HostWindow& window, std::string viewID, std::stri
       mViewID(std::move(viewID)),
       mPath(absolute(path)),
       mDone(std::move(done)),
-      mAttemptsLeft(std::max(1, static_cast<int>(timeoutSeconds * 1000 / kIntervalMs))) {
+      mDeadline(g_get_monotonic_time() +
+                static_cast<gint64>(std::max(0.1, timeoutSeconds) * hostWaitScale() * G_USEC_PER_SEC)) {
     mSource = g_timeout_add(kIntervalMs, &ViewScreenshot::onTick, this);
 }
 
@@ -37,7 +41,7 @@ ViewScreenshot::~ViewScreenshot() {
 
 int ViewScreenshot::onTick(void* data) {
     auto* self = static_cast<ViewScreenshot*>(data);
-    const bool last = --self->mAttemptsLeft <= 0;
+    const bool last = g_get_monotonic_time() >= self->mDeadline;
     if (!self->attempt(last)) return G_SOURCE_CONTINUE;
     self->mSource = 0;
     // The owner may destroy this object from `done`: nothing is touched after it.
@@ -60,8 +64,10 @@ bool ViewScreenshot::attempt(bool last) {
         return true;
     }
     WidgetPicture picture = pictureOf(view);
-    mStableFor = picture.drawn() && !picture.uniform && picture.samePixels(mPrevious) ? mStableFor + 1 : 0;
-    if (mStableFor < kStableAttempts && !last) {
+    const bool drawn = picture.drawn() && !picture.uniform;
+    mStableFor = drawn && picture.samePixels(mPrevious) ? mStableFor + 1 : 0;
+    mDrawnFor = drawn ? mDrawnFor + 1 : 0;
+    if (mStableFor < kStableAttempts && mDrawnFor < kDrawnAttempts && !last) {
         mPrevious = std::move(picture);
         return false;
     }

@@ -1,14 +1,22 @@
 // Takes the screenshot of a view once what it shows has settled: the page is rendered by another
 // process, so the frames right after a change may still be empty or show the page as it was. It
-// takes a picture every 100 ms and writes one when it is not of one colour and has not changed for
-// 300 ms; when the time is up it writes what it has.
+// takes a picture every 100 ms and writes one when it is not of one colour and the same three
+// times in a row; a page that is drawn but never still (an animation) is written once it has been
+// drawn for a while; when the time is up (by the clock, however slow the pictures are to take) it
+// writes what it has.
 #pragma once
+
+#include <glib.h>
 
 #include <functional>
 #include <string>
 
 #include "live/HostWindow.h"
 #include "live/WidgetSnapshot.h"
+
+#ifndef ZIVO_HOST_WAIT_SCALE
+#define ZIVO_HOST_WAIT_SCALE 1
+#endif
 
 namespace zivo::host {
 
@@ -25,7 +33,8 @@ class ViewScreenshot {
 public:
     using Done = std::function<void(const ScreenshotOutcome&)>;
 
-    // `done` is called once, from the main loop, never from inside start().
+    // `done` is called once, from the main loop, never from inside start(). The time-out is
+    // stretched in sanitizer builds (hostWaitScale()).
     ViewScreenshot(HostWindow& window, std::string viewID, std::string path, double timeoutSeconds, Done done);
     ~ViewScreenshot();
     ViewScreenshot(const ViewScreenshot&) = delete;
@@ -39,12 +48,17 @@ private:
     const std::string mViewID;
     const std::string mPath;
     Done mDone;
-    int mAttemptsLeft;
+    gint64 mDeadline;  // monotonic, in microseconds
     ScreenshotOutcome mOutcomeForDone;
     WidgetPicture mPrevious;
     int mStableFor = 0;
+    int mDrawnFor = 0;
     unsigned mSource = 0;
 };
+
+// How much longer the host's own waits are in a build whose code runs slower: 2 under
+// AddressSanitizer, 4 under ThreadSanitizer, else 1.
+constexpr int hostWaitScale() { return ZIVO_HOST_WAIT_SCALE; }
 
 // A line for the trace: "800x600, written to /x/demo.png".
 std::string describeScreenshot(const ScreenshotOutcome& outcome);

@@ -118,6 +118,9 @@ void LiveWebView::connectSignals() {
                                                   G_CALLBACK(&LiveWebView::bridgeMessageThunk), self));
     mSignals.add(view, g_signal_connect(view, "web-process-terminated",
                                         G_CALLBACK(&LiveWebView::webProcessTerminatedThunk), self));
+    // A load the engine drops before it starts (a navigation refused by policy) ends only here.
+    mSignals.add(view,
+                 g_signal_connect(view, "notify::is-loading", G_CALLBACK(&LiveWebView::loadingChangedThunk), self));
     if (mData.enableUIDelegate) {
         // Swapped: the two toolkits' "context-menu" signals differ in their arguments, and only the
         // view is needed.
@@ -157,6 +160,7 @@ void LiveWebView::rebuildEngineView() {
     if (previous) webkit_web_view_stop_loading(previous.get());
     notifyPage(HtmlViewController::PageEvent::Gone);
     mNavigation = NavigationTracker();
+    mLoads.reset();
 }
 
 void LiveWebView::teardown() {
@@ -179,9 +183,28 @@ void LiveWebView::loadUrl(const std::string& url) {
                  "The view loads in a new network session, with the new proxy credentials");
         rebuildEngineView();
     }
-    webkit_web_view_load_uri(mView.get(), url.c_str());
-    // After its process ended, the load starts a new one: the view can be shared again.
-    if (!mProcessListing.listed()) mProcessListing.join(mData.ownerID, mView.get());
+    if (std::optional<std::string> now = mLoads.request(url)) startLoad(std::move(*now));
+}
+
+void LiveWebView::startLoad(std::string url) {
+    for (std::optional<std::string> next = std::move(url); next && !mTornDown && mView; next = mLoads.released()) {
+        // Held: the engine reports the load this one replaces during the call, and the host may
+        // delete the view when it hears of it.
+        GObjectPtr<WebKitWebView> view = mView;
+        mNavigation.overtaken();
+        mLoads.asking(true);
+        webkit_web_view_load_uri(view.get(), next->c_str());
+        mLoads.asking(false);
+        // After its process ended, the load starts a new one: the view can be shared again.
+        if (!mTornDown && !mProcessListing.listed()) mProcessListing.join(mData.ownerID, mView.get());
+        // Still loading: the engine took the load and reports its start later.
+        if (mTornDown || webkit_web_view_is_loading(view.get())) break;
+    }
+}
+
+void LiveWebView::releaseWaitingLoad() {
+    if (mTornDown) return;
+    if (std::optional<std::string> next = mLoads.released()) startLoad(std::move(*next));
 }
 
 void LiveWebView::callPageFunction(const std::string& functionName, const std::string& name, std::string data) {
@@ -269,10 +292,13 @@ void LiveWebView::onLoadChanged(WebKitLoadEvent event) {
             apply(mNavigation.finished(documentUrl()));
             break;
     }
+    // Last: the load that waited replaces this one, and the engine reports that at once.
+    releaseWaitingLoad();
 }
 
 void LiveWebView::onLoadFailed(const char* failingUri, const GError* error) {
     apply(mNavigation.failed(text(failingUri), UrlErrorCode(error)));
+    releaseWaitingLoad();
 }
 
 void LiveWebView::onResourceFailed(WebKitWebResource* resource, const GError* error, bool statusReported) {
@@ -347,6 +373,15 @@ void LiveWebView::onWebProcessTerminated(WebKitWebProcessTerminationReason reaso
     mResources.clear();
     mMainResource.reset();
     apply(mNavigation.processEnded());
+    // What the host asked for last starts a new process.
+    releaseWaitingLoad();
+}
+
+void LiveWebView::loadingChangedThunk(WebKitWebView* webView, GParamSpec*, gpointer self) noexcept {
+    RunGuarded("Following a view's loading", [&] {
+        auto view = alive(self);
+        if (view && !view->mTornDown && !webkit_web_view_is_loading(webView)) view->releaseWaitingLoad();
+    });
 }
 
 void LiveWebView::loadChangedThunk(WebKitWebView*, WebKitLoadEvent event, gpointer self) noexcept {

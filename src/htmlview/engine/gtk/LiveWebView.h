@@ -12,6 +12,7 @@
 #include "htmlview/engine/HtmlViewController.h"
 #include "htmlview/engine/HtmlViewTypes.h"
 #include "htmlview/engine/gtk/GObjectPtr.h"
+#include "htmlview/engine/gtk/LoadRequests.h"
 #include "htmlview/engine/gtk/NavigationTracker.h"
 #include "htmlview/engine/gtk/PageCallLog.h"
 #include "htmlview/engine/gtk/ResourceWatch.h"
@@ -50,6 +51,10 @@ private:
     void rebuildEngineView();
     void connectSignals();
     void connectChallengeFallback();
+    // Asks the engine for the load, and for the one that waited for it if the engine let it go at once.
+    void startLoad(std::string url);
+    // The engine started, went on with or let go the load it was last asked for.
+    void releaseWaitingLoad();
     void apply(const NavigationTracker::Outcome& outcome);
     void notifyPage(HtmlViewController::PageEvent event);
     void onLoadChanged(WebKitLoadEvent event);
@@ -77,12 +82,14 @@ private:
     static void bridgeMessageThunk(WebKitUserContentManager*, gpointer message, gpointer self) noexcept;
     static void webProcessTerminatedThunk(WebKitWebView*, WebKitWebProcessTerminationReason reason,
                                           gpointer self) noexcept;
+    static void loadingChangedThunk(WebKitWebView* view, GParamSpec*, gpointer self) noexcept;
 
     HtmlViewInitData mData;
     HtmlViewController::PageEventSink mPageEvents;
     bool mDebugMode = false;
     unsigned mSessionGeneration = 0;
     NavigationTracker mNavigation;
+    LoadRequests mLoads;
     PageCallLog mPageCalls;
     // The main resource of the navigation under way: its failure is the navigation's.
     GObjectPtr<WebKitWebResource> mMainResource;

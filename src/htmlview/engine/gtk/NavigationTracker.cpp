@@ -27,6 +27,7 @@ void NavigationTracker::started(const std::string& url) {
     mCommitted = false;
     mFailed = false;
     mStatusReported = false;
+    mOvertaken = false;
 }
 
 void NavigationTracker::redirected(const std::string& url) {
@@ -53,19 +54,21 @@ NavigationTracker::Outcome NavigationTracker::failed(const std::string& failingU
     if (mFailed) return outcome;
     mFailed = true;
     const std::string url = failingUrl.empty() ? mUrl : failingUrl;
+    const int32_t reported = mOvertaken ? kURLErrorCancelled : code;
     // A status the main resource answered with was its report already.
-    if (!mStatusReported) outcome.report = ClassifyResourceFailure(url, url, code);
+    if (!mStatusReported) outcome.report = ClassifyResourceFailure(url, url, reported);
     // A cancelled load gave way to another one, which the waiting messages are for.
-    outcome.loadFailed = code != kURLErrorCancelled;
+    outcome.loadFailed = reported != kURLErrorCancelled;
     return outcome;
 }
 
 NavigationTracker::Outcome NavigationTracker::finished(const std::string& url) {
     Outcome outcome;
-    const bool failed = mFailed;
+    const bool ended = mFailed || mOvertaken;
     mUnderWay = false;
     mFailed = false;
-    if (failed) return outcome;
+    mOvertaken = false;
+    if (ended) return outcome;
     outcome.loadCompleteUrl = url;
     outcome.pageReady = true;
     return outcome;
@@ -80,6 +83,7 @@ NavigationTracker::Outcome NavigationTracker::processEnded() {
     mCommitted = false;
     mFailed = false;
     mStatusReported = false;
+    mOvertaken = false;
     mUrl.clear();
     return outcome;
 }

@@ -33,6 +33,12 @@ public:
     // The engine ended the web process: the page is gone, whatever was under way.
     Outcome processEnded();
 
+    // The library asked for another load while this one is under way: this one ends, at most, as a
+    // cancelled load (the engine reports it replaced in more than one way), never as loaded.
+    void overtaken() {
+        if (mUnderWay) mOvertaken = true;
+    }
+
     // The main resource's HTTP status was reported: a later failure of the same load is not a
     // second report.
     void mainStatusReported() { mStatusReported = true; }
@@ -49,6 +55,7 @@ private:
     bool mCommitted = false;
     bool mFailed = false;
     bool mStatusReported = false;
+    bool mOvertaken = false;
 };
 
 }  // namespace NorvUtils::UIUtils

@@ -125,6 +125,54 @@ TEST_F(Navigations, AFailedNavigationAfterALoadedPageIsOneErrorOfTheFailingUrl) 
     }
 }
 
+TEST_F(Navigations, URLsAskedForOneAfterAnotherEndInTheLastOneLoadedAndNoOtherReportedLoaded) {
+    // Asked for in one turn of the main loop, and, for a slow first page, while it is under way.
+    const struct {
+        const char* row;
+        std::vector<std::string> paths;
+        bool firstIsSlow;
+    } rows[] = {
+        {"create, change", {"/a", "/b"}, false},
+        {"create, change, change", {"/a", "/b", "/c"}, false},
+        {"a slow page, then another", {"/slow", "/b"}, true},
+    };
+    server.addSlowPage("/slow", 300, page("slow"));
+    for (const char* path : {"/a", "/b", "/c"}) {
+        server.addPage(
+            path, page(std::string(kLoggingReceiver) + "<script>JSObject.logInfo('parsed " + path + "');</script>"));
+    }
+    for (const auto& r : rows) {
+        host.reset();
+        ASSERT_EQ(createView("view-1", server.url(r.paths[0])), "Success") << r.row;
+        if (r.firstIsSlow) {
+            ASSERT_TRUE(GtkTestWindow::runUntil([&] { return !server.requestsFor(r.paths[0]).empty(); })) << r.row;
+        }
+        for (size_t i = 1; i < r.paths.size(); ++i) {
+            ASSERT_EQ(viewCommand("ChangeURL", "view-1", "<initURL>" + server.url(r.paths[i]) + "</initURL>"),
+                      "Success")
+                << r.row;
+        }
+        EXPECT_EQ(sendNote("for the last page"), "Success") << r.row;
+        const std::string last = r.paths.back();
+        ASSERT_TRUE(waitForLoad(server.url(last))) << r.row;
+        ASSERT_TRUE(GtkTestWindow::runUntil([&] { return !receivedNotes().empty(); })) << r.row;
+        EXPECT_EQ(receivedNotes(), (std::vector<std::string>{"for the last page"})) << r.row;
+        EXPECT_TRUE(pageLogged("parsed " + last)) << r.row;
+        // Each earlier URL was overtaken: at most a cancelled load's warning, never loaded, no error.
+        for (const Notification& n : notifications()) {
+            if (n.status == "success") {
+                EXPECT_EQ(n.urlLoaded, server.url(last)) << r.row;
+            }
+            EXPECT_NE(n.status, "error") << r.row << ": " << n.errorURL;
+            if (n.status == "warning") {
+                EXPECT_EQ(n.errorCode, "-999") << r.row;
+            }
+        }
+        EXPECT_EQ(notificationsWithStatus("success").size(), 1u) << r.row;
+        ASSERT_EQ(viewCommand("DeleteView", "view-1"), "Success") << r.row;
+    }
+}
+
 TEST_F(Navigations, MessagesSentBeforeTheFirstLoadArriveAfterIt) {
     server.addSlowPage("/slow", 400, page(std::string(kLoggingReceiver) + "slow"));
     ASSERT_EQ(createView("view-1", server.url("/slow")), "Success");

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Two loads in a row under load: COPIES programs at once (default 12), pinned to CORES (default
+# 0,1), each making PAIRS views (default 500) that are asked for one URL and at once for another,
+# first with WebKitGTK alone, then through the library. Prints, for each, the pairs whose second
+# load never ended and the pairs whose overtaken first URL was reported as loaded, summed over
+# the copies. Needs a display: without one the script starts itself again under xvfb-run.
+#   bench/double_load.sh BUILD_DIR [PAIRS] [COPIES] [CORES]
+set -euo pipefail
+
+build=${1:?usage: double_load.sh BUILD_DIR [PAIRS] [COPIES] [CORES]}
+pairs=${2:-500}
+copies=${3:-12}
+cores=${4:-0,1}
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+
+results=$(mktemp -d)
+trap 'rm -rf "$results"' EXIT
+for mode in raw library; do
+  started=$(date +%s)
+  for ((copy = 1; copy <= copies; ++copy)); do
+    taskset -c "$cores" "$build/bench/double_load_bench" "$mode" "$pairs" >"$results/$mode.$copy" 2>"$results/$mode.$copy.err" &
+  done
+  failed=0
+  for job in $(jobs -p); do wait "$job" || failed=$((failed + 1)); done
+  # Lines read "<mode> pairs N lost N overtaken_reported_loaded N".
+  cat "$results/$mode".[0-9] "$results/$mode".[0-9][0-9] 2>/dev/null | awk -v mode="$mode" -v failed="$failed" -v seconds=$(($(date +%s) - started)) '
+    { pairs += $3; lost += $5; overtaken += $7 }
+    END {
+      printf "%-8s pairs %6d  lost %4d (%.2f%%)  overtaken reported loaded %4d  copies failed %d  %d s\n",
+             mode, pairs, lost, pairs ? 100 * lost / pairs : 0, overtaken, failed, seconds
+    }'
+  # What the owner was told in the first lost pairs.
+  for f in "$results/$mode".*.err; do grep -q "^lost: " "$f" && cp "$f" /tmp/dl/lost.$mode.$(basename $f); done; true
+done
