@@ -111,8 +111,8 @@ void LiveWebView::connectSignals() {
     mSignals.add(view, g_signal_connect(view, "resource-load-started",
                                         G_CALLBACK(&LiveWebView::resourceLoadStartedThunk), self));
     mSignals.add(view, g_signal_connect(view, "decide-policy", G_CALLBACK(&LiveWebView::decidePolicyThunk), self));
-    mSignals.add(
-        view, g_signal_connect(view, "user-message-received", G_CALLBACK(&LiveWebView::pageMessageThunk), self));
+    mSignals.add(view,
+                 g_signal_connect(view, "user-message-received", G_CALLBACK(&LiveWebView::pageMessageThunk), self));
     mSignals.add(view, g_signal_connect(view, "web-process-terminated",
                                         G_CALLBACK(&LiveWebView::webProcessTerminatedThunk), self));
     if (mData.enableUIDelegate) {
