@@ -76,8 +76,6 @@ void LiveWebView::buildEngineView() {
     if (DeveloperExtrasEnabled()) webkit_settings_set_enable_developer_extras(settings, TRUE);
 
     mContent = GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
-    mBridgeHandlerRegistered = Toolkit::RegisterScriptMessageHandler(mContent.get(), zivo::webext::kBridgeHandlerName,
-                                                                     zivo::webext::kBridgeWorldName);
     addUserScript(mContent.get(), BridgeUserScript(mData.jsObjectName));
     if (mData.enableUIDelegate) addUserScript(mContent.get(), DragRuleUserScript());
 
@@ -113,9 +111,8 @@ void LiveWebView::connectSignals() {
     mSignals.add(view, g_signal_connect(view, "resource-load-started",
                                         G_CALLBACK(&LiveWebView::resourceLoadStartedThunk), self));
     mSignals.add(view, g_signal_connect(view, "decide-policy", G_CALLBACK(&LiveWebView::decidePolicyThunk), self));
-    const std::string bridgeSignal = std::string("script-message-received::") + zivo::webext::kBridgeHandlerName;
-    mSignals.add(mContent.get(), g_signal_connect(mContent.get(), bridgeSignal.c_str(),
-                                                  G_CALLBACK(&LiveWebView::bridgeMessageThunk), self));
+    mSignals.add(view,
+                 g_signal_connect(view, "user-message-received", G_CALLBACK(&LiveWebView::pageMessageThunk), self));
     mSignals.add(view, g_signal_connect(view, "web-process-terminated",
                                         G_CALLBACK(&LiveWebView::webProcessTerminatedThunk), self));
     // A load the engine drops before it starts (a navigation refused by policy) ends only here.
@@ -135,14 +132,7 @@ void LiveWebView::releaseEngineView() {
     mResources.clear();
     mMainResource.reset();
     if (mCancellable) g_cancellable_cancel(mCancellable.get());
-    if (mContent) {
-        webkit_user_content_manager_remove_all_scripts(mContent.get());
-        if (mBridgeHandlerRegistered) {
-            Toolkit::UnregisterScriptMessageHandler(mContent.get(), zivo::webext::kBridgeHandlerName,
-                                                    zivo::webext::kBridgeWorldName);
-        }
-        mBridgeHandlerRegistered = false;
-    }
+    if (mContent) webkit_user_content_manager_remove_all_scripts(mContent.get());
 }
 
 void LiveWebView::rebuildEngineView() {
@@ -345,22 +335,15 @@ bool LiveWebView::onDecidePolicy(WebKitPolicyDecision* decision, WebKitPolicyDec
     return true;
 }
 
-void LiveWebView::onBridgeMessage(JSCValue* message) {
-    if (!jsc_value_is_string(message)) return;
-    GBytes* bytes = jsc_value_to_string_as_bytes(message);
-    if (!bytes) return;
-    gsize length = 0;
-    const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &length));
-    // The frame's second text is a view of these bytes: they are released once it is handled.
+void LiveWebView::onPageMessage(std::string_view bytes) {
+    // The frame's second text is a view of these bytes, which the message holds until it is handled.
     std::string repaired;
-    const std::optional<BridgeFrame> frame =
-        ReadBridgeFrame(std::string_view(data ? data : "", data ? length : 0), repaired);
+    const std::optional<BridgeFrame> frame = ReadBridgeFrame(bytes, repaired);
     if (frame && frame->kind == BridgeFrame::Kind::Call) {
         DispatchPageCall(mData, *frame, mPageCalls);
     } else if (frame && !frame->second.empty()) {
         reportLoadComplete(std::string(frame->second));
     }
-    g_bytes_unref(bytes);
 }
 
 void LiveWebView::onWebProcessTerminated(WebKitWebProcessTerminationReason reason) {
@@ -448,12 +431,17 @@ gboolean LiveWebView::contextMenuThunk(gpointer self) noexcept {
     return ShowsContextMenu(view->mData.enableUIDelegate, view->mDebugMode) ? FALSE : TRUE;
 }
 
-void LiveWebView::bridgeMessageThunk(WebKitUserContentManager*, gpointer message, gpointer self) noexcept {
-    JSCValue* value = Toolkit::ScriptMessageValue(message);
-    if (!value) return;
+gboolean LiveWebView::pageMessageThunk(WebKitWebView*, WebKitUserMessage* message, gpointer self) noexcept {
+    const char* name = message ? webkit_user_message_get_name(message) : nullptr;
+    if (!name || std::string_view(name) != zivo::webext::kFromPageMessageName) return FALSE;
+    GVariant* frame = webkit_user_message_get_parameters(message);
+    if (!frame || !g_variant_is_of_type(frame, G_VARIANT_TYPE(zivo::webext::kFromPageMessageFormat))) return TRUE;
     RunGuarded("Handling a page message", [&] {
-        if (auto view = alive(self); view && !view->mTornDown) view->onBridgeMessage(value);
+        const auto* data = static_cast<const char*>(g_variant_get_data(frame));
+        const std::string_view bytes(data ? data : "", data ? g_variant_get_size(frame) : 0);
+        if (auto view = alive(self); view && !view->mTornDown) view->onPageMessage(bytes);
     });
+    return TRUE;
 }
 
 void LiveWebView::webProcessTerminatedThunk(WebKitWebView*, WebKitWebProcessTerminationReason reason,

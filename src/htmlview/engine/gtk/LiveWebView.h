@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "htmlview/engine/HtmlViewController.h"
 #include "htmlview/engine/HtmlViewTypes.h"
@@ -60,7 +61,7 @@ private:
     void onLoadChanged(WebKitLoadEvent event);
     void onLoadFailed(const char* failingUri, const GError* error);
     bool onDecidePolicy(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type);
-    void onBridgeMessage(JSCValue* message);
+    void onPageMessage(std::string_view bytes);
     void onWebProcessTerminated(WebKitWebProcessTerminationReason reason);
     void onResourceFailed(WebKitWebResource* resource, const GError* error, bool statusReported) override;
     bool onResourceResponse(WebKitWebResource* resource) override;
@@ -78,8 +79,7 @@ private:
     static gboolean decidePolicyThunk(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                       gpointer self) noexcept;
     static gboolean contextMenuThunk(gpointer self) noexcept;
-    // `message`: the toolkit's script message (Toolkit::ScriptMessageValue).
-    static void bridgeMessageThunk(WebKitUserContentManager*, gpointer message, gpointer self) noexcept;
+    static gboolean pageMessageThunk(WebKitWebView*, WebKitUserMessage* message, gpointer self) noexcept;
     static void webProcessTerminatedThunk(WebKitWebView*, WebKitWebProcessTerminationReason reason,
                                           gpointer self) noexcept;
     static void loadingChangedThunk(WebKitWebView* view, GParamSpec*, gpointer self) noexcept;
@@ -94,7 +94,6 @@ private:
     // The main resource of the navigation under way: its failure is the navigation's.
     GObjectPtr<WebKitWebResource> mMainResource;
     bool mRegisteredWithProxyManager = false;
-    bool mBridgeHandlerRegistered = false;
     bool mTornDown = false;
     GObjectPtr<WebKitWebView> mView;
     SharedProcessListing mProcessListing;

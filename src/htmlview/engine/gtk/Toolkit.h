@@ -59,10 +59,4 @@ GObject* DownloadSource(WebKitWebView* view);
 // Points a new web context at the web process extension in `folder`, started with `userData`.
 void LoadWebExtension(WebKitWebContext* context, const char* folder, GVariant* userData);
 
-// The bridge's script message handler, in its own script world.
-bool RegisterScriptMessageHandler(WebKitUserContentManager* content, const char* name, const char* world);
-void UnregisterScriptMessageHandler(WebKitUserContentManager* content, const char* name, const char* world);
-// The value a "script-message-received" handler was given.
-JSCValue* ScriptMessageValue(gpointer message);
-
 }  // namespace NorvUtils::UIUtils::Toolkit

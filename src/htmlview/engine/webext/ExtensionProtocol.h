@@ -11,18 +11,20 @@ inline constexpr const char* kExtensionFileName = "zivo-web-extension.so";
 // Initialization data: (originForFileSystem); "" switches the Origin rewriting off.
 inline constexpr const char* kInitializationFormat = "(s)";
 
-// The bridge's script message handler lives in this script world only: page scripts, which run
-// in the page's own world, cannot post to it.
+// The bridge's poster to the view lives in this script world only: page scripts, which run in the
+// page's own world, reach it through the frame's sender alone.
 inline constexpr const char* kBridgeWorldName = "zivo-bridge";
-inline constexpr const char* kBridgeHandlerName = "zivoBridge";
 
-// Web page -> view: one script message per page call or child-frame load, a text holding one frame:
+// Web page -> view: one user message per page call or child-frame load, the UTF-8 bytes of one
+// frame of text:
 //   "c<argc> <f><f> <m> <a>\n" method first second   a page called a method on the bridge object:
 //       <argc> how many arguments it passed, <f> 's' when the first and second were texts, else 'x'
 //       (they then count as ""), <m> and <a> the lengths of method and first in UTF-16 code units;
 //       second is the rest;
 //   "l\n" url                                        a child frame finished loading.
-// Posting the text costs the page's process a copy; the view reads it once.
+// Bytes, not a script value: the view's process never runs its own script engine for them.
+inline constexpr const char* kFromPageMessageName = "zivo.fromPage";
+inline constexpr const char* kFromPageMessageFormat = "ay";
 
 // View -> web page: a user message that calls the main frame's global function with two texts,
 // (function, name, data); data is UTF-8 bytes, so nothing checks the largest text twice.

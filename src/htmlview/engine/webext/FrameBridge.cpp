@@ -2,8 +2,8 @@
 // where they can neither see nor replace anything. The frame's origin is judged there too: a frame
 // may use the bridge when it is the top-level document or when the top-level document is of its
 // origin (reading top's location throws otherwise). The sender handed to an allowed frame joins a
-// call into one frame of text (see ExtensionProtocol.h) and posts it to the bridge's handler: the
-// view reads one value per call.
+// call into one frame of text (see ExtensionProtocol.h), which goes to the view as the UTF-8 bytes
+// of a user message: the view never holds a script value of the page.
 #include "htmlview/engine/webext/FrameBridge.h"
 
 #include <string>
@@ -15,14 +15,10 @@ namespace zivo::webext {
 
 namespace {
 
-// The bridge world's part of a frame's setup, one script for the frame: it makes the poster to the
-// bridge's handler, reports a child frame's trusted load events (a page cannot dispatch one itself)
+// The bridge world's part of a frame's setup, one script for the frame, handed the frame's poster
+// to the view: it reports a child frame's trusted load events (a page cannot dispatch one itself)
 // and returns the sender for the page's world when the frame may use the bridge: the top-level
 // document, or a frame of its origin (reading top's location throws otherwise); else null.
-//
-// The handler is looked up until it is found (in a page's first moments the view's registration of
-// it may still be on its way to this process), and again when a post to it fails: the view may have
-// replaced it.
 //
 // The sender passes texts only; anything else the page hands over counts as "", and the frame says
 // so. A lone surrogate becomes U+FFFD (the lengths stay): the engine's UTF-8 of the frame would end
@@ -30,20 +26,7 @@ namespace {
 // post, unless a part ends with a high surrogate: the next part's low one would pair with it there,
 // so each part is then made well-formed on its own.
 constexpr const char* kBridgeSetUp =
-    "(function (mainFrame, handlerName) {"
-    "  var find = function () {"
-    "    var handlers = window.webkit && window.webkit.messageHandlers;"
-    "    return (handlers && handlers[handlerName]) || null;"
-    "  };"
-    "  var handler = null;"
-    "  var post = function (text) {"
-    "    if (!handler) handler = find();"
-    "    if (!handler) return;"
-    "    try { handler.postMessage(text); } catch (e) {"
-    "      handler = find();"
-    "      if (handler) handler.postMessage(text);"
-    "    }"
-    "  };"
+    "(function (mainFrame, post) {"
     "  if (!mainFrame) {"
     "    addEventListener('load', function (event) {"
     "      if (event.isTrusted) post('l\\n' + location.href);"
@@ -104,16 +87,46 @@ GQuark pageCallerQuark() {
     return quark;
 }
 
+// Sends one frame to the page's view. The page is held weakly: a frame's script may outlive it.
+void postToView(JSCValue* text, gpointer pageRef) {
+    Guarded([&] {
+        if (!text || !jsc_value_is_string(text)) return;
+        auto* page = static_cast<WebKitWebPage*>(g_weak_ref_get(static_cast<GWeakRef*>(pageRef)));
+        if (!page) return;
+        if (GBytes* bytes = jsc_value_to_string_as_bytes(text)) {
+            GVariant* frame = g_variant_new_from_bytes(G_VARIANT_TYPE(kFromPageMessageFormat), bytes, TRUE);
+            webkit_web_page_send_message_to_view(page, webkit_user_message_new(kFromPageMessageName, frame), nullptr,
+                                                 nullptr, nullptr);
+            g_bytes_unref(bytes);
+        }
+        g_object_unref(page);
+    });
+}
+
+JSCValue* newPoster(JSCContext* context, WebKitWebPage* page) {
+    auto* pageRef = g_new0(GWeakRef, 1);
+    g_weak_ref_init(pageRef, page);
+    return jsc_value_new_function(
+        context, nullptr, G_CALLBACK(postToView), pageRef,
+        [](gpointer data) {
+            g_weak_ref_clear(static_cast<GWeakRef*>(data));
+            g_free(data);
+        },
+        G_TYPE_NONE, 1, JSC_TYPE_VALUE);
+}
+
 // The sender the bridge world makes for the frame, or null when the frame may not use the bridge.
-JSCValue* makeSender(WebKitScriptWorld* bridgeWorld, WebKitFrame* frame, bool mainFrame) {
-    if (!bridgeWorld) return nullptr;
+JSCValue* makeSender(WebKitScriptWorld* bridgeWorld, WebKitWebPage* page, WebKitFrame* frame, bool mainFrame) {
+    if (!bridgeWorld || !page) return nullptr;
     JSCContext* bridgeContext = webkit_frame_get_js_context_for_script_world(frame, bridgeWorld);
     if (!bridgeContext) return nullptr;
     JSCValue* sender = nullptr;
     JSCValue* setUp = jsc_context_evaluate(bridgeContext, kBridgeSetUp, -1);
     if (setUp && jsc_value_is_function(setUp)) {
+        JSCValue* poster = newPoster(bridgeContext, page);
         JSCValue* result =
-            jsc_value_function_call(setUp, G_TYPE_BOOLEAN, mainFrame, G_TYPE_STRING, kBridgeHandlerName, G_TYPE_NONE);
+            jsc_value_function_call(setUp, G_TYPE_BOOLEAN, mainFrame, JSC_TYPE_VALUE, poster, G_TYPE_NONE);
+        g_object_unref(poster);
         if (result && jsc_value_is_function(result)) {
             sender = result;
         } else if (result) {
@@ -161,7 +174,7 @@ void setUpPageWorld(WebKitWebPage* page, WebKitFrame* frame, JSCValue* sender, b
 void setUpFrame(WebKitScriptWorld* bridgeWorld, WebKitWebPage* page, WebKitFrame* frame) {
     if (!frame) return;
     const bool mainFrame = webkit_frame_is_main_frame(frame);
-    JSCValue* sender = makeSender(bridgeWorld, frame, mainFrame);
+    JSCValue* sender = makeSender(bridgeWorld, page, frame, mainFrame);
     setUpPageWorld(page, frame, sender, mainFrame);
     if (sender) g_object_unref(sender);
 }

@@ -1,7 +1,7 @@
 // The web process side of the script bridge. For each new window object of a frame: in frames that
 // may use the bridge (the top-level document and frames of its origin) a sender for the bridge
-// object, and in child frames a report of the frame's load; both post to the bridge's handler from
-// the bridge's own script world; in the main frame, the caller of the page function that the view's
+// object, and in child frames a report of the frame's load; both post to the view from the
+// bridge's own script world; in the main frame, the caller of the page function that the view's
 // messages use, made before any page script runs.
 #pragma once
 

@@ -1,5 +1,5 @@
 // WebKitGTK 4.1: a web context holds both the extension's data and the website data manager, so the
-// library keeps one context per origin and session; script messages come as WebKitJavascriptResult.
+// library keeps one context per origin and session.
 #include <map>
 #include <utility>
 
@@ -68,18 +68,6 @@ GObject* DownloadSource(WebKitWebView* view) { return G_OBJECT(webkit_web_view_g
 void LoadWebExtension(WebKitWebContext* context, const char* folder, GVariant* userData) {
     webkit_web_context_set_web_extensions_directory(context, folder);
     webkit_web_context_set_web_extensions_initialization_user_data(context, userData);
-}
-
-bool RegisterScriptMessageHandler(WebKitUserContentManager* content, const char* name, const char* world) {
-    return webkit_user_content_manager_register_script_message_handler_in_world(content, name, world);
-}
-
-void UnregisterScriptMessageHandler(WebKitUserContentManager* content, const char* name, const char* world) {
-    webkit_user_content_manager_unregister_script_message_handler_in_world(content, name, world);
-}
-
-JSCValue* ScriptMessageValue(gpointer message) {
-    return message ? webkit_javascript_result_get_js_value(static_cast<WebKitJavascriptResult*>(message)) : nullptr;
 }
 
 }  // namespace NorvUtils::UIUtils::Toolkit

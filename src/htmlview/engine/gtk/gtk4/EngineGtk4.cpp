@@ -1,5 +1,5 @@
 // WebKitGTK 6.0: web contexts by origin (they carry the extension's data), network sessions apart
-// from them, script messages as JSCValue.
+// from them.
 #include <map>
 
 #include "htmlview/engine/gtk/GObjectPtr.h"
@@ -66,15 +66,5 @@ void LoadWebExtension(WebKitWebContext* context, const char* folder, GVariant* u
     webkit_web_context_set_web_process_extensions_directory(context, folder);
     webkit_web_context_set_web_process_extensions_initialization_user_data(context, userData);
 }
-
-bool RegisterScriptMessageHandler(WebKitUserContentManager* content, const char* name, const char* world) {
-    return webkit_user_content_manager_register_script_message_handler(content, name, world);
-}
-
-void UnregisterScriptMessageHandler(WebKitUserContentManager* content, const char* name, const char* world) {
-    webkit_user_content_manager_unregister_script_message_handler(content, name, world);
-}
-
-JSCValue* ScriptMessageValue(gpointer message) { return message ? JSC_VALUE(message) : nullptr; }
 
 }  // namespace NorvUtils::UIUtils::Toolkit
