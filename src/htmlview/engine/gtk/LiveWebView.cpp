@@ -60,6 +60,9 @@ bool LiveWebView::create(const HtmlViewInitData& data) {
     mDebugMode = CheckDebugMarker();
     mData = data;
     mTornDown = false;
+    // The pair first: it decides the proxy of the view's network session.
+    HTMLViewProxyManager::getHTMLViewProxyManagerInstance()->setProxyCrdentials(mData.proxyUserName,
+                                                                               mData.proxyPassword);
     buildEngineView();
     setAuthProxy(mData.proxyUserName, mData.proxyPassword);
     connectChallengeFallback();
@@ -224,6 +227,7 @@ void LiveWebView::setAuthProxy(const std::string& userName, const std::string& p
     HTMLViewProxyManager::getHTMLViewProxyManagerInstance()->setProxyCrdentials(userName, password);
     HTMLViewProxyManager::addWebViewReference(mView.get());
     mRegisteredWithProxyManager = true;
+    ApplyProxyRoute(Toolkit::SessionOfView(mView.get()));
 }
 
 void LiveWebView::removeFromProxyManager() {
@@ -300,7 +304,7 @@ bool LiveWebView::onResourceResponse(WebKitWebResource* resource) {
     const std::string document = mainResource ? responseUrl : mNavigation.committedUrl();
     LoadReport report = ClassifyResponse(document, responseUrl, isHttpUrl(responseUrl.c_str()) && status > 0, status);
     if (report.kind == LoadReport::Kind::None) return false;
-    if (status == 401 && HTMLViewProxyManager::takeProxyRefusal(mView.get())) report.type = ProxyError;
+    if (status == 401 && HTMLViewProxyManager::isProxyRefusal(response)) report.type = ProxyError;
     if (mainResource) mNavigation.mainStatusReported();
     DeliverLoadReport(report, mData);
     return true;
