@@ -397,6 +397,24 @@ TEST_F(ProxyAuthenticationTest, ThePairGoesToTheProxyOnlyNeverToAServerReachedWi
     expectPasswordNeverLogged();
 }
 
+TEST_F(ProxyAuthenticationTest, AProxyThatCannotBeReachedIsReportedAsTheProxysFailure) {
+    // The relay stands between the view and the proxy: the view must still learn that the proxy is
+    // not there, not that its own connection was answered.
+    const std::string proxyUrl = "http://127.0.0.1:" + std::to_string(TestHttpServer::closedPort());
+    if (!useProxyEnvironment(proxyUrl)) GTEST_SKIP() << kOwnProcess;
+    const std::string page = "http://127.0.0.1:" + std::to_string(TestHttpServer::closedPort()) + "/page";
+
+    setCredentials(kUser, kPassword);
+    ASSERT_NO_FATAL_FAILURE(createView(page));
+    const std::optional<Notification> failed = nextNotification();
+    ASSERT_TRUE(failed) << "no load notification";
+    EXPECT_EQ(failed->status, "error");
+    EXPECT_EQ(failed->errorCode, "-1004");
+    EXPECT_EQ(failed->errorType, "proxyError");
+    EXPECT_EQ(failed->url, page);
+    EXPECT_EQ(passed.forProxy + passed.forServer, 0);
+}
+
 TEST_F(ProxyAuthenticationTest, WithoutAProxyThePairNeverReachesTheWebServer) {
     if (!useProxyEnvironment("")) GTEST_SKIP() << kOwnProcess;
     TestHttpServer server;

@@ -16,6 +16,7 @@
 #include "htmlview/engine/ProxyCredentials.h"
 #include "htmlview/engine/gtk/BoundaryGuard.h"
 #include "htmlview/engine/gtk/ProxyRelay.h"
+#include "htmlview/engine/gtk/UrlErrorCodes.h"
 #include "utils/log/UtilsLog.h"
 
 namespace NorvUtils::UIUtils {
@@ -126,6 +127,20 @@ std::optional<std::string> HTMLViewProxyManager::engineProxyUrl() {
     static const bool running = relay.start();
     if (!running) return std::nullopt;
     return relay.url();
+}
+
+int32_t HTMLViewProxyManager::relayedErrorCode(const char* url, int32_t code) {
+    if (code != kURLErrorNetworkConnectionLost || !url) return code;
+    GUri* uri = g_uri_parse(url, G_URI_FLAGS_NONE, nullptr);
+    if (!uri) return code;
+    const char* scheme = g_uri_get_scheme(uri);
+    const bool secure = g_ascii_strcasecmp(scheme, "https") == 0 || g_ascii_strcasecmp(scheme, "wss") == 0;
+    const int port = g_uri_get_port(uri) > 0 ? g_uri_get_port(uri) : (secure ? 443 : 80);
+    const std::string origin =
+        std::string(secure ? "https://" : "http://") + (g_uri_get_host(uri) ? g_uri_get_host(uri) : "") + ":" +
+        std::to_string(port);
+    g_uri_unref(uri);
+    return ProxyRelay::TakeHopFailure(origin).value_or(code);
 }
 
 void HTMLViewProxyManager::noteProxyRefusal() {

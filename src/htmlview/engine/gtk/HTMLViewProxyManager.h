@@ -6,6 +6,7 @@
 
 #include "htmlview/engine/gtk/Toolkit.h"
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -32,6 +33,9 @@ public:
     // The proxy the engine is to use: the relay while a pair with a user name is set and the relay
     // runs; nothing otherwise (the system's settings then apply, and a proxy's challenge is refused).
     static std::optional<std::string> engineProxyUrl();
+    // The URL error code of a failed request to `url`: the relay's next hop's failure when the
+    // engine saw it as a lost connection, `code` otherwise.
+    static int32_t relayedErrorCode(const char* url, int32_t code);
 
     void setProxyCrdentials(const std::string& userName, const std::string& password);
     // Null until a view sets credentials.

@@ -22,6 +22,7 @@
 #include "htmlview/engine/RelayHttp.h"
 #include "htmlview/engine/gtk/RelayPeer.h"
 #include "htmlview/engine/gtk/RelaySockets.h"
+#include "htmlview/engine/gtk/UrlErrorCodes.h"
 
 namespace NorvUtils::UIUtils {
 
@@ -85,6 +86,21 @@ std::optional<std::size_t> contentLength(const RelayHttp::Head& head) {
     return value;
 }
 
+std::string originOf(const RelayHttp::Target& target) {
+    return (target.tunnel ? "https://" : "http://") + target.host + ":" + std::to_string(target.port);
+}
+
+// Failed hops by origin, until the view's failure asks for them; a few at most are ever waiting.
+std::mutex gHopFailuresMutex;
+std::list<std::pair<std::string, int32_t>> gHopFailures;
+constexpr std::size_t kHopFailuresKept = 64;
+
+void noteHopFailure(const std::string& origin, int32_t code) {
+    std::lock_guard<std::mutex> lock(gHopFailuresMutex);
+    gHopFailures.emplace_back(origin, code);
+    if (gHopFailures.size() > kHopFailuresKept) gHopFailures.pop_front();
+}
+
 }  // namespace
 
 struct ProxyRelay::Impl {
@@ -143,6 +159,16 @@ std::string ProxyRelay::url() const { return "http://127.0.0.1:" + std::to_strin
 const std::pair<std::string, std::string>& ProxyRelay::RefusalMarker() {
     static const std::pair<std::string, std::string> marker{"X-Zivo-Proxy-Refused", randomToken()};
     return marker;
+}
+
+std::optional<int32_t> ProxyRelay::TakeHopFailure(const std::string& origin) {
+    std::lock_guard<std::mutex> lock(gHopFailuresMutex);
+    const auto found = std::find_if(gHopFailures.begin(), gHopFailures.end(),
+                                    [&](const auto& failure) { return failure.first == origin; });
+    if (found == gHopFailures.end()) return std::nullopt;
+    const int32_t code = found->second;
+    gHopFailures.erase(found);
+    return code;
 }
 
 void ProxyRelay::Impl::acceptLoop() {
@@ -228,9 +254,12 @@ void ProxyRelay::Impl::relay(Fd& engine, const RelayHttp::Head& request, const R
     std::size_t headEnd = 0;
     std::optional<RelayHttp::Head> response;
     for (;;) {
-        upstream = RelaySockets::ConnectTo(hop->host, hop->port, stop.get());
-        // The engine sees the hop it cannot reach as a connection that was lost.
-        if (!upstream) return RelaySockets::Abort(engine);
+        bool nameFound = false;
+        upstream = RelaySockets::ConnectTo(hop->host, hop->port, stop.get(), nameFound);
+        if (!upstream) {
+            noteHopFailure(originOf(target), nameFound ? kURLErrorCannotConnectToHost : kURLErrorCannotFindHost);
+            return RelaySockets::Abort(engine);
+        }
         if (target.tunnel && !hop->viaProxy) {
             RelaySockets::SendAll(engine.get(), "HTTP/1.1 200 Connection established\r\n\r\n", stop.get());
             return RelaySockets::Splice(engine.get(), upstream.get(), stop.get());

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -41,6 +42,11 @@ public:
     // The response field by which the relay marks the proxy's refusal of the pair. The value is
     // this process's own, so a web server cannot pass for the proxy.
     static const std::pair<std::string, std::string>& RefusalMarker();
+
+    // The engine takes a relayed request whose next hop cannot be reached for a lost connection:
+    // the URL error code that hop's failure has (cannot connect, host not found), once, for the
+    // origin ("http://host:port", "https://host:port") of a request that met it.
+    static std::optional<int32_t> TakeHopFailure(const std::string& origin);
 
 private:
     struct Impl;

@@ -53,12 +53,13 @@ Fd ListenOnLoopback(uint16_t& port) {
     return fd;
 }
 
-Fd ConnectTo(const std::string& host, uint16_t port, int stopFd) {
+Fd ConnectTo(const std::string& host, uint16_t port, int stopFd, bool& nameFound) {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
-    if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) return {};
+    nameFound = getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) == 0;
+    if (!nameFound) return {};
     Fd connected;
     for (addrinfo* entry = found; entry && !connected; entry = entry->ai_next) {
         Fd fd(socket(entry->ai_family, entry->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, entry->ai_protocol));

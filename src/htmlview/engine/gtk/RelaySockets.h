@@ -40,8 +40,9 @@ private:
 
 // A listening socket on 127.0.0.1 at a free port.
 Fd ListenOnLoopback(uint16_t& port);
-// A connection to host:port (name or address), or none within the time limit.
-Fd ConnectTo(const std::string& host, uint16_t port, int stopFd);
+// A connection to host:port (name or address), or none within the time limit; `nameFound` tells
+// whether the name had an address.
+Fd ConnectTo(const std::string& host, uint16_t port, int stopFd, bool& nameFound);
 bool SendAll(int fd, std::string_view data, int stopFd);
 // Reads into `buffer` until it holds a whole head (its end returned) or the peer stops; 0 then.
 std::size_t ReadHead(int fd, std::string& buffer, int stopFd);
