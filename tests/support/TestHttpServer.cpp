@@ -231,7 +231,8 @@ uint16_t TestHttpServer::port() const {
 }
 
 std::string TestHttpServer::origin() const {
-    return std::string(mImpl->scheme == Scheme::Https ? "https" : "http") + "://" + mImpl->address + ":" + std::to_string(port());
+    return std::string(mImpl->scheme == Scheme::Https ? "https" : "http") + "://" + mImpl->address + ":" +
+           std::to_string(port());
 }
 
 std::string TestHttpServer::url(const std::string& path) const { return origin() + path; }

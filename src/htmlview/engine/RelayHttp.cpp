@@ -78,8 +78,7 @@ std::vector<std::string_view> words(std::string_view line) {
 }
 
 // Fields that belong to one hop only; the relay speaks one request per connection on both sides.
-constexpr std::string_view kHopFields[] = {"Connection", "Proxy-Connection", "Keep-Alive", "Proxy-Authorization",
-                                           "TE"};
+constexpr std::string_view kHopFields[] = {"Connection", "Proxy-Connection", "Keep-Alive", "Proxy-Authorization", "TE"};
 
 }  // namespace
 

@@ -57,9 +57,9 @@ TEST(RelayHttp, TakesConnectAndAbsoluteHttpTargetsOnly) {
 }
 
 TEST(RelayHttp, MalformedHeadsAreNotTaken) {
-    for (const char* text : {"", "\r\n\r\n", "GET http://a/ HTTP/1.1\r\nno colon\r\n\r\n",
-                             "GET http://a/ HTTP/1.1\r\n: empty name\r\n\r\n",
-                             "GET http://a/ HTTP/1.1\r\n folded: line\r\n\r\n"}) {
+    for (const char* text :
+         {"", "\r\n\r\n", "GET http://a/ HTTP/1.1\r\nno colon\r\n\r\n",
+          "GET http://a/ HTTP/1.1\r\n: empty name\r\n\r\n", "GET http://a/ HTTP/1.1\r\n folded: line\r\n\r\n"}) {
         EXPECT_FALSE(ParseHead(text)) << text;
     }
     EXPECT_EQ(HeadEnd("GET / HTTP/1.1\r\nHost: a\r\n"), std::string::npos);
@@ -118,8 +118,7 @@ TEST(RelayHttp, TheEngineNeverGetsAProxyChallengeAndOnlyTheRelayMarksARefusal) {
     } cases[] = {
         {"HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic realm=\"p\"\r\n\r\n", false, false},
         {"HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic realm=\"p\"\r\n\r\n", true, false},
-        {"HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"p\"\r\nX-Refused: forged\r\n\r\n", true,
-         false},
+        {"HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"p\"\r\nX-Refused: forged\r\n\r\n", true, false},
         {"HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"site\"\r\nx-refused: token\r\n\r\n", false,
          true},
         {"HTTP/1.1 200 OK\r\nConnection: keep-alive\r\nKeep-Alive: timeout=5\r\nContent-Length: 3\r\n\r\n", false,

@@ -79,7 +79,7 @@ void HTMLViewProxyManager::addWebViewReference(WebKitWebView* webView) {
     registration.webView = WEBKIT_WEB_VIEW(g_object_ref(webView));
     registration.authenticateHandler =
         g_signal_connect(webView, "authenticate", G_CALLBACK(&HTMLViewProxyManager::onAuthenticate), manager);
-    impl.views.push_back(std::move(registration));
+    impl.views.push_back(registration);
 }
 
 void HTMLViewProxyManager::removeWebViewReference(WebKitWebView* webView) {
@@ -136,9 +136,8 @@ int32_t HTMLViewProxyManager::relayedErrorCode(const char* url, int32_t code) {
     const char* scheme = g_uri_get_scheme(uri);
     const bool secure = g_ascii_strcasecmp(scheme, "https") == 0 || g_ascii_strcasecmp(scheme, "wss") == 0;
     const int port = g_uri_get_port(uri) > 0 ? g_uri_get_port(uri) : (secure ? 443 : 80);
-    const std::string origin =
-        std::string(secure ? "https://" : "http://") + (g_uri_get_host(uri) ? g_uri_get_host(uri) : "") + ":" +
-        std::to_string(port);
+    const std::string origin = std::string(secure ? "https://" : "http://") +
+                               (g_uri_get_host(uri) ? g_uri_get_host(uri) : "") + ":" + std::to_string(port);
     g_uri_unref(uri);
     return ProxyRelay::TakeHopFailure(origin).value_or(code);
 }
@@ -181,8 +180,7 @@ std::vector<WebKitWebView*> HTMLViewProxyManager::getWebViewInstances() const {
     return views;
 }
 
-gboolean HTMLViewProxyManager::onAuthenticate(WebKitWebView*, WebKitAuthenticationRequest* request,
-                                              gpointer) noexcept {
+gboolean HTMLViewProxyManager::onAuthenticate(WebKitWebView*, WebKitAuthenticationRequest* request, gpointer) noexcept {
     if (!request) return FALSE;
     RunGuarded("Answering an authentication challenge", [&] {
         const bool forProxy = webkit_authentication_request_is_for_proxy(request);

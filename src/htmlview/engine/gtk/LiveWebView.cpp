@@ -62,7 +62,7 @@ bool LiveWebView::create(const HtmlViewInitData& data) {
     mTornDown = false;
     // The pair first: it decides the proxy of the view's network session.
     HTMLViewProxyManager::getHTMLViewProxyManagerInstance()->setProxyCrdentials(mData.proxyUserName,
-                                                                               mData.proxyPassword);
+                                                                                mData.proxyPassword);
     buildEngineView();
     setAuthProxy(mData.proxyUserName, mData.proxyPassword);
     connectChallengeFallback();
@@ -276,7 +276,8 @@ void LiveWebView::onLoadChanged(WebKitLoadEvent event) {
 }
 
 void LiveWebView::onLoadFailed(const char* failingUri, const GError* error) {
-    apply(mNavigation.failed(text(failingUri), HTMLViewProxyManager::relayedErrorCode(failingUri, UrlErrorCode(error))));
+    apply(
+        mNavigation.failed(text(failingUri), HTMLViewProxyManager::relayedErrorCode(failingUri, UrlErrorCode(error))));
 }
 
 void LiveWebView::onResourceFailed(WebKitWebResource* resource, const GError* error, bool statusReported) {
@@ -284,7 +285,8 @@ void LiveWebView::onResourceFailed(WebKitWebResource* resource, const GError* er
     if (!self || mTornDown) return;
     // The main resource's failure is the navigation's, reported from "load-failed".
     if (resource == mMainResource.get()) return;
-    const int32_t code = HTMLViewProxyManager::relayedErrorCode(webkit_web_resource_get_uri(resource), UrlErrorCode(error));
+    const int32_t code =
+        HTMLViewProxyManager::relayedErrorCode(webkit_web_resource_get_uri(resource), UrlErrorCode(error));
     // The engine stops loading the body of some resources with an error status; that stop is not a
     // second failure of the resource.
     if (statusReported && code == kURLErrorCancelled) return;

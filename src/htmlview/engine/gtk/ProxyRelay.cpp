@@ -43,7 +43,8 @@ struct Hop {
 
 std::optional<Hop> hopFor(const RelayHttp::Target& target) {
     GError* error = nullptr;
-    gchar** proxies = g_proxy_resolver_lookup(g_proxy_resolver_get_default(), target.lookupUri.c_str(), nullptr, &error);
+    gchar** proxies =
+        g_proxy_resolver_lookup(g_proxy_resolver_get_default(), target.lookupUri.c_str(), nullptr, &error);
     g_clear_error(&error);
     std::optional<Hop> hop;
     for (gchar** entry = proxies; entry && *entry && !hop; ++entry) {
@@ -126,9 +127,7 @@ struct ProxyRelay::Impl {
     void relay(Fd& engine, const RelayHttp::Head& request, const RelayHttp::Target& target, const std::string& body);
 };
 
-ProxyRelay::ProxyRelay(Delegate delegate) : mImpl(std::make_unique<Impl>()) {
-    mImpl->delegate = std::move(delegate);
-}
+ProxyRelay::ProxyRelay(Delegate delegate) : mImpl(std::make_unique<Impl>()) { mImpl->delegate = std::move(delegate); }
 
 ProxyRelay::~ProxyRelay() {
     if (!mImpl->acceptor.joinable()) return;
@@ -279,7 +278,8 @@ void ProxyRelay::Impl::relay(Fd& engine, const RelayHttp::Head& request, const R
         HTMLViewProxyHandler::Challenge asked;
         asked.isForProxy = true;
         if (!pair || !startsWithBasic(challenge) ||
-            HTMLViewProxyHandler::decideChallenge(asked) != HTMLViewProxyHandler::ChallengeDecision::UseStoredCredentials) {
+            HTMLViewProxyHandler::decideChallenge(asked) !=
+                HTMLViewProxyHandler::ChallengeDecision::UseStoredCredentials) {
             break;
         }
         authorization = RelayHttp::BasicAuthorization(pair->userName, pair->password);
@@ -288,9 +288,10 @@ void ProxyRelay::Impl::relay(Fd& engine, const RelayHttp::Head& request, const R
 
     const int status = RelayHttp::StatusCode(*response);
     // Some proxies refuse a pair with 401 and a challenge in their own realm, as a web server would.
-    const bool refused = authorization && (status == 407 || (status == 401 && RelayHttp::ChallengeRealm(
-                                                                                  response->field("WWW-Authenticate")
-                                                                                      .value_or("")) == answeredRealm));
+    const bool refused =
+        authorization &&
+        (status == 407 || (status == 401 && RelayHttp::ChallengeRealm(
+                                                response->field("WWW-Authenticate").value_or("")) == answeredRealm));
     if (refused) {
         ZIVO_LOG(NorvUtils::kLogWarning, kComponent,
                  "The proxy %s:%u rejected the stored credentials; they are not offered again for this request",
@@ -298,8 +299,8 @@ void ProxyRelay::Impl::relay(Fd& engine, const RelayHttp::Head& request, const R
         if (delegate.refused) delegate.refused();
     }
     if (target.tunnel && status >= 200 && status < 300) {
-        if (!RelaySockets::SendAll(engine.get(), "HTTP/1.1 200 Connection established\r\n\r\n" + received.substr(headEnd),
-                                   stop.get())) {
+        if (!RelaySockets::SendAll(
+                engine.get(), "HTTP/1.1 200 Connection established\r\n\r\n" + received.substr(headEnd), stop.get())) {
             return;
         }
         return RelaySockets::Splice(engine.get(), upstream.get(), stop.get());
