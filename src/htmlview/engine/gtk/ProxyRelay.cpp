@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdarg>
 #include <atomic>
 #include <charconv>
 #include <list>
@@ -19,6 +20,7 @@
 
 #include "frame/FrameLog.h"
 #include "htmlview/engine/HTMLViewProxyHandler.h"
+#include "htmlview/engine/MainThreadLog.h"
 #include "htmlview/engine/RelayHttp.h"
 #include "htmlview/engine/gtk/RelayPeer.h"
 #include "htmlview/engine/gtk/RelaySockets.h"
@@ -85,6 +87,18 @@ std::optional<std::size_t> contentLength(const RelayHttp::Head& head) {
     const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
     if (error != std::errc() || end != text->data() + text->size()) return std::nullopt;
     return value;
+}
+
+// Lines of the relay's threads reach the host on the main thread.
+void postWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void postWarning(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    gchar* line = g_strdup_vprintf(format, arguments);
+    va_end(arguments);
+    std::string text(line ? line : "");
+    g_free(line);
+    MainThreadLog::Post(NorvUtils::kLogWarning, kComponent, std::move(text));
 }
 
 std::string originOf(const RelayHttp::Target& target) {
@@ -209,11 +223,10 @@ bool ProxyRelay::Impl::peerAllowed(int fd) {
     const std::optional<RelayPeer> peer = FindRelayPeer(fd);
     if (peer && IsOwnEngineProcess(*peer)) return true;
     if (peer) {
-        ZIVO_LOG(NorvUtils::kLogWarning, kComponent,
-                 "The proxy relay refused a connection of user %u, process %d: it serves this process's views only",
-                 unsigned(peer->uid), int(peer->pid));
+        postWarning("The proxy relay refused a connection of user %u, process %d: it serves this process's views only",
+                    unsigned(peer->uid), int(peer->pid));
     } else {
-        ZIVO_LOG(NorvUtils::kLogWarning, kComponent, "The proxy relay refused a connection it cannot trace");
+        postWarning("The proxy relay refused a connection it cannot trace");
     }
     return false;
 }
@@ -293,9 +306,8 @@ void ProxyRelay::Impl::relay(Fd& engine, const RelayHttp::Head& request, const R
         (status == 407 || (status == 401 && RelayHttp::ChallengeRealm(
                                                 response->field("WWW-Authenticate").value_or("")) == answeredRealm));
     if (refused) {
-        ZIVO_LOG(NorvUtils::kLogWarning, kComponent,
-                 "The proxy %s:%u rejected the stored credentials; they are not offered again for this request",
-                 hop->host.c_str(), unsigned(hop->port));
+        postWarning("The proxy %s:%u rejected the stored credentials; they are not offered again for this request",
+                    hop->host.c_str(), unsigned(hop->port));
         if (delegate.refused) delegate.refused();
     }
     if (target.tunnel && status >= 200 && status < 300) {

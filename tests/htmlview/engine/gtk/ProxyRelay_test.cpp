@@ -11,16 +11,55 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <memory>
-#include <string>
+#include <glib.h>
 
+#include <atomic>
+#include <cstdarg>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "frame/FrameLog.h"
+#include "htmlview/engine/MainThreadLog.h"
 #include "htmlview/engine/gtk/ProxyRelay.h"
 
 namespace {
 
 using NorvUtils::UIUtils::ProxyCredentials;
 using NorvUtils::UIUtils::ProxyRelay;
+namespace MainThreadLog = NorvUtils::UIUtils::MainThreadLog;
+
+// The host's log function of these tests: each line with the thread it came on.
+struct LoggedLine {
+    std::thread::id thread;
+    std::string component;
+    std::string text;
+};
+std::mutex gLoggedMutex;
+std::vector<LoggedLine> gLogged;
+
+void recordLine(int, const char*, const char* component, const char*, const char*, const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    gchar* text = g_strdup_vprintf(format, arguments);
+    va_end(arguments);
+    std::lock_guard<std::mutex> lock(gLoggedMutex);
+    gLogged.push_back({std::this_thread::get_id(), component ? component : "", text ? text : ""});
+    g_free(text);
+}
+
+std::vector<LoggedLine> loggedLines() {
+    std::lock_guard<std::mutex> lock(gLoggedMutex);
+    return gLogged;
+}
+
+// Runs what is queued on the main loop now (work posted from this, the main thread, runs at once).
+void runQueuedMainLoopWork() {
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
+}
 
 // What a client of the relay got: the bytes it read before the relay closed the connection.
 enum class Outcome { ClosedUnanswered = 0, Answered = 1, NotConnected = 2 };
@@ -75,6 +114,18 @@ protected:
     void TearDown() override {
         relay.reset();
         if (server >= 0) close(server);
+        MainThreadLog::Open();
+        kLogMessageFnPtr.store(previousLogFn, std::memory_order_release);
+        std::lock_guard<std::mutex> lock(gLoggedMutex);
+        gLogged.clear();
+    }
+
+    void recordLogLines() {
+        previousLogFn = kLogMessageFnPtr.exchange(&recordLine, std::memory_order_acq_rel);
+        // Lines of earlier tests still queued go out first, then the record starts empty.
+        runQueuedMainLoopWork();
+        std::lock_guard<std::mutex> lock(gLoggedMutex);
+        gLogged.clear();
     }
 
     bool serverWasReached() const {
@@ -86,6 +137,7 @@ protected:
     int server = -1;
     std::string request;
     std::atomic<int> refusals{0};
+    LogMessageFn previousLogFn = nullptr;
 };
 
 TEST_F(ProxyRelayTest, ListensOn127001Only) {
@@ -133,6 +185,29 @@ TEST_F(ProxyRelayTest, AChildOfThisProcessThatIsNoEngineProcessIsNotServed) {
         EXPECT_FALSE(serverWasReached()) << client.who;
     }
     if (untried) GTEST_SKIP() << "another user's client needs root and the user nobody to switch to";
+}
+
+TEST_F(ProxyRelayTest, ARefusedClientsLineArrivesOnTheMainThread) {
+    recordLogLines();
+    ASSERT_EQ(askRelay(relay->port(), request.data(), request.size()), Outcome::ClosedUnanswered);
+    // The relay's thread has queued its line before it closed the connection.
+    EXPECT_TRUE(loggedLines().empty()) << "the relay's thread called the host's log function itself";
+    runQueuedMainLoopWork();
+    const std::vector<LoggedLine> lines = loggedLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].thread, std::this_thread::get_id());
+    EXPECT_EQ(lines[0].component, "HTMLViewProxyManager");
+    EXPECT_NE(lines[0].text.find("refused a connection"), std::string::npos) << lines[0].text;
+}
+
+TEST_F(ProxyRelayTest, NoLineOfTheRelayFollowsFinalize) {
+    recordLogLines();
+    // One line queued before finalize and one refused after it: neither reaches the host.
+    ASSERT_EQ(askRelay(relay->port(), request.data(), request.size()), Outcome::ClosedUnanswered);
+    MainThreadLog::Close();
+    ASSERT_EQ(askRelay(relay->port(), request.data(), request.size()), Outcome::ClosedUnanswered);
+    runQueuedMainLoopWork();
+    EXPECT_TRUE(loggedLines().empty()) << loggedLines().front().text;
 }
 
 }  // namespace
