@@ -170,8 +170,10 @@ uint16_t ProxyRelay::port() const { return mImpl->port; }
 std::string ProxyRelay::url() const { return "http://127.0.0.1:" + std::to_string(mImpl->port); }
 
 const std::pair<std::string, std::string>& ProxyRelay::RefusalMarker() {
-    static const std::pair<std::string, std::string> marker{"X-Zivo-Proxy-Refused", randomToken()};
-    return marker;
+    // Never freed: made on a relay thread after the relay, it would be destroyed at exit before the
+    // relay's threads are joined.
+    static const auto* const marker = new std::pair<std::string, std::string>("X-Zivo-Proxy-Refused", randomToken());
+    return *marker;
 }
 
 std::optional<int32_t> ProxyRelay::TakeHopFailure(const std::string& origin) {
