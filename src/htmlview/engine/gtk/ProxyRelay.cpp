@@ -10,9 +10,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdarg>
 #include <atomic>
 #include <charconv>
+#include <cstdarg>
 #include <list>
 #include <mutex>
 #include <optional>
