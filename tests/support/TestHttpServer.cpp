@@ -82,6 +82,7 @@ struct TestHttpServer::Impl {
     GMainLoop* loop = nullptr;
     std::thread thread;
     Scheme scheme = Scheme::Http;
+    std::string address;
 
     void run() {
         context = g_main_context_new();
@@ -91,7 +92,7 @@ struct TestHttpServer::Impl {
         soup_server_add_handler(server, nullptr, &Impl::handle, this, nullptr);
         GError* error = nullptr;
         uint16_t listening = 0;
-        SoupServerListenOptions options = SOUP_SERVER_LISTEN_IPV4_ONLY;
+        SoupServerListenOptions options = SoupServerListenOptions(0);
         if (scheme == Scheme::Https) {
             const std::string pem = std::string(ZIVO_TEST_FIXTURES) + "/self-signed-127.0.0.1.pem";
             if (GTlsCertificate* certificate = g_tls_certificate_new_from_file(pem.c_str(), &error)) {
@@ -103,7 +104,10 @@ struct TestHttpServer::Impl {
                 g_clear_error(&error);
             }
         }
-        if (soup_server_listen_local(server, 0, options, &error)) {
+        GSocketAddress* where = g_inet_socket_address_new_from_string(address.c_str(), 0);
+        const bool listens = where && soup_server_listen(server, where, options, &error);
+        if (where) g_object_unref(where);
+        if (listens) {
             GSList* uris = soup_server_get_uris(server);
             if (uris) listening = uint16_t(g_uri_get_port(static_cast<GUri*>(uris->data)));
             g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
@@ -170,8 +174,9 @@ struct TestHttpServer::Impl {
     }
 };
 
-TestHttpServer::TestHttpServer(Scheme scheme) : mImpl(std::make_unique<Impl>()) {
+TestHttpServer::TestHttpServer(Scheme scheme, const std::string& address) : mImpl(std::make_unique<Impl>()) {
     mImpl->scheme = scheme;
+    mImpl->address = address;
     mImpl->thread = std::thread([impl = mImpl.get()] { impl->run(); });
     std::unique_lock<std::mutex> lock(mImpl->mutex);
     mImpl->ready.wait(lock, [&] { return mImpl->started; });
@@ -226,7 +231,8 @@ uint16_t TestHttpServer::port() const {
 }
 
 std::string TestHttpServer::origin() const {
-    return std::string(mImpl->scheme == Scheme::Https ? "https" : "http") + "://127.0.0.1:" + std::to_string(port());
+    return std::string(mImpl->scheme == Scheme::Https ? "https" : "http") + "://" + mImpl->address + ":" +
+           std::to_string(port());
 }
 
 std::string TestHttpServer::url(const std::string& path) const { return origin() + path; }

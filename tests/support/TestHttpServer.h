@@ -25,9 +25,10 @@ public:
 
     enum class Scheme { Http, Https };
 
-    // Listens on 127.0.0.1; a failure to listen is reported as a test failure (port() is then 0).
-    // Https serves with a self-signed certificate for 127.0.0.1 that no client trusts.
-    explicit TestHttpServer(Scheme scheme = Scheme::Http);
+    // Listens on `address`, a loopback address; a failure to listen is reported as a test failure
+    // (port() is then 0). Https serves with a self-signed certificate for 127.0.0.1 that no client
+    // trusts.
+    explicit TestHttpServer(Scheme scheme = Scheme::Http, const std::string& address = "127.0.0.1");
     ~TestHttpServer();
     TestHttpServer(const TestHttpServer&) = delete;
     TestHttpServer& operator=(const TestHttpServer&) = delete;
@@ -41,9 +42,9 @@ public:
                      unsigned status = 200, const std::string& contentType = "text/html; charset=utf-8");
 
     uint16_t port() const;
-    // "http://127.0.0.1:PORT" (or https) followed by the path.
+    // "http://ADDRESS:PORT" (or https) followed by the path.
     std::string url(const std::string& path) const;
-    // "http://127.0.0.1:PORT" (or https)
+    // "http://ADDRESS:PORT" (or https)
     std::string origin() const;
 
     std::vector<Request> requests() const;

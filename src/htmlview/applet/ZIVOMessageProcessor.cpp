@@ -6,6 +6,7 @@
 #include "frame/EntryPoints.h"
 #include "frame/FrameLog.h"
 #include "frame/TargetTypes.h"
+#include "htmlview/engine/MainThreadLog.h"
 #include "htmlview/engine/MainThreadRequest.h"
 
 using NorvUtils::AutoAcquireCriticalSection;
@@ -37,6 +38,7 @@ AppletMessageManager* GetMessageManager() {
 
 bool ZIVOMessageProcessor::initialize(const char* commandLine, InitializationStructure* init) {
     if (!AppletMessageManager::initialize(commandLine, init)) return false;
+    NorvUtils::UIUtils::MainThreadLog::Open();
     // GTK 3 and GTK 4 cannot share a process: a host of the other toolkit is told which library to load.
     const std::string mismatch = NorvUtils::UIUtils::PlatformToolkitMismatch();
     if (!mismatch.empty()) {
@@ -71,6 +73,8 @@ bool ZIVOMessageProcessor::processMessage(const std::string& name, const std::st
 }
 
 bool ZIVOMessageProcessor::finalize(const char*) {
+    // The library's own threads (the proxy relay's) may outlive finalize: none of their lines may follow it.
+    NorvUtils::UIUtils::MainThreadLog::Close();
     // The registry is emptied under the lock and the views are destroyed after it is released, so a
     // handler still using one of them keeps it alive until it is done.
     std::map<std::string, browserDetails> released;

@@ -34,7 +34,8 @@ constexpr const char* kWrongPassword = "not-the-password";
 constexpr auto kDeadline = std::chrono::seconds(60);
 constexpr const char* kOwnProcess = "this process already uses another proxy setting; run the test on its own (ctest)";
 
-bool useProxyEnvironment(const std::string& proxyUrl) {
+// `noProxy`: the hosts reached without the proxy.
+bool useProxyEnvironment(const std::string& proxyUrl, const std::string& noProxy = "") {
     static std::optional<std::string> chosen;
     if (chosen) return *chosen == proxyUrl;
     chosen = proxyUrl;
@@ -48,8 +49,8 @@ bool useProxyEnvironment(const std::string& proxyUrl) {
     unsetenv("all_proxy");
     unsetenv("ALL_PROXY");
     // Loopback is often exempted; these tests need it proxied.
-    setenv("no_proxy", "", 1);
-    setenv("NO_PROXY", "", 1);
+    setenv("no_proxy", noProxy.c_str(), 1);
+    setenv("NO_PROXY", noProxy.c_str(), 1);
     return true;
 }
 
@@ -351,6 +352,66 @@ TEST_F(ProxyAuthenticationTest, APairReplacedAfterTheProxyChangedItsOwnIsOffered
     std::size_t withRotated = 0;
     for (const StrictProxyServer::Attempt& attempt : attempts) withRotated += attempt.password == rotated ? 1 : 0;
     EXPECT_EQ(withRotated, 1U);
+    EXPECT_EQ(passed.forProxy + passed.forServer, 0);
+}
+
+TEST_F(ProxyAuthenticationTest, ThePairGoesToTheProxyOnlyNeverToAServerReachedWithoutIt) {
+    TinyProxy proxy(kUser, kPassword);
+    ASSERT_TRUE(proxy.running());
+    if (!useProxyEnvironment(proxy.url(), "127.0.0.2")) GTEST_SKIP() << kOwnProcess;
+    // tinyproxy reaches 127.0.0.1 only: whatever is served from 127.0.0.2 came straight from there.
+    TestHttpServer direct(TestHttpServer::Scheme::Http, "127.0.0.2");
+    ASSERT_NE(direct.port(), 0);
+    direct.addPage("/image.png", "not really an image", 200, "image/png");
+    direct.addPage("/frame", "<html><body><img src=\"/image.png?in-frame\"></body></html>");
+    direct.addPage("/next", "<html><body>reached without the proxy</body></html>");
+    const std::string next = direct.url("/next");
+    TestHttpServer proxied;
+    proxied.addPage("/page", "<html><body><img src=\"" + direct.url("/image.png") + "\"><iframe src=\"" +
+                                 direct.url("/frame") + "\"></iframe><script>addEventListener('load', () => " +
+                                 "{ location.href = '" + next + "'; });</script></body></html>");
+    const std::string page = proxied.url("/page");
+
+    setCredentials(kUser, kPassword);
+    ASSERT_NO_FATAL_FAILURE(createView(page));
+    std::optional<Notification> loaded;
+    do {
+        loaded = nextNotification();
+    } while (loaded && !(loaded->status == "success" && loaded->url == next) && loaded->status != "error");
+    ASSERT_TRUE(loaded) << "the page did not go on to " << next << "\n" << proxy.log();
+    EXPECT_EQ(loaded->status, "success") << loaded->errorCode << " " << loaded->url;
+
+    EXPECT_GE(countLines(proxy.requestLines(), "GET " + page + " HTTP/1.1"), 1U) << "the proxy was not used";
+    EXPECT_GE(proxy.forwardedConnections(), 1U) << proxy.log();
+    for (const char* path : {"/image.png", "/frame", "/next"}) {
+        EXPECT_FALSE(direct.requestsFor(path).empty()) << path << " was not loaded";
+    }
+    for (const TestHttpServer::Request& request : direct.requests()) {
+        EXPECT_FALSE(request.hasHeader("proxy-authorization")) << "the proxy's pair reached " << request.path;
+        EXPECT_FALSE(request.hasHeader("authorization")) << request.path;
+    }
+    for (const TestHttpServer::Request& request : proxied.requests()) {
+        EXPECT_FALSE(request.hasHeader("proxy-authorization")) << "the proxy's pair reached " << request.path;
+    }
+    EXPECT_EQ(passed.forProxy + passed.forServer, 0) << "a challenge fell through to the view's prompt";
+    expectPasswordNeverLogged();
+}
+
+TEST_F(ProxyAuthenticationTest, AProxyThatCannotBeReachedIsReportedAsTheProxysFailure) {
+    // The relay stands between the view and the proxy: the view must still learn that the proxy is
+    // not there, not that its own connection was answered.
+    const std::string proxyUrl = "http://127.0.0.1:" + std::to_string(TestHttpServer::closedPort());
+    if (!useProxyEnvironment(proxyUrl)) GTEST_SKIP() << kOwnProcess;
+    const std::string page = "http://127.0.0.1:" + std::to_string(TestHttpServer::closedPort()) + "/page";
+
+    setCredentials(kUser, kPassword);
+    ASSERT_NO_FATAL_FAILURE(createView(page));
+    const std::optional<Notification> failed = nextNotification();
+    ASSERT_TRUE(failed) << "no load notification";
+    EXPECT_EQ(failed->status, "error");
+    EXPECT_EQ(failed->errorCode, "-1004");
+    EXPECT_EQ(failed->errorType, "proxyError");
+    EXPECT_EQ(failed->url, page);
     EXPECT_EQ(passed.forProxy + passed.forServer, 0);
 }
 

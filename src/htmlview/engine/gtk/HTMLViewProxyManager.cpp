@@ -3,8 +3,9 @@
 // state (credentials, views) instead of freeing memory another thread may be using. A later
 // accessor call then finds a fresh manager with no credentials.
 //
-// Credentials go to the proxy only, in answer to its challenge; nothing is ever added to requests
-// ahead of a challenge, which would hand the proxy's password to every web server.
+// Credentials go to the proxy only, from the relay, in answer to its challenge. The engine is never
+// given them: it keeps a proxy pair for its whole network session and adds it to every request of
+// that session, also to those that go straight to a web server.
 #include "htmlview/engine/gtk/HTMLViewProxyManager.h"
 
 #include <algorithm>
@@ -12,9 +13,10 @@
 #include <utility>
 
 #include "frame/FrameLog.h"
-#include "htmlview/engine/HTMLViewProxyHandler.h"
 #include "htmlview/engine/ProxyCredentials.h"
 #include "htmlview/engine/gtk/BoundaryGuard.h"
+#include "htmlview/engine/gtk/ProxyRelay.h"
+#include "htmlview/engine/gtk/UrlErrorCodes.h"
 #include "utils/log/UtilsLog.h"
 
 namespace NorvUtils::UIUtils {
@@ -29,11 +31,6 @@ struct HTMLViewProxyManager::Impl {
     struct Registration {
         WebKitWebView* webView = nullptr;  // one strong reference while registered
         gulong authenticateHandler = 0;
-        // The pair this view last answered a proxy with; a retry with the same pair is declined.
-        std::shared_ptr<const ProxyCredentials> lastOffered;
-        // The realm of the proxy challenge answered last, and whether its refusal awaits the view.
-        std::optional<std::string> answeredProxyRealm;
-        bool proxyRefusal = false;
     };
 
     ProxyCredentialStore credentials;
@@ -82,7 +79,7 @@ void HTMLViewProxyManager::addWebViewReference(WebKitWebView* webView) {
     registration.webView = WEBKIT_WEB_VIEW(g_object_ref(webView));
     registration.authenticateHandler =
         g_signal_connect(webView, "authenticate", G_CALLBACK(&HTMLViewProxyManager::onAuthenticate), manager);
-    impl.views.push_back(std::move(registration));
+    impl.views.push_back(registration);
 }
 
 void HTMLViewProxyManager::removeWebViewReference(WebKitWebView* webView) {
@@ -108,17 +105,46 @@ void HTMLViewProxyManager::removeWebViewReference(WebKitWebView* webView) {
     if (released) g_object_unref(released);
 }
 
-bool HTMLViewProxyManager::takeProxyRefusal(WebKitWebView* webView) {
-    Impl& impl = *processManager().mImpl;
-    std::lock_guard<std::mutex> lock(impl.mutex);
-    Impl::Registration* registration = impl.find(webView);
-    if (!registration || !registration->proxyRefusal) return false;
-    registration->proxyRefusal = false;
-    return true;
+bool HTMLViewProxyManager::isProxyRefusal(WebKitURIResponse* response) {
+    SoupMessageHeaders* headers = response ? webkit_uri_response_get_http_headers(response) : nullptr;
+    if (!headers) return false;
+    const auto& [name, value] = ProxyRelay::RefusalMarker();
+    const char* found = soup_message_headers_get_one(headers, name.c_str());
+    return found && value == found;
 }
 
 unsigned HTMLViewProxyManager::networkSessionGeneration() {
     return processManager().mImpl->sessionGeneration.load(std::memory_order_acquire);
+}
+
+std::optional<std::string> HTMLViewProxyManager::engineProxyUrl() {
+    HTMLViewProxyManager& manager = processManager();
+    const std::shared_ptr<const ProxyCredentials> pair = manager.mImpl->credentials.get();
+    if (!pair || pair->userName.empty()) return std::nullopt;
+    // Stopped, with its threads, when the library is unloaded or the process ends.
+    static ProxyRelay relay(ProxyRelay::Delegate{[&manager] { return manager.mImpl->credentials.get(); },
+                                                 [&manager] { manager.noteProxyRefusal(); }});
+    static const bool running = relay.start();
+    if (!running) return std::nullopt;
+    return relay.url();
+}
+
+int32_t HTMLViewProxyManager::relayedErrorCode(const char* url, int32_t code) {
+    if (code != kURLErrorNetworkConnectionLost || !url) return code;
+    GUri* uri = g_uri_parse(url, G_URI_FLAGS_NONE, nullptr);
+    if (!uri) return code;
+    const char* scheme = g_uri_get_scheme(uri);
+    const bool secure = g_ascii_strcasecmp(scheme, "https") == 0 || g_ascii_strcasecmp(scheme, "wss") == 0;
+    const int port = g_uri_get_port(uri) > 0 ? g_uri_get_port(uri) : (secure ? 443 : 80);
+    const std::string origin = std::string(secure ? "https://" : "http://") +
+                               (g_uri_get_host(uri) ? g_uri_get_host(uri) : "") + ":" + std::to_string(port);
+    g_uri_unref(uri);
+    return ProxyRelay::TakeHopFailure(origin).value_or(code);
+}
+
+void HTMLViewProxyManager::noteProxyRefusal() {
+    std::lock_guard<std::mutex> lock(mImpl->mutex);
+    mImpl->refusedSinceChange = true;
 }
 
 void HTMLViewProxyManager::setProxyCrdentials(const std::string& userName, const std::string& password) {
@@ -154,84 +180,27 @@ std::vector<WebKitWebView*> HTMLViewProxyManager::getWebViewInstances() const {
     return views;
 }
 
-gboolean HTMLViewProxyManager::onAuthenticate(WebKitWebView* webView, WebKitAuthenticationRequest* request,
-                                              gpointer manager) noexcept {
-    if (!webView || !request || !manager) return FALSE;
-    enum class Outcome { Answered, NotOurs, Failed };
-    const Outcome outcome = RunGuarded("Answering an authentication challenge", Outcome::Failed, [&] {
-        return static_cast<HTMLViewProxyManager*>(manager)->answerChallenge(webView, request) ? Outcome::Answered
-                                                                                              : Outcome::NotOurs;
+gboolean HTMLViewProxyManager::onAuthenticate(WebKitWebView*, WebKitAuthenticationRequest* request, gpointer) noexcept {
+    if (!request) return FALSE;
+    RunGuarded("Answering an authentication challenge", [&] {
+        const bool forProxy = webkit_authentication_request_is_for_proxy(request);
+        const char* host = webkit_authentication_request_get_host(request);
+        const unsigned port = webkit_authentication_request_get_port(request);
+        if (forProxy) {
+            ZIVO_LOG(NorvUtils::kLogWarning, kComponent,
+                     "The proxy %s:%u asked the view for credentials; only the library's relay answers a proxy",
+                     host ? host : "", port);
+        } else {
+            ZIVO_LOG(NorvUtils::kLogInfo, kComponent,
+                     "The web server %s:%u asked for credentials; the view goes on without them", host ? host : "",
+                     port);
+        }
     });
-    if (outcome != Outcome::Failed) return outcome == Outcome::Answered ? TRUE : FALSE;
-    // No challenge may fall through to a prompt.
+    // Without credentials the refusal becomes the response, which the load classification reports
+    // as an error; a cancelled challenge would pass for a load the user cancelled. No challenge may
+    // fall through to a prompt.
     webkit_authentication_request_authenticate(request, nullptr);
     return TRUE;
-}
-
-bool HTMLViewProxyManager::answerChallenge(WebKitWebView* webView, WebKitAuthenticationRequest* request) {
-    HTMLViewProxyHandler::Challenge challenge;
-    challenge.isForProxy = webkit_authentication_request_is_for_proxy(request);
-    challenge.isRetry = webkit_authentication_request_is_retry(request);
-    const char* realmText = webkit_authentication_request_get_realm(request);
-    const std::string realm = realmText ? realmText : "";
-
-    std::shared_ptr<const ProxyCredentials> stored = mImpl->credentials.get();
-    if (!stored) stored = std::make_shared<const ProxyCredentials>();
-    bool proxyRefusedAsServer = false;
-    HTMLViewProxyHandler::ChallengeDecision decision = HTMLViewProxyHandler::ChallengeDecision::Decline;
-    {
-        std::lock_guard<std::mutex> lock(mImpl->mutex);
-        Impl::Registration* registration = mImpl->find(webView);
-        if (challenge.isForProxy) {
-            challenge.storedPairAlreadyOffered =
-                registration && registration->lastOffered && *registration->lastOffered == *stored;
-            if (registration) registration->lastOffered = stored;
-        } else if (registration && registration->answeredProxyRealm == realm) {
-            // Some proxies refuse a pair with 401 and a challenge in their own realm, as a web
-            // server would: right after the view answered that proxy, it is the proxy speaking.
-            proxyRefusedAsServer = true;
-            registration->answeredProxyRealm.reset();
-            registration->proxyRefusal = true;
-            mImpl->refusedSinceChange = true;
-        }
-        decision = HTMLViewProxyHandler::decideChallenge(challenge);
-        if (challenge.isForProxy && registration) {
-            if (decision == HTMLViewProxyHandler::ChallengeDecision::UseStoredCredentials) {
-                registration->answeredProxyRealm = realm;
-            } else {
-                mImpl->refusedSinceChange = true;
-            }
-        }
-    }
-
-    const char* host = webkit_authentication_request_get_host(request);
-    const unsigned port = webkit_authentication_request_get_port(request);
-    switch (decision) {
-        case HTMLViewProxyHandler::ChallengeDecision::UseStoredCredentials: {
-            WebKitCredential* credential = webkit_credential_new(stored->userName.c_str(), stored->password.c_str(),
-                                                                 WEBKIT_CREDENTIAL_PERSISTENCE_NONE);
-            webkit_authentication_request_authenticate(request, credential);
-            webkit_credential_free(credential);
-            ZIVO_LOG(NorvUtils::kLogDebug, kComponent, "Answered the challenge of the proxy %s:%u", host ? host : "",
-                     port);
-            return true;
-        }
-        case HTMLViewProxyHandler::ChallengeDecision::Decline:
-            // Without credentials the refusal becomes the response, which the load classification
-            // reports as an error; a cancelled challenge would pass for a load the user cancelled.
-            webkit_authentication_request_authenticate(request, nullptr);
-            if (challenge.isForProxy || proxyRefusedAsServer) {
-                ZIVO_LOG(NorvUtils::kLogWarning, kComponent,
-                         "The proxy rejected the stored credentials (answering for %s:%u); they are not offered again",
-                         host ? host : "", port);
-            } else {
-                ZIVO_LOG(NorvUtils::kLogInfo, kComponent,
-                         "The web server %s:%u asked for credentials; the view goes on without them", host ? host : "",
-                         port);
-            }
-            return true;
-    }
-    return false;
 }
 
 }  // namespace NorvUtils::UIUtils

@@ -1,11 +1,12 @@
-// Process-wide holder of the proxy credentials and of the web views that use them. Each registered
-// view answers its proxy's authentication challenges with the stored pair, in memory only and
-// without a prompt; a pair the proxy rejected is not offered again for the same request. A web
-// server's challenge is answered without credentials, so no view ever shows a login dialog.
+// Process-wide holder of the proxy credentials and of the web views that use them. The pair never
+// goes to the engine: while one is set, the views' proxy is the library's relay (ProxyRelay), which
+// answers the real proxy's challenge on that hop only. Every challenge a view meets is answered
+// without credentials, so no view ever shows a login dialog.
 #pragma once
 
 #include "htmlview/engine/gtk/Toolkit.h"
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -23,12 +24,18 @@ public:
     // Only when an instance exists; removing the last view destroys the instance and its credentials.
     static void removeWebViewReference(WebKitWebView* webView);
 
-    // True once after the proxy refused the pair the view answered it with, with a response that
-    // reads like a web server's (a 401 in the proxy's own realm): its load is the proxy's failure.
-    static bool takeProxyRefusal(WebKitWebView* webView);
-    // Changes when a pair replaces one the proxy refused. The engine keeps using a pair it was given
-    // for the rest of a network session, so views then need a network session made after the change.
+    // True for a response by which the relay tells that the proxy refused the pair (a 401 in the
+    // proxy's own realm reads like a web server's): its load is the proxy's failure.
+    static bool isProxyRefusal(WebKitURIResponse* response);
+    // Changes when a pair replaces one the proxy refused: views then load in a network session made
+    // after the change, so nothing of the refused pair's requests is kept.
     static unsigned networkSessionGeneration();
+    // The proxy the engine is to use: the relay while a pair with a user name is set and the relay
+    // runs; nothing otherwise (the system's settings then apply, and a proxy's challenge is refused).
+    static std::optional<std::string> engineProxyUrl();
+    // The URL error code of a failed request to `url`: the relay's next hop's failure when the
+    // engine saw it as a lost connection, `code` otherwise.
+    static int32_t relayedErrorCode(const char* url, int32_t code);
 
     void setProxyCrdentials(const std::string& userName, const std::string& password);
     // Null until a view sets credentials.
@@ -49,7 +56,7 @@ private:
     // The view's "authenticate" handler; runs on the main thread.
     static gboolean onAuthenticate(WebKitWebView* webView, WebKitAuthenticationRequest* request,
                                    gpointer manager) noexcept;
-    bool answerChallenge(WebKitWebView* webView, WebKitAuthenticationRequest* request);
+    void noteProxyRefusal();
 };
 
 }  // namespace NorvUtils::UIUtils

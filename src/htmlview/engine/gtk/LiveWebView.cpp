@@ -60,6 +60,9 @@ bool LiveWebView::create(const HtmlViewInitData& data) {
     mDebugMode = CheckDebugMarker();
     mData = data;
     mTornDown = false;
+    // The pair first: it decides the proxy of the view's network session.
+    HTMLViewProxyManager::getHTMLViewProxyManagerInstance()->setProxyCrdentials(mData.proxyUserName,
+                                                                                mData.proxyPassword);
     buildEngineView();
     setAuthProxy(mData.proxyUserName, mData.proxyPassword);
     connectChallengeFallback();
@@ -237,6 +240,7 @@ void LiveWebView::setAuthProxy(const std::string& userName, const std::string& p
     HTMLViewProxyManager::getHTMLViewProxyManagerInstance()->setProxyCrdentials(userName, password);
     HTMLViewProxyManager::addWebViewReference(mView.get());
     mRegisteredWithProxyManager = true;
+    ApplyProxyRoute(Toolkit::SessionOfView(mView.get()));
 }
 
 void LiveWebView::removeFromProxyManager() {
@@ -287,7 +291,8 @@ void LiveWebView::onLoadChanged(WebKitLoadEvent event) {
 }
 
 void LiveWebView::onLoadFailed(const char* failingUri, const GError* error) {
-    apply(mNavigation.failed(text(failingUri), UrlErrorCode(error)));
+    apply(
+        mNavigation.failed(text(failingUri), HTMLViewProxyManager::relayedErrorCode(failingUri, UrlErrorCode(error))));
     releaseWaitingLoad();
 }
 
@@ -296,7 +301,8 @@ void LiveWebView::onResourceFailed(WebKitWebResource* resource, const GError* er
     if (!self || mTornDown) return;
     // The main resource's failure is the navigation's, reported from "load-failed".
     if (resource == mMainResource.get()) return;
-    const int32_t code = UrlErrorCode(error);
+    const int32_t code =
+        HTMLViewProxyManager::relayedErrorCode(webkit_web_resource_get_uri(resource), UrlErrorCode(error));
     // The engine stops loading the body of some resources with an error status; that stop is not a
     // second failure of the resource.
     if (statusReported && code == kURLErrorCancelled) return;
@@ -316,7 +322,7 @@ bool LiveWebView::onResourceResponse(WebKitWebResource* resource) {
     const std::string document = mainResource ? responseUrl : mNavigation.committedUrl();
     LoadReport report = ClassifyResponse(document, responseUrl, isHttpUrl(responseUrl.c_str()) && status > 0, status);
     if (report.kind == LoadReport::Kind::None) return false;
-    if (status == 401 && HTMLViewProxyManager::takeProxyRefusal(mView.get())) report.type = ProxyError;
+    if (status == 401 && HTMLViewProxyManager::isProxyRefusal(response)) report.type = ProxyError;
     if (mainResource) mNavigation.mainStatusReported();
     DeliverLoadReport(report, mData);
     return true;

@@ -50,6 +50,8 @@ struct EngineSession {
 // Made on first use and kept for the life of the process.
 EngineSession SessionForView(const std::string& origin, bool privateBrowsing, unsigned generation);
 EngineSession SessionOfView(WebKitWebView* view);
+// The session's proxy: `proxyUrl` for every request, or the system's settings when it is null.
+void SetSessionProxy(const EngineSession& session, const char* proxyUrl);
 // A new view in `session`, or related to `related` (sharing its process and session) when given.
 WebKitWebView* NewWebView(const EngineSession& session, WebKitWebView* related, WebKitUserContentManager* content,
                           WebKitSettings* settings);

@@ -2,8 +2,11 @@
 
 #include <dlfcn.h>
 
+#include <optional>
+
 #include "frame/FrameLog.h"
 #include "htmlview/engine/HtmlView.h"
+#include "htmlview/engine/gtk/HTMLViewProxyManager.h"
 #include "htmlview/engine/webext/ExtensionProtocol.h"
 #include "utils/files/FileUtils.h"
 
@@ -64,6 +67,17 @@ void PrepareWebContext(WebKitWebContext* context, const std::string& originForFi
     char* origin = g_utf8_make_valid(originForFileSystem.c_str(), -1);
     Toolkit::LoadWebExtension(context, folder.c_str(), g_variant_new(zivo::webext::kInitializationFormat, origin));
     g_free(origin);
+}
+
+void ApplyProxyRoute(const Toolkit::EngineSession& session) {
+    if (!session.network) return;
+    static constexpr const char* kRouteKey = "zivo-proxy-route";
+    const std::optional<std::string> proxy = HTMLViewProxyManager::engineProxyUrl();
+    const std::string route = proxy.value_or("");
+    const auto* applied = static_cast<const char*>(g_object_get_data(session.network, kRouteKey));
+    if (applied && route == applied) return;
+    Toolkit::SetSessionProxy(session, proxy ? proxy->c_str() : nullptr);
+    g_object_set_data_full(session.network, kRouteKey, g_strdup(route.c_str()), g_free);
 }
 
 void ApplyCookiePolicy(WebKitCookieManager* cookies) {

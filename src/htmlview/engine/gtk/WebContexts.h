@@ -1,6 +1,6 @@
 // What every web context of the library's views has, whichever toolkit's sessions they belong to
 // (Toolkit::SessionForView): the library's web process extension, started with the Origin value of
-// its views, and the cookie policy. Main thread only.
+// its views, the cookie policy and the proxy route. Main thread only.
 #pragma once
 
 #include "htmlview/engine/gtk/Toolkit.h"
@@ -14,6 +14,10 @@ void PrepareWebContext(WebKitWebContext* context, const std::string& originForFi
 
 // Accepts all cookies once EnableCookies() has been called.
 void ApplyCookiePolicy(WebKitCookieManager* cookies);
+
+// Points the session at the proxy the views are to use now (HTMLViewProxyManager::engineProxyUrl);
+// a session already routed so is left as it is.
+void ApplyProxyRoute(const Toolkit::EngineSession& session);
 
 // The folder WebKit loads the extension from: the installed one beside libzivo.so.0, or the build
 // tree's; "" when it cannot be told.

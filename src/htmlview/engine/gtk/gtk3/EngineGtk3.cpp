@@ -45,12 +45,26 @@ WebKitWebContext* contextFor(const std::string& origin, WebKitWebsiteDataManager
 EngineSession SessionForView(const std::string& origin, bool privateBrowsing, unsigned generation) {
     WebKitWebsiteDataManager* manager = dataManager(privateBrowsing, generation);
     if (manager) ApplyCookiePolicy(webkit_website_data_manager_get_cookie_manager(manager));
-    return {contextFor(origin, manager), G_OBJECT(manager)};
+    const EngineSession engineSession{contextFor(origin, manager), G_OBJECT(manager)};
+    ApplyProxyRoute(engineSession);
+    return engineSession;
 }
 
 EngineSession SessionOfView(WebKitWebView* view) {
     WebKitWebContext* context = webkit_web_view_get_context(view);
     return {context, context ? G_OBJECT(webkit_web_context_get_website_data_manager(context)) : nullptr};
+}
+
+void SetSessionProxy(const EngineSession& session, const char* proxyUrl) {
+    if (!session.network) return;
+    WebKitWebsiteDataManager* manager = WEBKIT_WEBSITE_DATA_MANAGER(session.network);
+    if (!proxyUrl) {
+        webkit_website_data_manager_set_network_proxy_settings(manager, WEBKIT_NETWORK_PROXY_MODE_DEFAULT, nullptr);
+        return;
+    }
+    WebKitNetworkProxySettings* settings = webkit_network_proxy_settings_new(proxyUrl, nullptr);
+    webkit_website_data_manager_set_network_proxy_settings(manager, WEBKIT_NETWORK_PROXY_MODE_CUSTOM, settings);
+    webkit_network_proxy_settings_free(settings);
 }
 
 WebKitWebView* NewWebView(const EngineSession& session, WebKitWebView* related, WebKitUserContentManager* content,

@@ -41,11 +41,25 @@ WebKitNetworkSession* networkSession(bool privateBrowsing, unsigned generation) 
 EngineSession SessionForView(const std::string& origin, bool privateBrowsing, unsigned generation) {
     WebKitNetworkSession* session = networkSession(privateBrowsing, generation);
     if (session) ApplyCookiePolicy(webkit_network_session_get_cookie_manager(session));
-    return {contextForOrigin(origin), G_OBJECT(session)};
+    const EngineSession engineSession{contextForOrigin(origin), G_OBJECT(session)};
+    ApplyProxyRoute(engineSession);
+    return engineSession;
 }
 
 EngineSession SessionOfView(WebKitWebView* view) {
     return {webkit_web_view_get_context(view), G_OBJECT(webkit_web_view_get_network_session(view))};
+}
+
+void SetSessionProxy(const EngineSession& session, const char* proxyUrl) {
+    if (!session.network) return;
+    WebKitNetworkSession* network = WEBKIT_NETWORK_SESSION(session.network);
+    if (!proxyUrl) {
+        webkit_network_session_set_proxy_settings(network, WEBKIT_NETWORK_PROXY_MODE_DEFAULT, nullptr);
+        return;
+    }
+    WebKitNetworkProxySettings* settings = webkit_network_proxy_settings_new(proxyUrl, nullptr);
+    webkit_network_session_set_proxy_settings(network, WEBKIT_NETWORK_PROXY_MODE_CUSTOM, settings);
+    webkit_network_proxy_settings_free(settings);
 }
 
 WebKitWebView* NewWebView(const EngineSession& session, WebKitWebView* related, WebKitUserContentManager* content,
