@@ -47,8 +47,7 @@ void stop(bool failure, const char* why) {
     g_main_loop_quit(gRun.loop);
 }
 
-void logLine(int level, const char* module, const char* component, const char*, const char*, const char* format,
-             ...) {
+void logLine(int level, const char* module, const char* component, const char*, const char*, const char* format, ...) {
     if (level < 40) return;  // warnings and errors only
     va_list arguments;
     va_start(arguments, format);
