@@ -13,7 +13,7 @@ public:
     enum PinType : int32_t { PIN_NONE = 0, PIN_ERROR = 1 };
 
     PinType type = PIN_NONE;  // <type>: the tab's state
-    int32_t index = -1;       // <index>: the tab's position
+    int32_t index = -1;       // <index>: the tab's index
 
     PinData() = default;
     // Text that does not parse leaves every default; a missing element reads as empty text, so a

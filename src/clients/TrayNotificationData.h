@@ -26,7 +26,7 @@ public:
     std::string onActionMessage;                // <onActionMessage>: the message name sent back when the user acts
     std::string context;                        // <context>: a text sent back with that message
     ActionReceiverClientInfo actionReceiverClientInfo;  // who receives the action message
-    bool contextHasLocalizationInfo = false;  // <contextHasLocalizationInfo>: the context holds localization keys
+    bool contextHasLocalizationInfo = false;  // <contextHasLocalizationInfo>: the context carries localization info
 
     TrayNotificationData() = default;
     // Text that does not parse leaves every default; a missing element reads as empty text.

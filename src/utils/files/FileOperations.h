@@ -28,7 +28,7 @@ enum CheckFileTypeResult : int {
 };
 
 // A CheckFileTypeResult: whether the path is a link, then (with checkHardLinks, not for a folder) a file
-// with hard links, then (with checkAncestors) below a linked folder. Normal for "" and a missing path.
+// with hard links, then (with checkAncestors) below a linked folder. Normal for "".
 ZIVO_EXPORT int CheckFileType(const std::string& path, bool checkAncestors = true, bool checkHardLinks = false);
 
 // Appends the folders that deletion protects: the Linux system folders, the machine's and the console
