@@ -1,7 +1,8 @@
 # The API reference of the installed headers, in HTML: target zivo-api-reference (scripts/package.sh
-# builds it), installed with the development files when it has been built. Doxygen runs twice: once
-# for the warnings, where a public class or free function without a brief is reported (a warning,
-# never a failure), and once for the pages, which show every declaration.
+# builds it), installed with the development files when it has been built; its main page is the host
+# guide. Doxygen runs twice: once for the warnings, where a public declaration without a brief of its
+# own (a class, a function, a field, an enumeration, a type) fails the target, and once for the
+# pages, which show every declaration.
 find_package(Doxygen QUIET)
 if(NOT DOXYGEN_FOUND)
   return()
@@ -9,6 +10,7 @@ endif()
 
 set(ZIVO_API_REFERENCE_DIR ${CMAKE_BINARY_DIR}/api-reference)
 list(TRANSFORM ZIVO_PUBLIC_HEADERS PREPEND ${PROJECT_SOURCE_DIR}/src/ OUTPUT_VARIABLE ZIVO_API_REFERENCE_INPUT)
+list(APPEND ZIVO_API_REFERENCE_INPUT ${PROJECT_SOURCE_DIR}/docs/hosts.md ${PROJECT_SOURCE_DIR}/docs/pages.md)
 list(JOIN ZIVO_API_REFERENCE_INPUT " " ZIVO_API_REFERENCE_INPUT)
 foreach(pass check pages)
   if(pass STREQUAL check)

@@ -2,8 +2,8 @@
 #   - the comment block above "#pragma once" documents the file;
 #   - a comment block directly above a declaration documents it, and also the declarations that
 #     follow it at the same indentation without a blank line between them (overloads, a family);
-#   - a comment block followed by a blank line or by preprocessor lines is a note on what follows,
-#     not documentation, and so are section rulers ("// ---- ...");
+#   - a comment block followed by a blank line or by preprocessor lines other than a #define is a
+#     note on what follows, not documentation, and so are section rulers ("// ---- ...");
 #   - a comment after a member on its line documents that member.
 # No line moves, so doxygen's warnings point at the header's own lines. Run as
 #   awk -v root=SOURCE_ROOT -f doxygen-filter.awk HEADER
@@ -21,6 +21,7 @@ function plain(text) {
 function isComment(line) { return line ~ /^[ \t]*\/\/( |$)/ && line !~ /^[ \t]*\/\/ ----/ }
 function isBlank(line) { return line ~ /^[ \t]*$/ }
 function isPreprocessor(line) { return line ~ /^[ \t]*#/ }
+function isDefine(line) { return line ~ /^[ \t]*#[ \t]*define[ \t]/ }
 function indentOf(line) {
     match(line, /^[ \t]*/)
     return substr(line, 1, RLENGTH)
@@ -99,6 +100,10 @@ nrun > 0 {
 isComment($0) { comment[++ncomment] = $0; next }
 
 ncomment > 0 {
+    if (isDefine($0)) {
+        run[++nrun] = $0
+        next
+    }
     if (isBlank($0) || isPreprocessor($0)) {
         printNote()
     } else {

@@ -1,15 +1,16 @@
 #!/bin/sh
-# Reports, as warnings, the public classes and free functions that doxygen found without a brief, and
-# doxygen's other warnings; the members of a class need none. Never fails: the reference is built
-# all the same. Usage: report-missing-briefs.sh DOXYGEN_WARNINGS_LOG
+# Fails when doxygen found a public declaration of the installed headers without a brief (a class, a
+# function, a field, an enumeration or a type), and lists them. Prints doxygen's other warnings.
+# Usage: report-missing-briefs.sh DOXYGEN_WARNINGS_LOG
 log="$1"
 undocumented='is not documented'
-classes_and_functions='(Compound .*|Member .* \(function\) of (file|namespace) .*) is not documented'
-missing=$(grep -E "$classes_and_functions" "$log")
+# "header: declaration", without the line number, which moves with every edit.
+missing=$(grep "$undocumented" "$log" | sed -E 's|^.*/src/||; s/:[0-9]+: warning: /: /; s/ is not documented\.$//' | sort -u)
 other=$(grep -v "$undocumented" "$log" | grep 'warning:')
+[ -z "$other" ] || echo "$other" | sed 's/^/api-reference: /'
 if [ -n "$missing" ]; then
   echo "$missing" | sed 's/^/api-reference: no brief: /'
-  echo "api-reference: warning: $(echo "$missing" | wc -l) public classes and free functions have no brief"
+  echo "api-reference: $(echo "$missing" | wc -l) public declarations have no brief (a \"//\" comment above them or after them on their line)"
+  exit 1
 fi
-[ -z "$other" ] || echo "$other" | sed 's/^/api-reference: /'
-exit 0
+echo "api-reference: every public declaration has a brief"

@@ -20,9 +20,12 @@ packages=(
   dbus dbus-daemon at-spi2-core
   # real Mach-O libraries for the version reader's cross-check (ld64.lld-14, llvm-lipo-14)
   lld-14 llvm-14
-  # the man page; the Debian packages and the API reference (scripts/package.sh)
-  help2man file lintian doxygen
+  # the man page; the Debian packages, their symbols files and the API reference (scripts/package.sh)
+  help2man file lintian doxygen dpkg-dev
 )
+# npm installs the page-api folder into the page project of the package test. Debian's npm, unless
+# another Node.js installation already brings its own (Debian's would conflict with it).
+command -v npm > /dev/null || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,8 @@
-/* The C interface of libzivo.so for C and C++ hosts: the records and function types exchanged
- * across the boundary (64-bit layout) and the plain C entry points. C99; docs/hosts.md says how a
- * host uses them. GetMessageManager(), the C++ accessor, is declared in frame/EntryPoints.h. */
+/** \file zivo.h
+ * The C interface of libzivo.so and libzivo-gtk3.so for C and C++ hosts: the records and function
+ * types exchanged across the boundary (64-bit layout) and the plain C entry points. C99; the host
+ * guide (the main page) says how a host uses them, and so does zivo(3). GetMessageManager(), the C++
+ * accessor, is declared in frame/EntryPoints.h. */
 #ifndef ZIVO_ZIVO_H
 #define ZIVO_ZIVO_H
 
@@ -10,6 +12,7 @@
 #endif
 
 #if defined(__GNUC__)
+/** Marks the entry points as exported from the library. */
 #define ZIVO_C_API __attribute__((visibility("default")))
 #else
 #define ZIVO_C_API
@@ -19,57 +22,63 @@
 extern "C" {
 #endif
 
-/* Releases a block handed over with a text; the type of every free-function slot, in both directions. */
+/** Releases a block handed over with a text; the type of every free-function slot, in both directions. */
 typedef bool (*FreeFn)(const void* block);
 
+/** One message in either direction; a host sets every text field, "" where there is nothing to say. */
 typedef struct MessageStruct {
-    int32_t version; /* 1, 2 or 3: the reader never looks past the fields of the declared version */
-    const char* targetType;
-    const char* targetID;
-    const char* targetVersion;
-    const char* targetInstanceID;
-    const char* sourceID;
-    const char* sourceVersion;
-    const char* sourceInstanceID;
-    const char* message;
-    const char* xmlData;
-    uint8_t isAsync;
-    uint8_t enableLog;
-    uint8_t mainThread;
-    const char* requestID;     /* from version 2 */
-    uint8_t isMsgExternal;     /* from version 2 */
-    uint8_t isInterProcessMsg; /* from version 3 */
-    uint8_t isInterCoreMsg;    /* from version 3 */
+    int32_t version;        /**< 1, 2 or 3: the reader never looks past the fields of the declared version */
+    const char* targetType; /**< the kind of receiver: "Applet" for the library and its views (frame/TargetTypes.h) */
+    const char* targetID;   /**< the target applet's id: the library's appletID for a host's message */
+    const char* targetVersion;    /**< the target applet's version */
+    const char* targetInstanceID; /**< the target instance: a view's id for a message to its page */
+    const char* sourceID;         /**< the sender's id; a view's notifications go back to the one of its "CreateView" */
+    const char* sourceVersion;    /**< the sender's version */
+    const char* sourceInstanceID; /**< the sender's instance id */
+    const char* message;          /**< the message name, such as "CreateView" */
+    const char* xmlData;          /**< the payload, an XML text */
+    uint8_t isAsync;              /**< 1: an asynchronous message */
+    uint8_t enableLog;            /**< the sender's logging flag, carried as it is */
+    uint8_t mainThread;           /**< 1: the sender asks for the message to be handled on the main thread */
+    const char* requestID;        /**< from version 2: pairs an answer with its request */
+    uint8_t isMsgExternal;        /**< from version 2: the sender's "external message" flag, carried as it is */
+    uint8_t isInterProcessMsg;    /**< from version 3: the sender's "inter-process" flag, carried as it is */
+    uint8_t isInterCoreMsg;       /**< from version 3: the sender's "inter-core" flag, carried as it is */
 } MessageStruct;
 
-/* The host's send callback: a filled record valid during the call, and a free slot preset to null. */
+/** The host's send callback: a filled record valid during the call, and a free slot preset to null. */
 typedef const char* (*SendMessageFn)(const MessageStruct* message, FreeFn* freeSlot);
 
-/* The host's log function: (level, module, component, "", "", printf format, arguments).
+/** The host's log function: (level, module, component, "", "", printf format, arguments).
  * Levels: 10 trace, 20 debug, 30 information, 40 warning, 50 error. */
 typedef void (*LogMessageFn)(int level, const char* module, const char* component, const char* reserved1,
                              const char* reserved2, const char* format, ...);
 
-/* The callback record: the three unused slots must be null. */
+/** The callback record, copied by initialize: the three unused slots must be null. */
 typedef struct InitializationStructure {
-    void* reserved0;
-    SendMessageFn sendMessageFn;
-    LogMessageFn logMessageFn;
-    void* hostCallback3;
-    void* hostCallback4;
+    void* reserved0;             /**< null */
+    SendMessageFn sendMessageFn; /**< receives every message of the library; null: they are dropped */
+    LogMessageFn logMessageFn;   /**< receives every log line; may be null */
+    void* hostCallback3;         /**< null */
+    void* hostCallback4;         /**< null */
 } InitializationStructure;
 
-/* `commandLine` is a <CommandLineArguments/> document; the record is copied. */
+/** Starts the library, once, on the main thread: `commandLine` is a \<CommandLineArguments/> document; the
+ * record is copied. False when either is null or the library cannot start. */
 ZIVO_C_API bool initialize(const char* commandLine, InitializationStructure* init);
-/* The reply text; when *freeSlot comes back set, the host passes the reply to it once done. */
+/** Hands the library one message and returns the reply text; when *freeSlot comes back set, the host passes
+ * the reply to it once done. Any thread. */
 ZIVO_C_API const char* processMessage(const MessageStruct* message, FreeFn* freeSlot);
+/** Deletes every view and stops the library, once, on the main thread; `argument` must not be null ("" will do). */
 ZIVO_C_API bool finalize(const char* argument);
-/* The library's own free function, the one it puts into free slots. */
+/** The library's own free function, the one it puts into free slots. */
 ZIVO_C_API bool DeallocateMemoryFn(const void* block);
 
-/* The entry points' types, for dlsym. */
+/** The type of initialize, for dlsym. */
 typedef bool (*ZivoInitializeFn)(const char* commandLine, InitializationStructure* init);
+/** The type of processMessage, for dlsym. */
 typedef const char* (*ZivoProcessMessageFn)(const MessageStruct* message, FreeFn* freeSlot);
+/** The type of finalize, for dlsym. */
 typedef bool (*ZivoFinalizeFn)(const char* argument);
 
 #ifdef __cplusplus

@@ -5,8 +5,9 @@
 
 #include "ZivoExport.h"
 
+// The applet that receives a UI record's action message; written as the <ActionReceiverClientInfo/> block.
 struct ZIVO_EXPORT ActionReceiverClientInfo {
-    std::string id;
-    std::string version;
-    std::string instanceId;
+    std::string id;          // <id>: the receiving applet's id
+    std::string version;     // <version>: its version
+    std::string instanceId;  // <instanceId>: its instance id
 };

@@ -24,6 +24,7 @@
 
 class ExternalGatewayBase;
 
+// An applet's requests to the host's container, one message and one reply each.
 class ZIVO_EXPORT ContainerClient {
 public:
     // The gateway is not owned and must outlive the client; null means no transport (as does a
@@ -103,6 +104,6 @@ protected:
     // True when sends through the gateway can reach the host.
     bool hasTransport() const noexcept;
 
-    ContainerClientInfo mClientInfo;
-    ExternalGatewayBase* mGateway;
+    ContainerClientInfo mClientInfo;  // the identity and receiver every request is sent with
+    ExternalGatewayBase* mGateway;    // the transport, not owned; null when there is none
 };

@@ -5,6 +5,7 @@
 
 #include "ZivoExport.h"
 
+// The sender and receiver fields of a ContainerClient's messages.
 struct ZIVO_EXPORT ContainerClientInfo {
     std::string appletId;              // the message's sourceID
     std::string appletVersion;         // sourceVersion

@@ -15,6 +15,7 @@
 class ExternalGatewayBase;
 class MessageObject;
 
+// Relays and application queries to the host's command center, with the target type "Dravo".
 class ZIVO_EXPORT DravoClient {
 public:
     // The gateway is not owned and must outlive the client.

@@ -3,8 +3,9 @@
 
 #include <string>
 
+// The sender fields of a DravoClient's messages.
 struct DravoClientInfo {
-    std::string appletId;
-    std::string appletVersion;
-    std::string appletInstanceId;
+    std::string appletId;          // the message's sourceID
+    std::string appletVersion;     // sourceVersion
+    std::string appletInstanceId;  // sourceInstanceID
 };

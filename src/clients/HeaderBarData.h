@@ -7,16 +7,17 @@
 
 #include "ZivoExport.h"
 
+// The container's header bar; its fields are the elements of the <HeaderBar/> payload.
 class ZIVO_EXPORT HeaderBarData {
 public:
-    std::string progress;
-    bool showButton = false;
-    std::string buttonText;
-    int32_t headerBarState = 0;  // 0 to 3
+    std::string progress;        // <progress>: the progress text
+    bool showButton = false;     // <showButton>: whether the bar shows its button
+    std::string buttonText;      // <buttonText>: the button's label
+    int32_t headerBarState = 0;  // <headerBarState>: 0 to 3; any other text reads as 0
     // Read from every child of the payload's root, fixed elements included.
     std::map<std::string, std::string> data;
-    bool glowIcon = false;
-    int32_t color = 0;
+    bool glowIcon = false;  // <glowIcon>: whether the icon glows
+    int32_t color = 0;      // <color>: the bar's color, a number passed on as it is
 
     HeaderBarData() = default;
     // Text that does not parse leaves every default; a missing element reads as empty text.

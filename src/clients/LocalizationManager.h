@@ -15,6 +15,7 @@
 
 class AppletMessageManager;
 
+// An applet's display texts, asked of the host's localization service and cached per key.
 class ZIVO_EXPORT LocalizationManager {
 public:
     // The manager is not owned and may be null: then only cached keys are localized.

@@ -6,15 +6,17 @@
 
 #include "ZivoExport.h"
 
+// A sign-in jump URL's parameters; its fields are the elements of the <JumpUrlData/> payload.
 class ZIVO_EXPORT LumoJumpUrlData {
 public:
-    std::string clientId;
-    std::string redirectURI;
-    std::string scope;
-    std::string responseType;
-    std::string proxyUserName;
-    std::string proxyPassword;
-    std::string errorHandlingEnabled;  // passed on as text
+    std::string clientId;              // <clientId>: the sign-in client's id
+    std::string redirectURI;           // <redirectURI>: where the sign-in returns to
+    std::string scope;                 // <scope>: the scopes asked for
+    std::string responseType;          // <responseType>: the kind of response asked for
+    std::string proxyUserName;         // <proxyUserName>: the proxy's user name
+    std::string proxyPassword;         // <proxyPassword>: the proxy's password
+    std::string errorHandlingEnabled;  // <errorHandlingEnabled>: passed on as text
 
+    // The <JumpUrlData/> payload.
     std::string toXmlString() const;
 };

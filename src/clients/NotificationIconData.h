@@ -6,8 +6,10 @@
 
 #include "ZivoExport.h"
 
+// The notification area icon; its fields are the elements of the <NotificationIconData/> payload.
 class ZIVO_EXPORT NotificationIconData {
 public:
+    // The icon, written "sync", "syncerror", "badge", "syncpaused", "offline", "normal".
     enum NotificationIconType : int32_t {
         ICON_SYNC = 0,
         ICON_SYNC_ERROR = 1,
@@ -17,14 +19,15 @@ public:
         ICON_NORMAL = 5,
     };
 
-    NotificationIconType iconType = ICON_NORMAL;
-    bool showCount = false;
-    int32_t count = 0;
+    NotificationIconType iconType = ICON_NORMAL;  // <iconType>: the icon
+    bool showCount = false;                       // <showCount>: whether the icon shows the count
+    int32_t count = 0;                            // <count>: the count
 
     NotificationIconData() = default;
     // Text that does not parse leaves every default; a missing element reads as empty text.
     explicit NotificationIconData(const std::string& xml);
 
+    // The <NotificationIconData/> payload.
     std::string toXmlString() const;
 
     // The texts of the table; every other text is normal.

@@ -3,6 +3,7 @@
 
 #include <string>
 
+// The sender, receiver and namespace of a PrefsManagerWrapper's requests.
 struct PrefsManagerClientInfo {
     std::string appletId;          // the message's sourceID
     std::string appletVersion;     // sourceVersion

@@ -14,6 +14,7 @@
 
 class ExternalGatewayBase;
 
+// An applet's preferences, through the host's preferences service, and its local configuration tables.
 class ZIVO_EXPORT PrefsManagerWrapper {
 public:
     // The gateway is not owned and must outlive the wrapper.

@@ -6,9 +6,10 @@
 
 #include "ZivoExport.h"
 
+// A self-update's arguments, written as the <SelfUpdateData/> payload.
 class ZIVO_EXPORT SelfUpdateData {
 public:
-    std::map<std::string, std::string> arguments;
+    std::map<std::string, std::string> arguments;  // <arguments>: argument name to value
 
     // One "argument" with "key" and "value" per entry, in key order.
     std::string toXmlString() const;

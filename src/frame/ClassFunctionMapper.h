@@ -7,14 +7,17 @@
 
 namespace NorvUtils {
 
+// Message names mapped to member functions of Class taking an Argument and returning a Result.
 template <class Result, class Argument, class Class>
 class ClassFunctionMapper {
 public:
+    // The member function an entry runs.
     using Function = Result (Class::*)(Argument);
 
+    // One entry: the function and the object it runs on.
     struct ClassData {
-        Function function = nullptr;
-        Class* object = nullptr;  // null: run on whichever manager dispatches the message
+        Function function = nullptr;  // the member function; null: the entry runs nothing
+        Class* object = nullptr;      // null: run on whichever manager dispatches the message
     };
 
     // Inserting a name already present replaces its entry.
@@ -22,7 +25,9 @@ public:
         mFunctions[name] = ClassData{function, object};
     }
 
+    // True when the name has an entry.
     bool contains(const std::string& name) const { return mFunctions.count(name) != 0; }
+    // Removes every entry.
     void clear() { mFunctions.clear(); }
 
     // Runs an entry without an object pointer on the given object.

@@ -9,29 +9,34 @@
 #include "ZivoExport.h"
 #include "frame/HostInterface.h"
 
+// A message with its fields as strings and flags, readable from and convertible to both external forms.
 class ZIVO_EXPORT MessageObject {
 public:
-    std::string targetType = "Invalid";
-    std::string targetID;
-    std::string targetVersion;
-    std::string targetInstanceID;
-    std::string sourceID;
-    std::string sourceVersion;
-    std::string sourceInstanceID;
-    std::string requestID;
-    std::string message;
-    std::string xmlData;
-    bool isAsync = false;
-    bool enableLog = true;
-    bool mainThread = false;
-    bool isMsgExternal = false;
-    bool isInterProcessMsg = false;
-    bool isInterCoreMsg = false;
+    std::string targetType = "Invalid";  // the kind of receiver (frame/TargetTypes.h); "Invalid" until set
+    std::string targetID;                // the receiving applet's id
+    std::string targetVersion;           // the receiving applet's version
+    std::string targetInstanceID;        // the receiving instance, such as a view's id
+    std::string sourceID;                // the sender's id
+    std::string sourceVersion;           // the sender's version
+    std::string sourceInstanceID;        // the sender's instance id
+    std::string requestID;               // pairs an answer with its request
+    std::string message;                 // the message name
+    std::string xmlData;                 // the payload, an XML text
+    bool isAsync = false;                // an asynchronous message
+    bool enableLog = true;               // the sender's logging flag
+    bool mainThread = false;             // the sender asks for handling on the main thread
+    bool isMsgExternal = false;          // the "external message" flag of MessageStruct
+    bool isInterProcessMsg = false;      // the "inter-process" flag of MessageStruct
+    bool isInterCoreMsg = false;         // the "inter-core" flag of MessageStruct
 
     MessageObject();
+    // Reads a <command/> document; an empty or unreadable text leaves the defaults.
     explicit MessageObject(std::string_view commandXML);
+    // Copies the texts and flags of a record (see IsValidMessageStruct).
     explicit MessageObject(const MessageStruct* record);
+    // Copies every field; the copy has a record of its own.
     MessageObject(const MessageObject& other);
+    // Copies every field of `other`.
     MessageObject& operator=(const MessageObject& other);
     ~MessageObject();
 
@@ -40,6 +45,7 @@ public:
     // The <command/> document as text; "<undefined/>" if it cannot be built.
     std::string ConvertToXMLString(bool withXmlData) const;
 
+    // True when `record` is not null and none of its texts is null (from version 2, requestID included).
     static bool IsValidMessageStruct(const MessageStruct* record);
 
 private:

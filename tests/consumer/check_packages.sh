@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# The install test against the Debian packages of scripts/package.sh, unpacked with dpkg-deb -x into
-# temporary roots: never installed on this machine, so no later test can pick up a packaged library
-# or web extension. With libzivo-dev the consumer host is built with pkg-config and with find_package
-# and run; without it (libzivo0 and zivo-host only) the same consumers run against libzivo0 alone, and
-# the packaged zivo-host plays a scenario and shows the demo page through the packaged web extension.
-# Where libzivo-gtk3-0 was built, the same for it: its consumers through zivo-gtk3.pc and
+# The install test against the Debian packages of scripts/package.sh, installed with dpkg into private
+# roots (each with its own dpkg database and instdir, the dependencies forced off): never into this
+# machine, so no later test can pick up a packaged library or web extension. First each package on
+# its own, then all of them together, as apt would; dpkg must report no error (no file of one package
+# overwrites another's). With libzivo-dev the consumer host is built with pkg-config and with
+# find_package and run, and so are the packaged host examples and a page project against the packaged
+# page-api folder; without it (libzivo0 and zivo-host only) the same consumers run against libzivo0
+# alone, and the packaged zivo-host plays a scenario and shows the demo page through the packaged web
+# extension. Where libzivo-gtk3-0 was built, the same for it: its consumers through zivo-gtk3.pc and
 # zivo::zivo-gtk3, and zivo-host-gtk3 with libzivo-gtk3-0 and its web extension.
 # Usage: tests/consumer/check_packages.sh [PACKAGE_DIR, default build-package/packages]
 set -euo pipefail
@@ -12,18 +15,21 @@ source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 packages=$(cd "${1:-$source_dir/build-package/packages}" && pwd)
 # shellcheck source=tests/consumer/consumers.sh
 source "$source_dir/tests/consumer/consumers.sh"
+# shellcheck source=tests/consumer/private_dpkg.sh
+source "$source_dir/tests/consumer/private_dpkg.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-unpack() {
-  local root="$1" name deb
+# install ROOT PACKAGE...: the packages, by name, installed together by one dpkg run into ROOT.
+install() {
+  local root="$1" name deb debs=()
   shift
-  mkdir -p "$root"
   for name in "$@"; do
     deb=$(find "$packages" -maxdepth 1 -name "${name}_*.deb" | head -n 1)
     [ -n "$deb" ] || { echo "no ${name} package in $packages"; return 1; }
-    dpkg-deb -x "$deb" "$root"
+    debs+=("$deb")
   done
+  dpkg_install_private "$root" "${debs[@]}"
 }
 
 zivo_version=$(dpkg-deb -f "$(find "$packages" -maxdepth 1 -name 'libzivo0_*.deb' | head -n 1)" Version)
@@ -33,8 +39,15 @@ if [ -n "$(find "$packages" -maxdepth 1 -name 'libzivo-gtk3-0_*.deb')" ]; then
   libraries+=(zivo-gtk3)
   runtimes+=(libzivo-gtk3-0)
 fi
-unpack "$work/dev" "${runtimes[@]}" libzivo-dev zivo-host
-unpack "$work/runtime" "${runtimes[@]}" zivo-host
+all=("${runtimes[@]}" libzivo-dev zivo-host)
+for name in "${all[@]}"; do
+  install "$work/alone-$name" "$name"
+  rm -rf "${work:?}/alone-$name"
+done
+echo "each package on its own: ok"
+install "$work/dev" "${all[@]}"
+echo "all packages together (${all[*]}): ok"
+install "$work/runtime" "${runtimes[@]}" zivo-host
 for name in "${libraries[@]}"; do
   check_layout "$work/dev/usr" full "$name"
   check_layout "$work/runtime/usr" runtime "$name"
@@ -45,8 +58,12 @@ for name in "${libraries[@]}"; do
   build_consumers "$work/dev/usr" "$source_dir" "$work" 0 "$name"
   run_consumers "$work" "$(zivo_libdir "$work/dev/usr" "$name")" "$name"
 done
-bash "$source_dir/tests/check_page_declarations.sh" "$work/dev/usr/share/zivo/examples"
+for name in "${libraries[@]}"; do
+  run_cpp_host "$work/dev/usr" "$work/dev/usr/share/doc/libzivo-dev/examples/cpp-host" "$source_dir" "$work" 0 "$name"
+done
+bash "$source_dir/tests/consumer/check_page_project.sh" "$work/dev/usr/share/zivo/page-api"
 [ -f "$work/dev/usr/share/doc/libzivo-dev/html/index.html" ] || { echo "libzivo-dev has no API reference"; exit 1; }
+check_c_manual "$work/dev/usr"
 rm -rf "${work:?}/dev"  # nothing of it may serve the pass without it
 
 echo "without libzivo-dev:"

@@ -12,7 +12,7 @@ zivo_libdir() {
 
 # check_layout PREFIX full|runtime [NAME]: the runtime files always, and the development files exactly
 # when they belong (the runtime package has no headers, no .pc, no unversioned link, no page
-# declarations). The web process extension must be in <libdir>/<name>-0/web-extensions, where the
+# declarations, no guides). The web process extension must be in <libdir>/<name>-0/web-extensions, where the
 # library looks for it.
 check_layout() {
   local prefix="$1" kind="$2" name="${3:-zivo}" libdir status=0
@@ -30,7 +30,9 @@ check_layout() {
   fi
   local dev_files=("$libdir/lib$name.so" "$libdir/pkgconfig/$name.pc" "$libdir/cmake/zivo/zivoConfig.cmake"
                    "$prefix/include/zivo/frame/MessageObject.h" "$prefix/include/zivo/zivo.h"
-                   "$prefix/share/zivo/examples/zivo-page.d.ts")
+                   "$prefix/share/zivo/page-api/zivo-page.d.ts" "$prefix/share/zivo/page-api/package.json"
+                   "$prefix/share/doc/libzivo-dev/docs/hosts.md" "$prefix/share/doc/libzivo-dev/examples/minimal-host.c"
+                   "$prefix/share/doc/libzivo-dev/examples/cpp-host/CMakeLists.txt")
   for file in "${dev_files[@]}"; do
     if [ "$kind" = full ] && [ ! -e "$file" ]; then echo "missing: ${file#"$prefix"/}"; status=1; fi
     if [ "$kind" = runtime ] && [ -e "$file" ]; then echo "not a runtime file: ${file#"$prefix"/}"; status=1; fi
@@ -42,11 +44,9 @@ check_layout() {
 # and OUT/consumer_cmake_NAME, built against the tree under PREFIX only, through NAME.pc and zivo::NAME,
 # without a run path: at run time the loader's path finds the library.
 build_consumers() {
-  local prefix="$1" source_dir="$2" out="$3" sanitized="$4" name="${5:-zivo}" libdir sanitize=""
+  local prefix="$1" source_dir="$2" out="$3" sanitized="$4" name="${5:-zivo}" libdir sanitize
   libdir=$(zivo_libdir "$prefix" "$name")
-  # A sanitized library can only be loaded by a program that carries the same runtime.
-  [ "$sanitized" = 1 ] && sanitize="-fsanitize=address,undefined"
-  [ "$sanitized" = thread ] && sanitize="-fsanitize=thread"
+  sanitize=$(sanitize_flags "$sanitized")
   local pc version
   pc=$(PKG_CONFIG_PATH="$libdir/pkgconfig" pkg-config --cflags --libs "$name") || return 1
   version=$(PKG_CONFIG_PATH="$libdir/pkgconfig" pkg-config --modversion "$name")
@@ -85,24 +85,66 @@ check_c_header() {
   "$out/c_header_c" && "$out/c_header_cxx"
 }
 
+# sanitize_flags SANITIZED: the compiler flags of a program that loads a library built that way (0, 1
+# for ASan, thread): a sanitized library can only be loaded by a program that carries the same runtime.
+sanitize_flags() {
+  case "$1" in
+    1) echo "-fsanitize=address,undefined" ;;
+    thread) echo "-fsanitize=thread" ;;
+  esac
+}
+
+# run_gtk_program SOURCE_DIR COMMAND...: a GTK host program, under Xvfb when there is no display. As for
+# zivo-host: GL off, and no leak check at exit, where LeakSanitizer's own tracer crashes inside the
+# toolkit's teardown of a whole GTK program; the sanitizers' checks of memory accesses stay on. Under
+# ThreadSanitizer, the toolkits' races among their own threads are suppressed as in the tests.
+run_gtk_program() {
+  local source_dir="$1"
+  shift
+  local run=("$@")
+  if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then run=(xvfb-run -a "${run[@]}"); fi
+  GDK_DEBUG=gl-disable ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    TSAN_OPTIONS="${TSAN_OPTIONS:+$TSAN_OPTIONS:}suppressions=$source_dir/tests/tsan.supp" "${run[@]}"
+}
+
 # run_minimal_host PREFIX SOURCE_DIR OUT SANITIZED [NAME]: examples/minimal-host.c built against the
 # installed headers and the toolkit of the library (GTK 4 for zivo, GTK 3 for zivo-gtk3) and run on
-# the installed library, under Xvfb when there is no display.
+# the installed library.
 run_minimal_host() {
-  local prefix="$1" source_dir="$2" out="$3" sanitized="$4" name="${5:-zivo}" libdir sanitize="" pc gtk=gtk4
+  local prefix="$1" source_dir="$2" out="$3" sanitized="$4" name="${5:-zivo}" libdir sanitize pc gtk=gtk4
   [ "$name" = zivo-gtk3 ] && gtk=gtk+-3.0
   libdir=$(zivo_libdir "$prefix" "$name")
-  [ "$sanitized" = 1 ] && sanitize="-fsanitize=address,undefined"
-  [ "$sanitized" = thread ] && sanitize="-fsanitize=thread"
+  sanitize=$(sanitize_flags "$sanitized")
   pc=$(PKG_CONFIG_PATH="$libdir/pkgconfig" pkg-config --cflags "$name") || return 1
   # shellcheck disable=SC2086
   cc -std=c11 -Wall -Wextra -Werror $sanitize "$source_dir/examples/minimal-host.c" $pc \
      $(pkg-config --cflags --libs "$gtk") -ldl -o "$out/minimal-host-$name" || return 1
-  local run=("$out/minimal-host-$name" "$libdir/lib$name.so.0")
-  if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then run=(xvfb-run -a "${run[@]}"); fi
-  # As for zivo-host: GL off, and no leak check at exit, where LeakSanitizer's own tracer crashes inside
-  # the toolkit's teardown of a whole GTK program; the sanitizers' checks of memory accesses stay on.
-  # Under ThreadSanitizer, the toolkits' races among their own threads are suppressed as in the tests.
-  GDK_DEBUG=gl-disable ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-    TSAN_OPTIONS="${TSAN_OPTIONS:+$TSAN_OPTIONS:}suppressions=$source_dir/tests/tsan.supp" "${run[@]}"
+  run_gtk_program "$source_dir" "$out/minimal-host-$name" "$libdir/lib$name.so.0"
+}
+
+# run_cpp_host PREFIX EXAMPLE_DIR SOURCE_DIR OUT SANITIZED [NAME]: the C++ host example of EXAMPLE_DIR
+# (examples/cpp-host, or the copy a package installed) built with its CMakeLists.txt through
+# find_package(zivo) against the tree under PREFIX, for the toolkit of NAME, and run on the library
+# of that tree.
+run_cpp_host() {
+  local prefix="$1" example="$2" source_dir="$3" out="$4" sanitized="$5" name="${6:-zivo}" toolkit=4
+  [ "$name" = zivo-gtk3 ] && toolkit=3
+  local build="$out/cpp-host-build-$name"
+  cmake -S "$example" -B "$build" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" -DZIVO_HOST_TOOLKIT=$toolkit \
+        -DCMAKE_CXX_FLAGS="$(sanitize_flags "$sanitized")" > "$out/cpp-host-configure.log" 2>&1 \
+    || { cat "$out/cpp-host-configure.log"; return 1; }
+  cmake --build "$build" > "$out/cpp-host-build.log" 2>&1 || { cat "$out/cpp-host-build.log"; return 1; }
+  if ! readelf -d "$build/cpp-host" | grep NEEDED | grep -qF "[lib$name.so.0]"; then
+    echo "cpp-host is not linked to lib$name.so.0"; return 1
+  fi
+  LD_LIBRARY_PATH="$(zivo_libdir "$prefix" "$name")" run_gtk_program "$source_dir" "$build/cpp-host"
+}
+
+# check_c_manual PREFIX: zivo(3) is installed and formats without a warning.
+check_c_manual() {
+  local page="$1/share/man/man3/zivo.3.gz" warnings
+  [ -f "$page" ] || { echo "no zivo(3) under $1"; return 1; }
+  warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || { echo "zivo(3) does not format cleanly: $warnings"; return 1; }
+  echo "zivo(3): ok"
 }

@@ -16,6 +16,7 @@ namespace NorvUtils::UIUtils {
 
 class PageOutbox;
 
+// One HTML view of the applet: its web view, through a platform controller, and its page's outbox.
 class ZIVO_EXPORT HtmlView {
 public:
     HtmlView();
@@ -23,16 +24,28 @@ public:
     HtmlView(const HtmlView&) = delete;
     HtmlView& operator=(const HtmlView&) = delete;
 
+    // Makes the web view of `data`, deleting any earlier one; false, with an error notification to the
+    // owner, when it cannot be made.
     bool createHtmlView(const HtmlViewInitData& data);
+    // Deletes the web view, if any, and drops the messages that wait for it. Always true.
     bool deleteHtmlView();
+    // Loads `url`, on the main thread, waiting for it; false when there is no web view.
     bool setUrl(const std::string& url);
+    // Hands a message to the page's messageFromNative, or to the outbox while the page takes none;
+    // false when the outbox is full.
     bool sendMessageToView(const std::string& name, const std::string& data);
-    // The same, taking the data over instead of copying it.
+    // The same as the copying overload, taking the data over instead of copying it.
     bool sendMessageToView(const std::string& name, std::string&& data);
+    // Runs `script` in the main frame (frameIndex 0) or the first child frame, on the main thread,
+    // and returns its result as text; "" when there is no web view.
     std::string executeScript(const std::string& script, int32_t frameIndex);
+    // Shows the web view, on the main thread; false when there is none.
     bool showView();
+    // Hides the web view, on the main thread; false when there is none.
     bool hideView();
+    // Places the web view at x, y with the given size inside its parent (see frameForResize).
     void ResizeView(int32_t width, int32_t height, int32_t x, int32_t y);
+    // Makes the pair the process-wide proxy credentials and registers the web view for them.
     void setAuthProxy(const std::string& userName, const std::string& password);
     // Drops the messages that wait for the page, with one log line giving the reason.
     void discardWaitingMessages(const char* why);

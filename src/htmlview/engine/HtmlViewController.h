@@ -11,6 +11,7 @@
 
 namespace NorvUtils::UIUtils {
 
+// The platform side of one view: makes its web view and does what HtmlView asks of it.
 class ZIVO_EXPORT HtmlViewController {
 public:
     // What a controller tells its view of the page, on the main thread.
@@ -19,6 +20,7 @@ public:
         Gone,        // the page that took messages is gone (a navigation committed, its process ended)
         LoadFailed,  // the main frame's load failed
     };
+    // Receives the controller's page events.
     using PageEventSink = std::function<void(PageEvent)>;
 
     virtual ~HtmlViewController();
@@ -48,6 +50,7 @@ public:
     virtual void setVisible(bool visible) = 0;
 };
 
+// Makes the controller of a new view; a null one means the view is not created.
 using HtmlViewControllerFactory = std::function<std::shared_ptr<HtmlViewController>()>;
 
 // The factory behind every new HtmlView: the platform's (WebKitGTK) until another is set. An empty

@@ -8,6 +8,7 @@
 
 namespace NorvUtils::UIUtils {
 
+// Where work for the main thread goes: run and wait, or queue.
 class ZIVO_EXPORT MainThreadExecutor {
 public:
     virtual ~MainThreadExecutor();

@@ -13,6 +13,7 @@
 
 namespace NorvUtils::FileUtils {
 
+// How the disk image functions run the tool and where they look for attached volumes.
 struct DiskImageSettings {
     // Where it is missing, every operation that needs it reports failure.
     std::string toolPath = "/usr/bin/hdiutil";
@@ -22,7 +23,9 @@ struct DiskImageSettings {
     std::vector<std::string> volumeRoots = {"/media/", "/run/media/", "/mnt/"};
 };
 
+// A copy of the settings in use: the defaults above until SetDiskImageSettings.
 ZIVO_EXPORT DiskImageSettings GetDiskImageSettings();
+// Replaces the settings for every later operation, in all threads.
 ZIVO_EXPORT void SetDiskImageSettings(const DiskImageSettings& settings);
 
 // Attaches the image read-only at mountPoint: mountPath = mountPoint and mountedHere = true. When the

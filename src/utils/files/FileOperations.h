@@ -19,13 +19,16 @@ namespace NorvUtils::FileUtils {
 
 // ---- Links and special paths -------------------------------------------------------------------------
 
+// What CheckFileType found.
 enum CheckFileTypeResult : int {
-    FILE_TYPE_NORMAL = 0,
+    FILE_TYPE_NORMAL = 0,            // none of the three below
     FILE_TYPE_SYMLINK = 1,           // the path itself is a symbolic link
     FILE_TYPE_SYMLINKED_PARENT = 2,  // a folder above it is one (the walk stops at "/var", "/var/run", "/var/lock")
     FILE_TYPE_HARDLINK = 3,          // the file has two or more hard links
 };
 
+// A CheckFileTypeResult: whether the path is a link, then (with checkHardLinks, not for a folder) a file
+// with hard links, then (with checkAncestors) below a linked folder. Normal for "".
 ZIVO_EXPORT int CheckFileType(const std::string& path, bool checkAncestors = true, bool checkHardLinks = false);
 
 // Appends the folders that deletion protects: the Linux system folders, the machine's and the console
@@ -106,6 +109,8 @@ ZIVO_EXPORT bool CopyFileToDirectory(const std::string& source, const std::strin
 ZIVO_EXPORT bool utilCopySrcFolderToDstFolder(const std::string& source, const std::string& destination,
                                               bool reserved1 = false, bool reserved2 = false);
 
+// Renames the source to the destination within one file system, replacing what rename(2) replaces;
+// logs a failure at level 50. reservedNames is not read.
 ZIVO_EXPORT bool RenamePathToPath(const std::string& source, const std::string& destination, bool reserved = false,
                                   NorvUtils::Logger* logger = nullptr);
 ZIVO_EXPORT bool RenamePathToPath(const std::string& source, const std::string& destination,

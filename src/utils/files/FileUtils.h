@@ -129,7 +129,6 @@ ZIVO_EXPORT bool LoadContentOfFileAtPath(const std::string& path, std::size_t ma
 // "__TEXT,__info_plist" section, read without loading the library. Only the parts the version text
 // supplies are set, so pass a zeroed record. False for a library without one, and for any file that is
 // not a 64-bit Mach-O library (an ELF library, a truncated or crafted file).
-
 ZIVO_EXPORT bool GetDynamicLibraryVersion(const std::string& path, StringUtils::PackageVersion& version,
                                           NorvUtils::Logger* logger = nullptr);
 // The same for a universal (multi-architecture) file, looking into its first slice only.

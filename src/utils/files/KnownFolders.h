@@ -16,6 +16,7 @@
 
 namespace NorvUtils::FileUtils {
 
+// The kinds of well-known folder that GetDirectoryPath resolves; the missing numbers are not supported.
 enum PathType : std::int32_t {
     PATH_TYPE_PROGRAM_FILES = 0,
     PATH_TYPE_COMMON = 2,

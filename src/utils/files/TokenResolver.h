@@ -10,6 +10,7 @@
 
 namespace NorvUtils {
 
+// Expands the bracketed tokens of path texts, caching every value it computes.
 class ZIVO_EXPORT TokenResolver {
 public:
     // reserved is kept but has no effect.

@@ -14,23 +14,27 @@ using HostLogFn = void (*)(int level, const char* module, const char* component,
 class ZIVO_EXPORT Logger {
 public:
     virtual ~Logger();
+    // Receives one line: the level, "", the component and a printf format with its arguments.
     virtual void log(int level, const char* module, const char* component, const char* format, ...)
         __attribute__((format(printf, 5, 6))) = 0;
 };
 
+// The levels of a log line.
 enum LogLevel : int { kLogTrace = 10, kLogDebug = 20, kLogInfo = 30, kLogWarning = 40, kLogError = 50 };
 
 // Stores both pointers process-wide for the utility library's diagnostics. Always true.
 ZIVO_EXPORT bool SetLogger(void* logFunction, void* loggerObject);
 
+// Where one line goes: the logger object when set, else the host function.
 struct LogSink {
-    Logger* logger = nullptr;
-    HostLogFn function = nullptr;
+    Logger* logger = nullptr;      // the caller's or the process-wide logger object
+    HostLogFn function = nullptr;  // the process-wide host log function
 };
 
+// The sink of one line: `handle` when set, else the host log function, else the process-wide logger.
 ZIVO_EXPORT LogSink ChooseLogSink(Logger* handle) noexcept;
 
-inline constexpr const char* kUtilsModuleName = "NorvUtils";
+inline constexpr const char* kUtilsModuleName = "NorvUtils";  // the module name of the utility library's lines
 
 }  // namespace NorvUtils
 
@@ -47,6 +51,7 @@ inline constexpr const char* kUtilsModuleName = "NorvUtils";
     } while (0)
 
 namespace NorvUtils::detail {
+// Checks a format against its arguments at compile time; never called.
 inline void checkFormat(const char*, ...) __attribute__((format(printf, 1, 2)));
 inline void checkFormat(const char*, ...) {}
 }  // namespace NorvUtils::detail

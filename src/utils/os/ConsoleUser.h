@@ -9,10 +9,11 @@
 
 namespace NorvUtils {
 
+// A user logged in at the console.
 struct ConsoleUser {
-    std::string name;
-    uid_t uid = 0;
-    gid_t gid = 0;
+    std::string name;  // the login name
+    uid_t uid = 0;     // the user id
+    gid_t gid = 0;     // the primary group id
 };
 
 // Fills user and returns true when a user is logged in at the console; false (user untouched) otherwise.

@@ -9,6 +9,7 @@
 
 namespace NorvUtils {
 
+// Hands URIs, folders and items to the desktop; the library's one way to open them.
 class ZIVO_EXPORT DesktopOpener {
 public:
     virtual ~DesktopOpener();
@@ -30,6 +31,7 @@ ZIVO_EXPORT DesktopOpener* SetDesktopOpener(DesktopOpener* opener) noexcept;
 // Installs an opener for the lifetime of the guard, then puts the previous one back.
 class ScopedDesktopOpener {
 public:
+    // Installs the opener, which must outlive the guard.
     explicit ScopedDesktopOpener(DesktopOpener& opener) noexcept : mPrevious(SetDesktopOpener(&opener)) {}
     ~ScopedDesktopOpener() { SetDesktopOpener(mPrevious); }
     ScopedDesktopOpener(const ScopedDesktopOpener&) = delete;

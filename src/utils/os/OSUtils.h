@@ -12,16 +12,20 @@
 
 namespace NorvUtils::OSUtils {
 
+// A version of up to three numbers, missing ones 0.
 struct OSVersion {
-    int64_t majorVersion = 0;
-    int64_t minorVersion = 0;
-    int64_t patchVersion = 0;
+    int64_t majorVersion = 0;  // the first number
+    int64_t minorVersion = 0;  // the second number
+    int64_t patchVersion = 0;  // the third number
 };
 
+// The word size of the system, in bits.
 enum OSBitness : int32_t { OS_BITNESS_32 = 32, OS_BITNESS_64 = 64 };
 
+// A processor architecture, of the machine or of an executable.
 enum OSArchitecture : int32_t { OS_ARCH_X86 = 0, OS_ARCH_X86_64 = 1, OS_ARCH_ARM64 = 2 };
 
+// The state of the host application's login item, as GetLoginItemStatus reports it.
 enum LoginItemStatus : int32_t {
     LOGIN_ITEM_STATUS_UNKNOWN = 1,
     LOGIN_ITEM_STATUS_NOT_REGISTERED = 3,

@@ -10,6 +10,7 @@
 
 namespace NorvUtils {
 
+// Makes the console user the effective user for the object's lifetime.
 class ZIVO_EXPORT SwitchToLoginUser {
 public:
     SwitchToLoginUser() noexcept;
@@ -17,7 +18,7 @@ public:
     SwitchToLoginUser(const SwitchToLoginUser&) = delete;
     SwitchToLoginUser& operator=(const SwitchToLoginUser&) = delete;
 
-    static constexpr std::uint32_t kNothingSaved = 0xFFFFFFFFu;
+    static constexpr std::uint32_t kNothingSaved = 0xFFFFFFFFu;  // no saved id: nothing to restore
 
 private:
     std::uint32_t mSavedUserId = kNothingSaved;

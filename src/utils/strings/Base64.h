@@ -7,7 +7,9 @@
 
 namespace StringUtils {
 
+// The 64 characters of the encoding, in the order of their values.
 inline constexpr char base64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+// Fills the last group of four characters when the bytes do not fill it.
 inline constexpr char base64Padding = '=';
 // Marks the bytes of base64Code that are not alphabet characters.
 inline constexpr std::uint8_t base64NotInAlphabet = 0xFF;

@@ -39,10 +39,14 @@ ZIVO_EXPORT bool IsMultiByte(const std::wstring& text) noexcept;
 
 // ---- Numbers to text ------------------------------------------------------------------------
 
+// out = the decimal text, "-" for a negative value; false, out unchanged, if memory runs out. The
+// logger is not used.
 ZIVO_EXPORT bool IntToNativeString(int32_t value, std::string& out, NorvUtils::Logger* logger = nullptr);
+// The decimal text, "-" for a negative value; "" if memory runs out.
 ZIVO_EXPORT std::string IntToNativeString(int32_t value);
 ZIVO_EXPORT std::string IntToUTF8(int32_t value);
 ZIVO_EXPORT std::string LongToUTF8(int64_t value);
+// out = the decimal text, "-" for a negative value; false, out unchanged, if memory runs out.
 ZIVO_EXPORT bool LongToNativeString(int64_t value, std::string& out);
 // Fixed notation with six decimals and always a "." as decimal point, whatever the process locale.
 ZIVO_EXPORT bool DoubleToNativeString(double value, std::string& out);
@@ -94,12 +98,14 @@ ZIVO_EXPORT int32_t SplitStrings(std::vector<std::string>& out, const std::strin
 ZIVO_EXPORT int32_t SplitStrings(std::vector<std::string>& out, const std::string& text,
                                  const std::vector<std::string>& delimiters);
 
+// The entries joined, with the separator between each two; "" if memory runs out.
 ZIVO_EXPORT std::string CombineStrings(const std::vector<std::string>& list, const std::string& separator);
 
 // Replaces every occurrence left to right; inserted text is never searched again. An empty search
 // text changes nothing. StringFindAndReplace returns the changed copy ("" if memory runs out).
 ZIVO_EXPORT void Replace(std::string& text, const std::string& search, const std::string& replacement);
 
+// A copy of the text with every occurrence of search replaced, as Replace does.
 template <typename CharT>
 std::basic_string<CharT> StringFindAndReplace(const std::basic_string<CharT>& text,
                                               const std::type_identity_t<std::basic_string<CharT>>& search,
@@ -179,7 +185,7 @@ ZIVO_EXPORT std::string ReplaceRegularExpression(const std::string& pattern, con
 
 // Five version parts, most significant first; text form "4.2.0.117.0".
 struct PackageVersion {
-    int64_t parts[5] = {0, 0, 0, 0, 0};
+    int64_t parts[5] = {0, 0, 0, 0, 0};  // the parts, most significant first
 };
 
 // Reads up to five "."-separated parts (32-bit decimal, saturating; no number gives 0); parts the text

@@ -33,14 +33,16 @@ namespace detail {
 struct XMLParser1Owned;
 }
 
+// One XML document from outside, kept with its comments and processing instructions; XPath queries.
 class ZIVO_EXPORT XMLParser1 {
 public:
     XMLParser1();
-    explicit XMLParser1(Logger* logger);
+    explicit XMLParser1(Logger* logger);  // failures are logged through the logger (null: the process-wide sinks)
     ~XMLParser1();
     XMLParser1(const XMLParser1&) = delete;
     XMLParser1& operator=(const XMLParser1&) = delete;
 
+    // The logger of later failures and file writes; null means the process-wide sinks.
     void setLogger(Logger* logger) { mLogger = logger; }
     // True once a document is loaded.
     bool isInitialized() const { return mDocument != nullptr; }

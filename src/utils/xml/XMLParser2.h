@@ -20,6 +20,7 @@ using XMLNodePtr = void*;
 using XMLNodeList = std::vector<XMLNodePtr>;
 using XMLStringMap = std::map<std::string, std::string>;
 
+// One XML document in memory: loads, XPath queries, element building and text forms.
 class ZIVO_EXPORT XMLParser2 {
 public:
     XMLParser2();
