@@ -28,6 +28,7 @@ unsigned topLevelWindowCount() {
 
 std::vector<GtkWidget*> children(GtkWidget* container) {
     std::vector<GtkWidget*> found;
+    if (!GTK_IS_CONTAINER(container)) return found;
     GList* list = gtk_container_get_children(GTK_CONTAINER(container));
     for (GList* item = list; item; item = item->next) found.push_back(GTK_WIDGET(item->data));
     g_list_free(list);
