@@ -134,7 +134,9 @@ protected:
                 if (now - lastPicture < kPictureInterval) return (why += " (no picture yet)"), false;
                 lastPicture = now;
                 const Picture picture = pictureOf(reference);
-                for (auto [x, y] : {std::pair{left + 2, top + 2}, {right - 2, bottom - 2}, {(left + right) / 2, (top + bottom) / 2}}) {
+                for (auto [x, y] : {std::pair{left + 2, top + 2},
+                                    {right - 2, bottom - 2},
+                                    {(left + right) / 2, (top + bottom) / 2}}) {
                     if (picture.at(x, y) != argb) {
                         char value[16];
                         snprintf(value, sizeof value, "%08x", picture.at(x, y));
@@ -213,11 +215,12 @@ TEST_P(FollowingParents, AViewFillsAParentThatGrowsAndShrinks) {
     EXPECT_TRUE(fills("v", 0, container, wholeOf(container))) << "shrunk";
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, FollowingParents,
-                         ::testing::Values(ParentCase{GtkTestWindow::Container::Fixed, "GtkFixed"},
-                                           ParentCase{GtkTestWindow::Container::Box, "GtkBox"},
-                                           ParentCase{GtkTestWindow::Container::Window, "GtkWindow"}),
-                         [](const auto& info) { return std::string(info.param.name).substr(info.param.name[0] == 'G' ? 3 : 0); });
+const ParentCase kFixed{GtkTestWindow::Container::Fixed, "Fixed"};
+const ParentCase kBox{GtkTestWindow::Container::Box, "Box"};
+const ParentCase kWindow{GtkTestWindow::Container::Window, "Window"};
+std::string caseName(const ::testing::TestParamInfo<ParentCase>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, FollowingParents, ::testing::Values(kFixed, kBox, kWindow), caseName);
 
 // A host that places views puts a GtkFixed per view into its own GtkFixed and moves and sizes those:
 // each view fills its parent wherever it is, also one made and given a view in the same turn.
@@ -260,12 +263,13 @@ TEST_F(ViewPlacement, ViewsFillTheFixedParentsTheHostMovesAndSizes) {
     EXPECT_TRUE(toolkit::children(parents[0]).empty());
 }
 
-// The same for a parent the window is given in the turn the view is made, once it is shown.
-TEST_P(FollowingParents, AViewInAParentMadeInTheSameTurnIsDrawn) {
-    if (GetParam().kind == GtkTestWindow::Container::Window) GTEST_SKIP() << "a window is shown with its views";
+class SameTurnParents : public FollowingParents {};
+
+// A parent the shown window is given in the turn the view is made, before it has a size.
+TEST_P(SameTurnParents, AViewInAParentMadeInTheSameTurnIsDrawn) {
     GtkTestWindow shown(GtkTestWindow::Container::Box, 640, 480);
-    GtkWidget* parent = GetParam().kind == GtkTestWindow::Container::Fixed ? gtk_fixed_new()
-                                                                          : gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    GtkWidget* parent =
+        GetParam().kind == GtkTestWindow::Container::Fixed ? gtk_fixed_new() : gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
     gtk_widget_set_vexpand(parent, TRUE);
     host::toolkit::appendToBox(shown.container(), parent);
     ASSERT_EQ(createViewInWidget(parent, "v", 1), "Success");
@@ -275,6 +279,8 @@ TEST_P(FollowingParents, AViewInAParentMadeInTheSameTurnIsDrawn) {
     ASSERT_TRUE(GtkTestWindow::runUntil([&] { return toolkit::width(parent) >= 700; }, 10s));
     EXPECT_TRUE(fills("v", 1, parent, wholeOf(parent))) << "resized";
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SameTurnParents, ::testing::Values(kFixed, kBox), caseName);
 
 }  // namespace
 }  // namespace zivo::test

@@ -41,8 +41,7 @@ void FixedFill::put(GtkWidget* fixed, GtkWidget* view) {
     mHolder = GObjectPtr<GtkWidget>::adopt(GTK_WIDGET(g_object_ref_sink(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0))));
     gtk_widget_set_layout_manager(mHolder.get(), gtk_custom_layout_new(nullptr, measureNothing, allocateHeld));
     gtk_widget_set_parent(view, mHolder.get());
-    mSignals.add(mHolder.get(),
-                 g_signal_connect(mHolder.get(), "realize", G_CALLBACK(&FixedFill::onRealized), this));
+    mSignals.add(mHolder.get(), g_signal_connect(mHolder.get(), "realize", G_CALLBACK(&FixedFill::onRealized), this));
     mSignals.add(mHolder.get(),
                  g_signal_connect(mHolder.get(), "unrealize", G_CALLBACK(&FixedFill::onUnrealized), this));
     gtk_fixed_put(GTK_FIXED(fixed), mHolder.get(), 0, 0);
