@@ -20,6 +20,9 @@ packages=(
   lld-14 llvm-14
   # the man page; the Debian packages and the API reference (scripts/package.sh)
   help2man file lintian doxygen
+  # the live tests under Wayland (weston's headless backend); the accessibility check of the GTK 3
+  # build walks the window's tree over the accessibility bus
+  weston dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0 libatk-adaptor
 )
 
 missing=()
