@@ -35,6 +35,8 @@ std::vector<GtkWidget*> children(GtkWidget* container) {
     return found;
 }
 
+GtkWidget* windowChild(GtkWidget* window) { return gtk_bin_get_child(GTK_BIN(window)); }
+
 int width(GtkWidget* widget) { return gtk_widget_get_allocated_width(widget); }
 
 int height(GtkWidget* widget) { return gtk_widget_get_allocated_height(widget); }

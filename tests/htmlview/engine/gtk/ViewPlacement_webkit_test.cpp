@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -187,10 +188,22 @@ std::function<toolkit::Bounds()> wholeOf(GtkWidget* widget) {
     return [widget] { return toolkit::Bounds{0, 0, double(toolkit::width(widget)), double(toolkit::height(widget))}; };
 }
 
+// The area a window gives its child, at the size it has when asked: on Wayland the toolkit draws the
+// title bar (and, in GTK 3, the shadow) inside the window, so that is less than the whole window.
+std::function<toolkit::Bounds()> contentOf(GtkWidget* window) {
+    return [window] {
+        GtkWidget* child = toolkit::windowChild(window);
+        return child ? toolkit::boundsIn(child, window) : toolkit::Bounds{};
+    };
+}
+
 struct ParentCase {
     GtkTestWindow::Container kind;
     const char* name;
 };
+
+// Names the case in ctest's list, instead of its bytes.
+void PrintTo(const ParentCase& parentCase, std::ostream* out) { *out << parentCase.name; }
 
 class FollowingParents : public ViewPlacement, public ::testing::WithParamInterface<ParentCase> {};
 
@@ -199,20 +212,21 @@ class FollowingParents : public ViewPlacement, public ::testing::WithParamInterf
 TEST_P(FollowingParents, AViewFillsAParentThatGrowsAndShrinks) {
     GtkTestWindow parent(GetParam().kind, 640, 480);
     GtkWidget* container = parent.container();
+    const auto area = GetParam().kind == GtkTestWindow::Container::Window ? contentOf(container) : wholeOf(container);
     ASSERT_EQ(createViewInWidget(container, "v", 0), "Success");
     name("v", container);
-    EXPECT_TRUE(fills("v", 0, container, wholeOf(container))) << "at first";
-    const int firstWidth = toolkit::width(container);
+    EXPECT_TRUE(fills("v", 0, container, area)) << "at first";
+    const int firstWidth = int(area().width);
 
     host::toolkit::resizeWindow(GTK_WINDOW(parent.window()), 1000, 700);
-    ASSERT_TRUE(GtkTestWindow::runUntil([&] { return toolkit::width(container) > firstWidth; }, 10s));
-    EXPECT_TRUE(fills("v", 0, container, wholeOf(container))) << "grown";
-    const int grownWidth = toolkit::width(container);
+    ASSERT_TRUE(GtkTestWindow::runUntil([&] { return area().width > firstWidth; }, 10s));
+    EXPECT_TRUE(fills("v", 0, container, area)) << "grown";
+    const int grownWidth = int(area().width);
 
     host::toolkit::resizeWindow(GTK_WINDOW(parent.window()), 600, 400);
-    EXPECT_TRUE(GtkTestWindow::runUntil([&] { return toolkit::width(container) < grownWidth; }, 10s))
+    EXPECT_TRUE(GtkTestWindow::runUntil([&] { return area().width < grownWidth; }, 10s))
         << "the parent stays " << sizeText(toolkit::width(container), toolkit::height(container));
-    EXPECT_TRUE(fills("v", 0, container, wholeOf(container))) << "shrunk";
+    EXPECT_TRUE(fills("v", 0, container, area)) << "shrunk";
 }
 
 const ParentCase kFixed{GtkTestWindow::Container::Fixed, "Fixed"};
