@@ -22,6 +22,9 @@ packages=(
   lld-14 llvm-14
   # the man page; the Debian packages, their symbols files and the API reference (scripts/package.sh)
   help2man file lintian doxygen dpkg-dev
+  # the live tests under Wayland (weston's headless backend); the accessibility check of the GTK 3
+  # build walks the window's tree over the accessibility bus
+  weston python3-pyatspi gir1.2-atspi-2.0 libatk-adaptor
 )
 # npm installs the page-api folder into the page project of the package test. Debian's npm, unless
 # another Node.js installation already brings its own (Debian's would conflict with it).

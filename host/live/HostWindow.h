@@ -1,6 +1,7 @@
 // The host's window: one slot per view, side by side, each the parent widget handed to the library.
 // The slots fill the window, so the views follow its size, until a view is placed at a fixed
-// position and size.
+// position and size: its slot then lies over the others, at that place from the window's top-left
+// corner. The window's content is the size asked for, whatever the toolkit draws around it.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -42,9 +43,17 @@ public:
 
 private:
     static void onCloseRequest(void* self);
+    static gboolean onTick(GtkWidget* window, GdkFrameClock* clock, gpointer self);
+    // Grows or shrinks the window until its content is the size asked for.
+    void fitContent();
 
     GtkWindow* mWindow = nullptr;
+    GtkWidget* mOverlay = nullptr;
     GtkWidget* mRow = nullptr;
+    int mContentWidth = 0;
+    int mContentHeight = 0;
+    int mFitTries = 0;
+    guint mFitTick = 0;
     std::map<std::string, GtkWidget*> mSlots;
     std::function<void()> mOnClose;
     unsigned long mCloseHandler = 0;

@@ -26,6 +26,11 @@ void resizeWindow(GtkWindow* window, int width, int height);
 void setWindowChild(GtkWindow* window, GtkWidget* child);
 void appendToBox(GtkWidget* box, GtkWidget* child);
 void removeFromBox(GtkWidget* box, GtkWidget* child);
+// An overlay showing `main`, with children laid over it by their alignment and margins; they do not
+// count in its size.
+GtkWidget* newOverlay(GtkWidget* main);
+void addOverlay(GtkWidget* overlay, GtkWidget* child);
+void removeOverlay(GtkWidget* overlay, GtkWidget* child);
 
 // The container a view is placed in (its parentViewPtr): its one child gets its whole area, so the
 // view fills it and follows its size.
@@ -38,8 +43,9 @@ int widgetWidth(GtkWidget* widget);
 int widgetHeight(GtkWidget* widget);
 
 // Draws a mapped widget as it shows now, at its allocated size `width` x `height`, into `pixels`
-// (Cairo's ARGB32 layout, width * 4 bytes a row); `width` and `height` become the size drawn. False
-// with `error` set when nothing could be drawn.
+// (Cairo's ARGB32 layout, width * 4 bytes a row), in device pixels (the size times the widget's scale
+// factor); `width` and `height` become the size drawn. False with `error` set when nothing could be
+// drawn.
 bool drawWidget(GtkWidget* widget, int& width, int& height, std::vector<unsigned char>& pixels, std::string& error);
 
 }  // namespace zivo::host::toolkit

@@ -73,6 +73,7 @@ bool ViewScreenshot::attempt(bool last) {
     }
     outcome.width = picture.width;
     outcome.height = picture.height;
+    outcome.scale = picture.scale;
     outcome.blank = picture.uniform;
     outcome.written = savePng(picture, mPath, outcome.error);
     mOutcomeForDone = std::move(outcome);
@@ -82,7 +83,9 @@ bool ViewScreenshot::attempt(bool last) {
 std::string describeScreenshot(const ScreenshotOutcome& outcome) {
     if (!outcome.written) return "no screenshot: " + outcome.error;
     std::string line =
-        std::to_string(outcome.width) + "x" + std::to_string(outcome.height) + ", written to " + outcome.path;
+        std::to_string(outcome.width) + "x" + std::to_string(outcome.height) +
+        (outcome.scale != 1 ? " device pixels at scale " + std::to_string(outcome.scale) : std::string()) +
+        ", written to " + outcome.path;
     if (outcome.blank) line += " (the view shows a single colour: nothing drawn, or a blank page)";
     return line;
 }

@@ -25,6 +25,7 @@ struct ScreenshotOutcome {
     std::string path;  // absolute
     int width = 0;
     int height = 0;
+    int scale = 1;
     bool blank = false;  // written, but of one colour
     std::string error;
 };

@@ -42,6 +42,7 @@ WidgetPicture pictureOf(GtkWidget* widget) {
         picture.error = "the view is not on screen (hidden, or not laid out yet)";
         return picture;
     }
+    picture.scale = gtk_widget_get_scale_factor(widget);
     if (!toolkit::drawWidget(widget, picture.width, picture.height, picture.pixels, picture.error)) {
         picture.pixels.clear();
         return picture;

@@ -11,6 +11,7 @@ namespace zivo::host {
 struct WidgetPicture {
     int width = 0;
     int height = 0;
+    int scale = 1;                      // device pixels per logical pixel: width and height are device pixels
     bool uniform = false;               // every pixel has the same colour: nothing drawn yet, or a blank page
     std::vector<unsigned char> pixels;  // Cairo's ARGB32, width * 4 bytes a row; empty when nothing was drawn
     std::string error;
@@ -19,7 +20,7 @@ struct WidgetPicture {
     bool samePixels(const WidgetPicture& other) const { return drawn() && other.drawn() && pixels == other.pixels; }
 };
 
-// The widget as it is on screen now, at its allocated size.
+// The widget as it is on screen now, at its allocated size in device pixels.
 WidgetPicture pictureOf(GtkWidget* widget);
 
 // False with `error` set when the file cannot be written. The file is replaced only by a complete one.

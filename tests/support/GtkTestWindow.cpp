@@ -58,10 +58,19 @@ std::string GtkTestWindow::containerPointerText() const {
     return text;
 }
 
-std::vector<WebKitWebView*> GtkTestWindow::webViews() const {
+std::vector<WebKitWebView*> GtkTestWindow::webViews() const { return webViewsIn(mContainer); }
+
+std::vector<WebKitWebView*> GtkTestWindow::webViewsIn(GtkWidget* container) {
     std::vector<WebKitWebView*> views;
-    for (GtkWidget* child : toolkit::children(mContainer)) {
-        if (WEBKIT_IS_WEB_VIEW(child)) views.push_back(WEBKIT_WEB_VIEW(child));
+    for (GtkWidget* child : toolkit::children(container)) {
+        if (WEBKIT_IS_WEB_VIEW(child)) {
+            views.push_back(WEBKIT_WEB_VIEW(child));
+            continue;
+        }
+        // The library may hold a view in a widget of its own.
+        for (GtkWidget* grandchild : toolkit::children(child)) {
+            if (WEBKIT_IS_WEB_VIEW(grandchild)) views.push_back(WEBKIT_WEB_VIEW(grandchild));
+        }
     }
     return views;
 }

@@ -32,6 +32,7 @@ public:
     std::string containerPointerText() const;
     // The web views placed in the container, in order.
     std::vector<WebKitWebView*> webViews() const;
+    static std::vector<WebKitWebView*> webViewsIn(GtkWidget* container);
     WebKitWebView* firstWebView() const;
 
     // Runs the default main context (owned by this thread for the whole run, as a host's main loop

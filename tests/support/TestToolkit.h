@@ -27,6 +27,8 @@ void destroyWindow(GtkWidget* window);
 unsigned topLevelWindowCount();
 
 std::vector<GtkWidget*> children(GtkWidget* container);
+// The one child of a window, without the title bar the toolkit may draw itself.
+GtkWidget* windowChild(GtkWidget* window);
 int width(GtkWidget* widget);
 int height(GtkWidget* widget);
 

@@ -61,6 +61,20 @@ void appendToBox(GtkWidget* box, GtkWidget* child) {
 
 void removeFromBox(GtkWidget* box, GtkWidget* child) { gtk_container_remove(GTK_CONTAINER(box), child); }
 
+GtkWidget* newOverlay(GtkWidget* main) {
+    GtkWidget* overlay = gtk_overlay_new();
+    gtk_container_add(GTK_CONTAINER(overlay), main);
+    gtk_widget_show(main);
+    return overlay;
+}
+
+void addOverlay(GtkWidget* overlay, GtkWidget* child) {
+    gtk_overlay_add_overlay(GTK_OVERLAY(overlay), child);
+    gtk_widget_show(child);
+}
+
+void removeOverlay(GtkWidget* overlay, GtkWidget* child) { gtk_container_remove(GTK_CONTAINER(overlay), child); }
+
 // A bin that allocates its one child its whole area, without a window of its own. The library
 // shows or hides the view itself, so only the slot is shown here.
 GtkWidget* newViewSlot() {
@@ -76,12 +90,17 @@ int widgetWidth(GtkWidget* widget) { return gtk_widget_get_allocated_width(widge
 int widgetHeight(GtkWidget* widget) { return gtk_widget_get_allocated_height(widget); }
 
 bool drawWidget(GtkWidget* widget, int& width, int& height, std::vector<unsigned char>& pixels, std::string& error) {
+    // Drawn at the window's scale, so a picture has the detail the screen shows.
+    const int scale = gtk_widget_get_scale_factor(widget);
+    width *= scale;
+    height *= scale;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
         error = "no picture of " + std::to_string(width) + "x" + std::to_string(height) + " can be made";
         return false;
     }
+    cairo_surface_set_device_scale(surface, scale, scale);
     cairo_t* context = cairo_create(surface);
     gtk_widget_draw(widget, context);
     cairo_destroy(context);

@@ -47,6 +47,16 @@ void appendToBox(GtkWidget* box, GtkWidget* child) { gtk_box_append(GTK_BOX(box)
 
 void removeFromBox(GtkWidget* box, GtkWidget* child) { gtk_box_remove(GTK_BOX(box), child); }
 
+GtkWidget* newOverlay(GtkWidget* main) {
+    GtkWidget* overlay = gtk_overlay_new();
+    gtk_overlay_set_child(GTK_OVERLAY(overlay), main);
+    return overlay;
+}
+
+void addOverlay(GtkWidget* overlay, GtkWidget* child) { gtk_overlay_add_overlay(GTK_OVERLAY(overlay), child); }
+
+void removeOverlay(GtkWidget* overlay, GtkWidget* child) { gtk_overlay_remove_overlay(GTK_OVERLAY(overlay), child); }
+
 int widgetWidth(GtkWidget* widget) { return gtk_widget_get_width(widget); }
 
 int widgetHeight(GtkWidget* widget) { return gtk_widget_get_height(widget); }
@@ -67,7 +77,16 @@ bool drawWidget(GtkWidget* widget, int& width, int& height, std::vector<unsigned
         error = "the view has drawn nothing yet";
         return false;
     }
-    const graphene_rect_t area = GRAPHENE_RECT_INIT(0, 0, static_cast<float>(width), static_cast<float>(height));
+    // Rendered at the window's scale, so a picture has the detail the screen shows.
+    const float scale = static_cast<float>(gtk_widget_get_scale_factor(widget));
+    if (scale != 1) {
+        GskTransform* transform = gsk_transform_scale(nullptr, scale, scale);
+        GskRenderNode* scaled = gsk_transform_node_new(node, transform);
+        gsk_transform_unref(transform);
+        gsk_render_node_unref(node);
+        node = scaled;
+    }
+    const graphene_rect_t area = GRAPHENE_RECT_INIT(0, 0, scale * width, scale * height);
     GdkTexture* texture = gsk_renderer_render_texture(renderer, node, &area);
     gsk_render_node_unref(node);
     if (!texture) {

@@ -28,11 +28,14 @@ unsigned topLevelWindowCount() {
 
 std::vector<GtkWidget*> children(GtkWidget* container) {
     std::vector<GtkWidget*> found;
+    if (!GTK_IS_CONTAINER(container)) return found;
     GList* list = gtk_container_get_children(GTK_CONTAINER(container));
     for (GList* item = list; item; item = item->next) found.push_back(GTK_WIDGET(item->data));
     g_list_free(list);
     return found;
 }
+
+GtkWidget* windowChild(GtkWidget* window) { return gtk_bin_get_child(GTK_BIN(window)); }
 
 int width(GtkWidget* widget) { return gtk_widget_get_allocated_width(widget); }
 

@@ -28,6 +28,8 @@ std::vector<GtkWidget*> children(GtkWidget* container) {
     return found;
 }
 
+GtkWidget* windowChild(GtkWidget* window) { return gtk_window_get_child(GTK_WINDOW(window)); }
+
 int width(GtkWidget* widget) { return gtk_widget_get_width(widget); }
 
 int height(GtkWidget* widget) { return gtk_widget_get_height(widget); }

@@ -9,6 +9,7 @@
 #include "htmlview/engine/gtk/NewWindowPolicy.h"
 #include "htmlview/engine/gtk/PageRequests.h"
 #include "htmlview/engine/gtk/PageScripts.h"
+#include "htmlview/engine/gtk/RenderingMode.h"
 #include "htmlview/engine/gtk/ScriptBridge.h"
 #include "htmlview/engine/gtk/SharedWebProcesses.h"
 #include "htmlview/engine/gtk/UiDelegateRules.h"
@@ -57,6 +58,7 @@ bool LiveWebView::create(const HtmlViewInitData& data) {
         ZIVO_LOG(NorvUtils::kLogError, kComponent, "The web view cannot be created: %s", unusable.c_str());
         return false;
     }
+    ChooseRenderingMode();
     mDebugMode = CheckDebugMarker();
     mData = data;
     mTornDown = false;

@@ -31,7 +31,6 @@ void AddChild(GtkWidget* container, GtkWidget* child);
 // `child` goes where `sibling` is; `sibling` leaves.
 void ReplaceChild(GtkWidget* container, GtkWidget* sibling, GtkWidget* child);
 void RemoveChild(GtkWidget* container, GtkWidget* child);
-void FixedChildPosition(GtkWidget* fixed, GtkWidget* child, double* x, double* y);
 int WidgetWidth(GtkWidget* widget);
 int WidgetHeight(GtkWidget* widget);
 // Switches off every drop target of the view, so a drop never reaches the page.

@@ -1,7 +1,6 @@
-// Where the web view sits in the host's parent widget. In a GtkFixed the view is put at the
-// parent's top-left corner and follows the parent's size until it is given a frame of its own; in a
-// GtkWindow it becomes the child; in any other container with a layout manager it is appended and
-// expands to fill. Main thread only.
+// Where the web view sits in the host's parent widget. In a GtkFixed the view fills the parent
+// (FixedFill) until it is given a frame of its own; in a GtkWindow it becomes the child; in any other
+// container with a layout manager it is appended and expands to fill. Main thread only.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -9,6 +8,7 @@
 #include <string>
 
 #include "htmlview/engine/HtmlViewTypes.h"
+#include "htmlview/engine/gtk/FixedFill.h"
 #include "htmlview/engine/gtk/GObjectPtr.h"
 
 namespace NorvUtils::UIUtils {
@@ -37,15 +37,11 @@ public:
 
 private:
     enum class Kind { Fixed, Window, Child };
-    static gboolean onTick(GtkWidget* widget, GdkFrameClock* clock, gpointer placement) noexcept;
-    void followParent();
 
     GObjectPtr<GtkWidget> mParent;
     GObjectPtr<GtkWidget> mView;
     Kind mKind = Kind::Child;
-    guint mTick = 0;
-    int mFollowedWidth = -1;
-    int mFollowedHeight = -1;
+    FixedFill mFixedFill;
     double mParentHeight = 0;
 };
 

@@ -50,13 +50,6 @@ void ReplaceChild(GtkWidget* container, GtkWidget* sibling, GtkWidget* child) {
 
 void RemoveChild(GtkWidget* container, GtkWidget* child) { gtk_container_remove(GTK_CONTAINER(container), child); }
 
-void FixedChildPosition(GtkWidget* fixed, GtkWidget* child, double* x, double* y) {
-    int left = 0, top = 0;
-    gtk_container_child_get(GTK_CONTAINER(fixed), child, "x", &left, "y", &top, nullptr);
-    *x = left;
-    *y = top;
-}
-
 int WidgetWidth(GtkWidget* widget) { return gtk_widget_get_allocated_width(widget); }
 
 int WidgetHeight(GtkWidget* widget) { return gtk_widget_get_allocated_height(widget); }

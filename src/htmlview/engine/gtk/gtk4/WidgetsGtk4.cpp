@@ -41,10 +41,6 @@ void RemoveChild(GtkWidget* container, GtkWidget* child) {
     }
 }
 
-void FixedChildPosition(GtkWidget* fixed, GtkWidget* child, double* x, double* y) {
-    gtk_fixed_get_child_position(GTK_FIXED(fixed), child, x, y);
-}
-
 int WidgetWidth(GtkWidget* widget) { return gtk_widget_get_width(widget); }
 
 int WidgetHeight(GtkWidget* widget) { return gtk_widget_get_height(widget); }
