@@ -92,7 +92,10 @@ void HTMLViewProxyManager::removeWebViewReference(WebKitWebView* webView) {
         auto it = std::find_if(impl.views.begin(), impl.views.end(),
                                [&](const Impl::Registration& r) { return r.webView == webView; });
         if (it != impl.views.end()) {
-            g_signal_handler_disconnect(it->webView, it->authenticateHandler);
+            // A view disposed of with its window has lost its handlers already.
+            if (g_signal_handler_is_connected(it->webView, it->authenticateHandler)) {
+                g_signal_handler_disconnect(it->webView, it->authenticateHandler);
+            }
             released = it->webView;
             impl.views.erase(it);
         }
