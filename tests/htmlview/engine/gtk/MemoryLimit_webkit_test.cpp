@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string>
 
+#include "core/CommandLine.h"
 #include "htmlview/engine/gtk/LiveViewFixture.h"
 
 namespace zivo::test {
@@ -11,10 +12,12 @@ namespace {
 using namespace std::chrono_literals;
 
 std::string commandLineWith(const std::string& memoryLimit) {
-    return std::string("<CommandLineArguments><appletID>") + kAppletID + "</appletID><appletVersion>" +
-           kAppletVersion + "</appletVersion><appletInstanceID>" + kAppletInstanceID +
-           "</appletInstanceID><webProcessMemoryLimitMiB>" + memoryLimit +
-           "</webProcessMemoryLimitMiB></CommandLineArguments>";
+    host::AppletIdentity identity;
+    identity.appletID = kAppletID;
+    identity.appletVersion = kAppletVersion;
+    identity.appletInstanceID = kAppletInstanceID;
+    identity.webProcessMemoryLimitMiB = memoryLimit;
+    return host::buildCommandLine(identity);
 }
 
 // Keeps 8 MiB blocks, written so that they count in the process's footprint, a few milliseconds
