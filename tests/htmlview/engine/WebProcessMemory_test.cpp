@@ -49,12 +49,8 @@ TEST(WebProcessMemory, TheDefaultIsHalfTheMachineUpTo4GiB) {
         uint64_t physical;
         unsigned limit;
     } cases[] = {
-        {23ull * 1024 * kMiB, 4096},
-        {8ull * 1024 * kMiB, 4096},
-        {6ull * 1024 * kMiB, 3072},
-        {3001 * kMiB, 1500},
-        {300 * kMiB, 256},
-        {0, 256},
+        {23ull * 1024 * kMiB, 4096}, {8ull * 1024 * kMiB, 4096}, {6ull * 1024 * kMiB, 3072},
+        {3001 * kMiB, 1500},         {300 * kMiB, 256},          {0, 256},
     };
     for (const auto& c : cases) EXPECT_EQ(DefaultWebProcessMemoryLimitMiB(c.physical), c.limit) << c.physical;
 }
