@@ -89,6 +89,10 @@ const std::vector<OptionRule>& optionRules() {
              o.identity.isHighDPI = true;
              return true;
          }},
+        {"--web-process-memory-limit", "MIB",
+         "memory limit of each web process, in MiB, at least 256 (default: the smaller of 4096 and half the "
+         "machine's memory)",
+         setIdentity(&AppletIdentity::webProcessMemoryLimitMiB)},
         {"--json", nullptr, "show, run, demo: print one JSON object per line", setSwitch(&HostOptions::json)},
         {"--screenshot", "FILE", "show, run, demo: write a PNG of the view", setText(&HostOptions::screenshotPath)},
         {"--size", "WxH", "show, run, demo: size of the window's content (default: 800x600)", applySize},

@@ -20,6 +20,7 @@ std::string buildCommandLine(const AppletIdentity& identity) {
     add("appletInstanceID", identity.appletInstanceID);
     add("appletDIR", identity.appletDIR);
     add("isHighDPI", identity.isHighDPI ? "1" : "0");
+    if (!identity.webProcessMemoryLimitMiB.empty()) add("webProcessMemoryLimitMiB", identity.webProcessMemoryLimitMiB);
     std::ostringstream out;
     document.save(out, "", pugi::format_raw | pugi::format_no_declaration);
     return out.str();

@@ -11,6 +11,7 @@ struct AppletIdentity {
     std::string appletInstanceID = "ZIVO_Applet_1";
     std::string appletDIR;
     bool isHighDPI = false;
+    std::string webProcessMemoryLimitMiB;  // left out when empty
 };
 
 // <CommandLineArguments><appletID>..</appletID>...<isHighDPI>0|1</isHighDPI></CommandLineArguments>,

@@ -8,6 +8,8 @@
 #include "frame/TargetTypes.h"
 #include "htmlview/engine/MainThreadLog.h"
 #include "htmlview/engine/MainThreadRequest.h"
+#include "htmlview/engine/WebProcessMemory.h"
+#include "utils/xml/XMLParser2.h"
 
 using NorvUtils::AutoAcquireCriticalSection;
 
@@ -46,6 +48,11 @@ bool ZIVOMessageProcessor::initialize(const char* commandLine, InitializationStr
         return false;
     }
     NorvUtils::UIUtils::EnableCookies();
+    std::string memoryLimit;
+    NorvUtils::XMLParser2 parser;
+    if (commandLine && parser.initWithXMLString(commandLine))
+        parser.stringValueForXQuery("//CommandLineArguments/webProcessMemoryLimitMiB", memoryLimit);
+    NorvUtils::UIUtils::ApplyWebProcessMemoryLimitElement(memoryLimit);
 
     using Payload = AppletMessageOutput (AppletMessageManager::*)(const std::string&);
     using Whole = AppletMessageOutput (AppletMessageManager::*)(const MessageObject&);

@@ -6,6 +6,7 @@
 
 #include "frame/FrameLog.h"
 #include "htmlview/engine/HtmlView.h"
+#include "htmlview/engine/WebProcessMemory.h"
 #include "htmlview/engine/gtk/HTMLViewProxyManager.h"
 #include "htmlview/engine/webext/ExtensionProtocol.h"
 #include "utils/files/FileUtils.h"
@@ -55,6 +56,16 @@ bool WebExtensionInstalled() {
         return !folder.empty() && holdsExtension(folder);
     }();
     return installed;
+}
+
+WebKitMemoryPressureSettings* NewMemoryPressureSettings(unsigned limitMiB) {
+    WebKitMemoryPressureSettings* settings = webkit_memory_pressure_settings_new();
+    webkit_memory_pressure_settings_set_memory_limit(settings, limitMiB);
+    // The engine's default never ends a process; at 1 the limit is where it does (after it has tried
+    // to release memory once more).
+    webkit_memory_pressure_settings_set_kill_threshold(settings, 1.0);
+    webkit_memory_pressure_settings_set_poll_interval(settings, kWebProcessMemoryPollSeconds);
+    return settings;
 }
 
 void PrepareWebContext(WebKitWebContext* context, const std::string& originForFileSystem) {

@@ -9,6 +9,11 @@
 
 namespace NorvUtils::UIUtils {
 
+// The memory-pressure settings of a new web context: its web processes are ended by the engine once
+// their footprint reaches `limitMiB`, measured every kWebProcessMemoryPollSeconds. Free with
+// webkit_memory_pressure_settings_free.
+WebKitMemoryPressureSettings* NewMemoryPressureSettings(unsigned limitMiB);
+
 // Loads the extension into the new context's web processes, started with `originForFileSystem`.
 void PrepareWebContext(WebKitWebContext* context, const std::string& originForFileSystem);
 

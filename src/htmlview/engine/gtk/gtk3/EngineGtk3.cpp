@@ -1,8 +1,10 @@
 // WebKitGTK 4.1: a web context holds both the extension's data and the website data manager, so the
 // library keeps one context per origin and session.
 #include <map>
+#include <tuple>
 #include <utility>
 
+#include "htmlview/engine/WebProcessMemory.h"
 #include "htmlview/engine/gtk/GObjectPtr.h"
 #include "htmlview/engine/gtk/Toolkit.h"
 #include "htmlview/engine/gtk/WebContexts.h"
@@ -29,13 +31,17 @@ WebKitWebsiteDataManager* dataManager(bool privateBrowsing, unsigned generation)
 
 // Reachable for the life of the process: WebKit keeps using them from its own callbacks. A context
 // of a session before stays for the views that still use it.
+// A context keeps the memory limit it was made with, so the limit is part of the key.
 WebKitWebContext* contextFor(const std::string& origin, WebKitWebsiteDataManager* manager) {
-    using Key = std::pair<std::string, WebKitWebsiteDataManager*>;
+    using Key = std::tuple<std::string, WebKitWebsiteDataManager*, unsigned>;
     static auto* pool = new std::map<Key, GObjectPtr<WebKitWebContext>>;
-    const Key key{origin, manager};
+    const Key key{origin, manager, WebProcessMemoryLimitMiB()};
     auto found = pool->find(key);
     if (found != pool->end()) return found->second.get();
-    auto context = GObjectPtr<WebKitWebContext>::adopt(webkit_web_context_new_with_website_data_manager(manager));
+    WebKitMemoryPressureSettings* memory = NewMemoryPressureSettings(std::get<2>(key));
+    auto context = GObjectPtr<WebKitWebContext>::adopt(WEBKIT_WEB_CONTEXT(g_object_new(
+        WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", manager, "memory-pressure-settings", memory, nullptr)));
+    webkit_memory_pressure_settings_free(memory);
     PrepareWebContext(context.get(), origin);
     return pool->emplace(key, std::move(context)).first->second.get();
 }

@@ -1,7 +1,9 @@
 // WebKitGTK 6.0: web contexts by origin (they carry the extension's data), network sessions apart
 // from them.
 #include <map>
+#include <utility>
 
+#include "htmlview/engine/WebProcessMemory.h"
 #include "htmlview/engine/gtk/GObjectPtr.h"
 #include "htmlview/engine/gtk/Toolkit.h"
 #include "htmlview/engine/gtk/WebContexts.h"
@@ -11,13 +13,19 @@ namespace NorvUtils::UIUtils::Toolkit {
 namespace {
 
 // Reachable for the life of the process: WebKit keeps using them from its own callbacks.
+// A context keeps the memory limit it was made with, so the limit is part of the key.
 WebKitWebContext* contextForOrigin(const std::string& origin) {
-    static auto* pool = new std::map<std::string, GObjectPtr<WebKitWebContext>>;
-    auto found = pool->find(origin);
+    using Key = std::pair<std::string, unsigned>;
+    static auto* pool = new std::map<Key, GObjectPtr<WebKitWebContext>>;
+    const Key key{origin, WebProcessMemoryLimitMiB()};
+    auto found = pool->find(key);
     if (found != pool->end()) return found->second.get();
-    auto context = GObjectPtr<WebKitWebContext>::adopt(webkit_web_context_new());
+    WebKitMemoryPressureSettings* memory = NewMemoryPressureSettings(key.second);
+    auto context = GObjectPtr<WebKitWebContext>::adopt(
+        WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "memory-pressure-settings", memory, nullptr)));
+    webkit_memory_pressure_settings_free(memory);
     PrepareWebContext(context.get(), origin);
-    return pool->emplace(origin, std::move(context)).first->second.get();
+    return pool->emplace(key, std::move(context)).first->second.get();
 }
 
 struct EphemeralSession {
