@@ -22,6 +22,9 @@
 
 namespace NorvUtils {
 
+// Callers hold the object on their stacks, built from the installed header: its size is part of the ABI.
+static_assert(sizeof(SwitchToLoginUser) == 12, "two saved 32-bit ids and the lock flag, padded");
+
 namespace {
 
 constexpr const char* kComponent = "SwitchToLoginUser";
