@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "utils/xml/XMLParser1Internal.h"
+#include "utils/xml/XmlLimitsInternal.h"
 
 namespace NorvUtils {
 
@@ -33,6 +34,11 @@ bool XMLParser1::initWithXMLString(const std::string& text) {
         return false;
     }
     try {
+        if (XmlLimits::AttributesExceed(text, XmlLimits::kMaxAttributesPerElement)) {
+            XMLPARSER1_LOG(kLogWarning, "Refused the XML text: an element has more than %zu attributes",
+                           XmlLimits::kMaxAttributesPerElement);
+            return false;
+        }
         std::string error;
         XmlEngine::DocumentPtr document = XmlEngine::ParseDocument(text.data(), text.size(), false, error);
         if (!document) {

@@ -1,7 +1,10 @@
 // The second XML document class: the operations of XMLParser2 over libxml2, for documents that keep
 // their comments and processing instructions. Made for documents from outside: a load never reaches
 // the network or the file system on the document's behalf and never expands external entities,
-// entity bombs and over-deep nesting fail to load, and a query that runs too long fails.
+// entity bombs and over-deep nesting fail to load, and a query that runs too long fails. A document
+// with more than 10 000 attributes (namespace declarations included) on one element is refused before
+// it is parsed, with one log line, since libxml2 takes time that grows with the square of that number.
+// A document file is read only when it is a regular file of at most 64 MiB.
 //
 // Differences from XMLParser2: one load per parser (a second is refused); queries are XPath 1.0 with
 // the document as context; a value is the node's string value (all text below an element); node
@@ -51,7 +54,9 @@ public:
 
     // Loading: the first successful load fills the parser for good. Text is read as UTF-8; a file in
     // the encoding it declares. Files larger than 64 MiB are refused.
+    // Loads the text; false when it is not one document or is refused (see above).
     bool initWithXMLString(const std::string& text);
+    // Loads a regular file of at most 64 MiB; false (at once for a FIFO, folder or device) otherwise.
     bool initWithXMLPath(const std::string& path);
 
     // Text forms, UTF-8: the document pretty-printed, nodes compact.

@@ -1,32 +1,15 @@
 // XMLParser1 and the file system: the bytes are read by our own bounded read and parsed from memory,
 // since libxml2 given a path would fetch URLs and silently decompress gzip and lzma files; a save goes
 // through the guarded atomic file write.
-#include <cerrno>
 #include <cstdint>
-#include <system_error>
+#include <string_view>
 
 #include "utils/files/FileOperations.h"
 #include "utils/files/FileUtils.h"
 #include "utils/xml/XMLParser1Internal.h"
+#include "utils/xml/XmlLimitsInternal.h"
 
 namespace NorvUtils {
-
-namespace {
-
-bool ReadDocumentFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
-    errno = 0;
-    if (!FileUtils::LoadContentOfFileAtPath(path, XmlEngine::kMaxDocumentBytes + 1, bytes)) {
-        error = errno ? std::generic_category().message(errno) : "not a readable regular file";
-        return false;
-    }
-    if (bytes.size() > XmlEngine::kMaxDocumentBytes) {
-        error = "the file is larger than " + std::to_string(XmlEngine::kMaxDocumentBytes) + " bytes";
-        return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 bool XMLParser1::initWithXMLPath(const std::string& path) {
     return detail::Guarded(false, [&] {
@@ -36,9 +19,15 @@ bool XMLParser1::initWithXMLPath(const std::string& path) {
         }
         std::vector<std::uint8_t> bytes;
         std::string error;
-        if (!ReadDocumentFile(path, bytes, error)) {
+        if (XmlLimits::ReadDocumentFile(path, bytes, error) != XmlLimits::FileRead::kRead) {
             XMLPARSER1_LOG(kLogWarning, "ERROR invalid xml file path. Could not read data from path %s", path.c_str());
             XMLPARSER1_LOG(kLogWarning, "Error Description %s", error.c_str());
+            return false;
+        }
+        const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        if (XmlLimits::AttributesExceed(text, XmlLimits::kMaxAttributesPerElement)) {
+            XMLPARSER1_LOG(kLogWarning, "Refused %s: an element has more than %zu attributes", path.c_str(),
+                           XmlLimits::kMaxAttributesPerElement);
             return false;
         }
         XmlEngine::DocumentPtr document = XmlEngine::ParseDocument(bytes.data(), bytes.size(), true, error);

@@ -2,10 +2,13 @@
 // expression, an allocation failure) and answers as if nothing was selected or built.
 #include "utils/xml/XMLParser2.h"
 
+#include "utils/log/UtilsLog.h"
+#include "utils/xml/XmlLimitsInternal.h"
 #include "utils/xml/XmlRawWriterInternal.h"
 
 #include <pugixml.hpp>
 
+#include <cstdint>
 #include <string_view>
 #include <utility>
 
@@ -113,8 +116,17 @@ bool XMLParser2::initWithXMLString(std::string_view text) {
 
 bool XMLParser2::initWithXMLPath(const std::string& path) {
     try {
-        pugi::xml_parse_result result = mDocument->load_file(path.c_str(), kParseOptions, pugi::encoding_auto);
-        if (result && isOneDocument(*mDocument)) return true;
+        // Read by our own bounded read: pugixml would open a FIFO or a device and wait on it.
+        std::vector<std::uint8_t> bytes;
+        std::string reason;
+        const XmlLimits::FileRead read = XmlLimits::ReadDocumentFile(path, bytes, reason);
+        if (read == XmlLimits::FileRead::kRefused) {
+            NORV_UTILS_LOG(nullptr, kLogWarning, "XMLParser", "Refused %s: %s", path.c_str(), reason.c_str());
+        } else if (read == XmlLimits::FileRead::kRead) {
+            pugi::xml_parse_result result =
+                mDocument->load_buffer(bytes.data(), bytes.size(), kParseOptions, pugi::encoding_auto);
+            if (result && isOneDocument(*mDocument)) return true;
+        }
     } catch (...) {
     }
     mDocument->reset();

@@ -24,7 +24,7 @@ using XMLStringMap = std::map<std::string, std::string>;
 class ZIVO_EXPORT XMLParser2 {
 public:
     XMLParser2();
-    explicit XMLParser2(void* logger);  // the logger is not used: this class never logs
+    explicit XMLParser2(void* logger);  // not used: the one line this class may log goes to the process-wide sinks
     ~XMLParser2();
     XMLParser2(const XMLParser2&) = delete;
     XMLParser2& operator=(const XMLParser2&) = delete;
@@ -34,7 +34,10 @@ public:
     static void appendEscapedText(std::string& out, const std::string& text);
 
     // Loading and saving
+    // Loads the text; false when it is not one document.
     bool initWithXMLString(std::string_view text);
+    // Loads a regular file of at most 64 MiB; anything else (a FIFO, folder or device, at once, without
+    // waiting on it) is refused with one log line, component "XMLParser", and gives false.
     bool initWithXMLPath(const std::string& path);
     bool isInitialized() const { return true; }
     void setLogger(void*) {}

@@ -16,8 +16,6 @@ namespace NorvUtils::XmlEngine {
 
 // ---- Parsing -----------------------------------------------------------------------------------
 
-// The largest document file that is read at all.
-inline constexpr std::size_t kMaxDocumentBytes = std::size_t{64} << 20;
 // The most text that the entity references of one document may stand for together; string values
 // expand references, so a document that stays small can still stand for gigabytes.
 inline constexpr std::size_t kMaxEntityExpansionBytes = std::size_t{16} << 20;
