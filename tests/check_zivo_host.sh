@@ -152,6 +152,11 @@ run badregex --library "$library" run "$work/regex.xml"
 expect_status_nonzero badregex
 expect_line badregex err '<waitForLog matches> is not a regular expression'
 
+printf '<scenario>\n  <waitForLog matches="a{88888888888888888888}"/>\n</scenario>\n' >"$work/bigrepeat.xml"
+run bigrepeat --library "$library" run "$work/bigrepeat.xml"
+expect_status_nonzero bigrepeat
+expect_line bigrepeat err '<waitForLog matches> repeats something 88888888888888888888 times; at most 10000 are allowed'
+
 printf '<scenario>\n  <createView url="page.html"\n</scenario>\n' >"$work/notxml-run.xml"
 run notxmlrun --library "$library" run "$work/notxml-run.xml"
 expect_status_nonzero notxmlrun

@@ -21,6 +21,30 @@ namespace zivo::host {
 
 namespace {
 
+// The C++ library's regular expression compiler overflows on a repetition count of many digits;
+// counts past this one are refused before it sees them.
+constexpr unsigned long kMaxRepetition = 10000;
+
+// The first count of a {n}, {n,} or {n,m} repetition above kMaxRepetition, as written; "" when none.
+std::string repetitionOverLimit(const std::string& pattern) {
+    for (size_t at = 0; at < pattern.size(); ++at) {
+        if (pattern[at] == '\\') {
+            ++at;  // an escaped character is never a repetition
+            continue;
+        }
+        if (pattern[at] != '{') continue;
+        for (size_t digits = at + 1; digits < pattern.size();) {
+            const size_t end = pattern.find_first_not_of("0123456789", digits);
+            const std::string count =
+                pattern.substr(digits, (end == std::string::npos ? pattern.size() : end) - digits);
+            if (count.size() > 5 || (!count.empty() && std::stoul(count) > kMaxRepetition)) return count;
+            if (end == std::string::npos || pattern[end] != ',') break;
+            digits = end + 1;
+        }
+    }
+    return {};
+}
+
 struct ParseFault {
     std::ptrdiff_t offset;
     std::string message;
@@ -142,6 +166,10 @@ private:
         pattern.contains = attributes.text("contains");
         if (!attributes.has("matches")) return;
         pattern.matchesSource = attributes.text("matches");
+        if (const std::string bound = repetitionOverLimit(pattern.matchesSource); !bound.empty()) {
+            attributes.fail("<" + std::string(mElementName) + " matches> repeats something " + bound +
+                            " times; at most " + std::to_string(kMaxRepetition) + " are allowed");
+        }
         try {
             pattern.matches.emplace(pattern.matchesSource, std::regex::ECMAScript);
         } catch (const std::regex_error& e) {
