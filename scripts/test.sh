@@ -9,9 +9,10 @@ bash scripts/install-deps.sh
 cmake --preset "$preset"
 cmake --build --preset "$preset"
 
-# The fuzz targets carry their own sanitizers: a short run each, once.
+# The fuzz targets carry their own sanitizers: a short run each, once, of the same inputs every
+# time (exploring for new findings is scripts/fuzz.sh SECONDS, by hand).
 if [ "$preset" = default ]; then
-  bash scripts/fuzz.sh "${ZIVO_FUZZ_SECONDS:-15}"
+  bash scripts/fuzz.sh --runs "${ZIVO_FUZZ_RUNS:-20000}"
 fi
 
 # The web-view tests need a display; give them a virtual one when there is none.
