@@ -1,0 +1,15 @@
+#!/bin/bash
+# Runs a command on an X server of its own. The server picks a free display number itself
+# (-displayfd) and says which once it is ready: no race with other servers started at the same time.
+set -u
+numbers=$(mktemp -u "${TMPDIR:-/tmp}/zivo-xvfb-XXXXXX")
+mkfifo "$numbers" || exit 1
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$numbers" >/dev/null 2>&1 &
+server=$!
+trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -f "$numbers"' EXIT
+read -r display <"$numbers"
+if [ -z "$display" ]; then
+  echo "in-own-xvfb: Xvfb did not start" >&2
+  exit 1
+fi
+DISPLAY=":$display" "$@"
