@@ -25,6 +25,7 @@ struct Route {
     std::string contentType;
     std::string location;
     unsigned delayMs = 0;
+    bool held = false;
 };
 
 std::string lowerCase(std::string text) {
@@ -77,6 +78,8 @@ struct TestHttpServer::Impl {
     uint16_t port = 0;
     std::map<std::string, Route> routes;
     std::vector<Request> requests;
+    // Paused answers of held pages; touched on the server's thread only.
+    std::vector<DelayedAnswer*> heldAnswers;
 
     GMainContext* context = nullptr;
     GMainLoop* loop = nullptr;
@@ -124,9 +127,11 @@ struct TestHttpServer::Impl {
         if (listening) g_main_loop_run(loop);
         soup_server_disconnect(server);
         g_object_unref(server);
-        // Delayed answers still queued release their messages.
+        // Delayed answers still queued, and held ones, release their messages.
         while (g_main_context_iteration(context, FALSE)) {
         }
+        for (DelayedAnswer* held : heldAnswers) releaseDelayed(held);
+        heldAnswers.clear();
         g_main_loop_unref(loop);
         g_main_context_pop_thread_default(context);
         g_main_context_unref(context);
@@ -159,6 +164,11 @@ struct TestHttpServer::Impl {
         }
         if (!known) {
             soup_server_message_set_status(message, 404, nullptr);
+            return;
+        }
+        if (route.held) {
+            soup_server_message_pause(message);
+            self->heldAnswers.push_back(new DelayedAnswer{SOUP_SERVER_MESSAGE(g_object_ref(message)), route});
             return;
         }
         if (route.delayMs == 0) {
@@ -223,6 +233,32 @@ void TestHttpServer::addSlowPage(const std::string& path, unsigned delayMs, cons
     route.delayMs = delayMs;
     std::lock_guard<std::mutex> lock(mImpl->mutex);
     mImpl->routes[path] = route;
+}
+
+void TestHttpServer::addHeldPage(const std::string& path, const std::string& body, unsigned status,
+                                 const std::string& contentType) {
+    addSlowPage(path, 0, body, status, contentType);
+    std::lock_guard<std::mutex> lock(mImpl->mutex);
+    mImpl->routes[path].held = true;
+}
+
+void TestHttpServer::releaseHeldPages() {
+    {
+        std::lock_guard<std::mutex> lock(mImpl->mutex);
+        for (auto& [path, route] : mImpl->routes) route.held = false;
+    }
+    g_main_context_invoke(
+        mImpl->context,
+        [](gpointer data) -> gboolean {
+            auto* impl = static_cast<Impl*>(data);
+            for (DelayedAnswer* held : impl->heldAnswers) {
+                resumeDelayed(held);
+                releaseDelayed(held);
+            }
+            impl->heldAnswers.clear();
+            return G_SOURCE_REMOVE;
+        },
+        mImpl.get());
 }
 
 uint16_t TestHttpServer::port() const {

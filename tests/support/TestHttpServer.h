@@ -40,6 +40,12 @@ public:
     // Answered after `delayMs`; the page is served as addPage would.
     void addSlowPage(const std::string& path, unsigned delayMs, const std::string& body = "<html></html>",
                      unsigned status = 200, const std::string& contentType = "text/html; charset=utf-8");
+    // Answered only once releaseHeldPages() is called: a resource that stays under way for as long
+    // as the test needs, however slow the machine.
+    void addHeldPage(const std::string& path, const std::string& body, unsigned status = 200,
+                     const std::string& contentType = "text/html; charset=utf-8");
+    // Answers the requests for held pages that wait, and from now on answers them at once.
+    void releaseHeldPages();
 
     uint16_t port() const;
     // "http://ADDRESS:PORT" (or https) followed by the path.

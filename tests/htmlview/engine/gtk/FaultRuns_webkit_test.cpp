@@ -127,7 +127,7 @@ TEST_F(FaultRuns, FinalizeWhileViewsLoadAndMessagesWaitForThem) {
         "}"
         "send('Loaded', '');</script>";
     for (const std::string& view : views) {
-        server.addSlowPage("/" + view, 800, page(script));
+        server.addHeldPage("/" + view, page(script));
         ASSERT_EQ(createView(view, server.url("/" + view)), "Success");
     }
     ASSERT_TRUE(GtkTestWindow::runUntil(
@@ -162,7 +162,8 @@ TEST_F(FaultRuns, FinalizeWhileViewsLoadAndMessagesWaitForThem) {
     ASSERT_EQ(dropped.size(), 2u);
     EXPECT_EQ(dropped[0].level, 40);
     EXPECT_EQ(dropped[1].level, 40);
-    // Long past the pages' answers: nothing of them reaches the host.
+    // The pages are answered now: nothing of them reaches the host.
+    server.releaseHeldPages();
     GtkTestWindow::runFor(1500ms);
     EXPECT_TRUE(host.messagesNamed("Loaded").empty());
     EXPECT_TRUE(pageLogs().empty());

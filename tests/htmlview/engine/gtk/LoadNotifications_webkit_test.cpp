@@ -118,7 +118,7 @@ TEST_F(LoadNotifications, StatusesUpTo400ReportNothing) {
 }
 
 TEST_F(LoadNotifications, ACancelledPageLoadIsAWarning) {
-    server.addSlowPage("/slow", 3000);
+    server.addHeldPage("/slow", "<html></html>");
     server.addPage("/next", page("next"));
     ASSERT_EQ(createView("view-1", server.url("/slow")), "Success");
     ASSERT_TRUE(GtkTestWindow::runUntil([&] { return !server.requestsFor("/slow").empty(); }));

@@ -136,7 +136,7 @@ TEST_F(Navigations, URLsAskedForOneAfterAnotherEndInTheLastOneLoadedAndNoOtherRe
         {"create, change, change", {"/a", "/b", "/c"}, false},
         {"a slow page, then another", {"/slow", "/b"}, true},
     };
-    server.addSlowPage("/slow", 300, page("slow"));
+    server.addHeldPage("/slow", page("slow"));
     for (const char* path : {"/a", "/b", "/c"}) {
         server.addPage(
             path, page(std::string(kLoggingReceiver) + "<script>JSObject.logInfo('parsed " + path + "');</script>"));
@@ -184,7 +184,7 @@ TEST_F(Navigations, MessagesSentBeforeTheFirstLoadArriveAfterIt) {
 
 TEST_F(Navigations, AMessageForANextPageThatCommittedWaitsUntilItHasLoaded) {
     server.addPage("/first", page(std::string(kLoggingReceiver) + "first"));
-    server.addSlowPage("/slow.png", 500, "not an image", 200, "image/png");
+    server.addHeldPage("/slow.png", "not an image", 200, "image/png");
     server.addPage("/second", page(std::string(kLoggingReceiver) + "<script>JSObject.logInfo('second parsed');</script>"
                                                                    "<img src='/slow.png'>"));
     ASSERT_EQ(createView("view-1", server.url("/first")), "Success");
@@ -193,6 +193,7 @@ TEST_F(Navigations, AMessageForANextPageThatCommittedWaitsUntilItHasLoaded) {
     ASSERT_TRUE(waitForPageLog("second parsed"));
     EXPECT_FALSE(loaded(server.url("/second")));
     EXPECT_EQ(sendNote("for the second page"), "Success");
+    server.releaseHeldPages();
     ASSERT_TRUE(waitForLoad(server.url("/second")));
     ASSERT_TRUE(GtkTestWindow::runUntil([&] { return !receivedNotes().empty(); }));
     EXPECT_EQ(receivedNotes(), (std::vector<std::string>{"for the second page"}));

@@ -31,13 +31,14 @@ void expectNotCreatedNotice(const StandInHost& host, const std::string& url, con
 }
 
 TEST_F(ViewLifecycle, DeletingAViewWhileItLoads) {
-    server.addSlowPage("/slow", 500, page("<img src='/missing.png'><script>send('Late', '');</script>"));
+    server.addHeldPage("/slow", page("<img src='/missing.png'><script>send('Late', '');</script>"));
     ASSERT_EQ(createView("view-1", server.url("/slow")), "Success");
     ASSERT_TRUE(GtkTestWindow::runUntil([&] { return !server.requestsFor("/slow").empty(); }));
     ASSERT_EQ(viewCommand("DeleteView", "view-1"), "Success");
     EXPECT_EQ(window->firstWebView(), nullptr);
 
-    // Long enough for the page to have been answered and anything left of it to have arrived.
+    // The page is answered now; long enough for anything left of it to have arrived.
+    server.releaseHeldPages();
     GtkTestWindow::runFor(1500ms);
     EXPECT_TRUE(host.messages().empty());
     EXPECT_EQ(viewCommand("ShowView", "view-1"), "View_Does_Not_Exist");
@@ -45,7 +46,7 @@ TEST_F(ViewLifecycle, DeletingAViewWhileItLoads) {
 
 TEST_F(ViewLifecycle, FinalizeWithLiveViews) {
     server.addPage("/page", page("<script>setInterval(function () { send('Tick', ''); }, 20);</script>"));
-    server.addSlowPage("/slow", 500);
+    server.addHeldPage("/slow", "<html></html>");
     ASSERT_EQ(createView("ticking", server.url("/page")), "Success");
     ASSERT_EQ(createView("loading", server.url("/slow")), "Success");
     ASSERT_TRUE(GtkTestWindow::runUntil([&] { return !host.messagesNamed("Tick").empty(); }));
