@@ -285,19 +285,23 @@ std::vector<TestHttpServer::Request> TestHttpServer::requestsFor(const std::stri
 }
 
 uint16_t TestHttpServer::closedPort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0) return 0;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    socklen_t length = sizeof(address);
-    uint16_t port = 0;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-        port = ntohs(address.sin_port);
-    }
-    close(fd);
+    // Bound and never listening, for the life of the process: connections to it are refused, and no
+    // other server (of another test running at the same time) can take the port meanwhile.
+    static const uint16_t port = [] {
+        const int fd = socket(AF_INET, SOCK_STREAM, 0);
+        if (fd < 0) return uint16_t(0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = 0;
+        socklen_t length = sizeof(address);
+        if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+            getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            close(fd);
+            return uint16_t(0);
+        }
+        return ntohs(address.sin_port);
+    }();
     return port;
 }
 

@@ -56,7 +56,7 @@ public:
     std::vector<Request> requests() const;
     std::vector<Request> requestsFor(const std::string& path) const;
 
-    // A loopback port on which nothing listens (it was free a moment ago).
+    // A loopback port on which nothing listens: held by this process, so no server takes it.
     static uint16_t closedPort();
 
 private:
