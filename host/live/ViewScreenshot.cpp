@@ -12,9 +12,6 @@ namespace {
 constexpr int kIntervalMs = 100;
 // A frame of the page can arrive late; one that stayed the same this long is taken as settled.
 constexpr int kStableAttempts = 3;
-// Pictures of a drawn page that never settles before the one taken: counted in pictures, not
-// time, so a slow machine gives the page as many chances as a fast one.
-constexpr int kDrawnAttempts = 20;
 
 std::string absolute(const std::string& path) {
     std::error_code error;
@@ -64,10 +61,8 @@ bool ViewScreenshot::attempt(bool last) {
         return true;
     }
     WidgetPicture picture = pictureOf(view);
-    const bool drawn = picture.drawn() && !picture.uniform;
-    mStableFor = drawn && picture.samePixels(mPrevious) ? mStableFor + 1 : 0;
-    mDrawnFor = drawn ? mDrawnFor + 1 : 0;
-    if (mStableFor < kStableAttempts && mDrawnFor < kDrawnAttempts && !last) {
+    mStableFor = picture.drawn() && !picture.uniform && picture.samePixels(mPrevious) ? mStableFor + 1 : 0;
+    if (mStableFor < kStableAttempts && !last) {
         mPrevious = std::move(picture);
         return false;
     }

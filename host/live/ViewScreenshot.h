@@ -1,9 +1,8 @@
 // Takes the screenshot of a view once what it shows has settled: the page is rendered by another
 // process, so the frames right after a change may still be empty or show the page as it was. It
 // takes a picture every 100 ms and writes one when it is not of one colour and the same three
-// times in a row; a page that is drawn but never still (an animation) is written once it has been
-// drawn for a while; when the time is up (by the clock, however slow the pictures are to take) it
-// writes what it has.
+// times in a row; when the time is up (by the clock, however slow the pictures are to take) it
+// writes what it has, so a page that is drawn but never still (an animation) gets its last frame.
 #pragma once
 
 #include <glib.h>
@@ -53,7 +52,6 @@ private:
     ScreenshotOutcome mOutcomeForDone;
     WidgetPicture mPrevious;
     int mStableFor = 0;
-    int mDrawnFor = 0;
     unsigned mSource = 0;
 };
 
