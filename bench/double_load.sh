@@ -20,17 +20,17 @@ trap 'rm -rf "$results"' EXIT
 for mode in raw library; do
   started=$(date +%s)
   for ((copy = 1; copy <= copies; ++copy)); do
-    taskset -c "$cores" "$build/bench/double_load_bench" "$mode" "$pairs" >"$results/$mode.$copy" 2>"$results/$mode.$copy.err" &
+    taskset -c "$cores" "$build/bench/double_load_bench" "$mode" "$pairs" >"$results/$mode.out.$copy" 2>"$results/$mode.err.$copy" &
   done
   failed=0
   for job in $(jobs -p); do wait "$job" || failed=$((failed + 1)); done
   # Lines read "<mode> pairs N lost N overtaken_reported_loaded N".
-  cat "$results/$mode".[0-9] "$results/$mode".[0-9][0-9] 2>/dev/null | awk -v mode="$mode" -v failed="$failed" -v seconds=$(($(date +%s) - started)) '
+  cat "$results/$mode".out.* | awk -v mode="$mode" -v failed="$failed" -v seconds=$(($(date +%s) - started)) '
     { pairs += $3; lost += $5; overtaken += $7 }
     END {
       printf "%-8s pairs %6d  lost %4d (%.2f%%)  overtaken reported loaded %4d  copies failed %d  %d s\n",
              mode, pairs, lost, pairs ? 100 * lost / pairs : 0, overtaken, failed, seconds
     }'
-  # What the owner was told in the first lost pairs.
-  for f in "$results/$mode".*.err; do grep -q "^lost: " "$f" && cp "$f" /tmp/dl/lost.$mode.$(basename $f); done; true
+  # The first lost pairs, with what the owner was told during each.
+  grep -h -A3 '^lost: ' "$results/$mode".err.* | head -n 20 || true
 done
