@@ -181,13 +181,15 @@ void LiveWebView::loadUrl(const std::string& url) {
     if (std::optional<std::string> now = mLoads.request(url)) startLoad(std::move(*now));
 }
 
-void LiveWebView::startLoad(std::string url) {
+void LiveWebView::startLoad(std::string url, bool again) {
+    bool askingAgain = again;
     for (std::optional<std::string> next = std::move(url); next && !mTornDown && mView; next = mLoads.released()) {
         // Held: the engine reports the load this one replaces during the call, and the host may
         // delete the view when it hears of it.
         GObjectPtr<WebKitWebView> view = mView;
         mNavigation.overtaken();
-        mLoads.asking(true);
+        mLoads.asking(true, *next, askingAgain);
+        askingAgain = false;
         webkit_web_view_load_uri(view.get(), next->c_str());
         mLoads.asking(false);
         // After its process ended, the load starts a new one: the view can be shared again.
@@ -199,7 +201,11 @@ void LiveWebView::startLoad(std::string url) {
 
 void LiveWebView::releaseWaitingLoad() {
     if (mTornDown) return;
-    if (std::optional<std::string> next = mLoads.released()) startLoad(std::move(*next));
+    if (std::optional<std::string> next = mLoads.released()) {
+        startLoad(std::move(*next));
+    } else if (std::optional<std::string> dropped = mLoads.restart()) {
+        startLoad(std::move(*dropped), true);
+    }
 }
 
 void LiveWebView::callPageFunction(const std::string& functionName, const std::string& name, std::string data) {
@@ -293,9 +299,17 @@ void LiveWebView::onLoadChanged(WebKitLoadEvent event) {
 }
 
 void LiveWebView::onLoadFailed(const char* failingUri, const GError* error) {
-    apply(
-        mNavigation.failed(text(failingUri), HTMLViewProxyManager::relayedErrorCode(failingUri, UrlErrorCode(error))));
-    releaseWaitingLoad();
+    if (IsNetworkLayerCancellation(error) && !mNavigation.overtakenByAnother() &&
+        mLoads.dropped(mNavigation.startUrl())) {
+        ZIVO_LOG(NorvUtils::kLogInfo, kComponent, "The engine dropped the load of %s on its own; it is asked for again",
+                 mNavigation.startUrl().c_str());
+        mNavigation.dropped();
+    } else {
+        apply(mNavigation.failed(text(failingUri),
+                                 HTMLViewProxyManager::relayedErrorCode(failingUri, UrlErrorCode(error))));
+    }
+    // The next load waits until the engine has ended this one: asked for before, it is lost.
+    mLoads.failed();
 }
 
 void LiveWebView::onResourceFailed(WebKitWebResource* resource, const GError* error, bool statusReported) {
@@ -397,6 +411,7 @@ gboolean LiveWebView::tlsFailureThunk(WebKitWebView*, gchar* failingUri, GTlsCer
     RunGuarded("Handling a certificate failure", [&] {
         if (auto view = alive(self); view && !view->mTornDown) {
             view->apply(view->mNavigation.failed(text(failingUri), kURLErrorSecureConnectionFailed));
+            view->mLoads.failed();
         }
     });
     return TRUE;

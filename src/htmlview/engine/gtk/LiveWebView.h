@@ -53,7 +53,8 @@ private:
     void connectSignals();
     void connectChallengeFallback();
     // Asks the engine for the load, and for the one that waited for it if the engine let it go at once.
-    void startLoad(std::string url);
+    // `again` when it asks for a load the engine dropped once more.
+    void startLoad(std::string url, bool again = false);
     // The engine started, went on with or let go the load it was last asked for.
     void releaseWaitingLoad();
     void apply(const NavigationTracker::Outcome& outcome);

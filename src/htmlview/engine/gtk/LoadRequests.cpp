@@ -3,7 +3,9 @@
 namespace NorvUtils::UIUtils {
 
 std::optional<std::string> LoadRequests::request(std::string url) {
-    if (mAwaitingStart || mAsking) {
+    // The host's newest URL replaces a dropped load that was to be asked for again.
+    mRestartDue = false;
+    if (mAwaitingStart || mEnding || mAsking) {
         mWaiting = std::move(url);
         return std::nullopt;
     }
@@ -13,20 +15,39 @@ std::optional<std::string> LoadRequests::request(std::string url) {
 std::optional<std::string> LoadRequests::released() {
     if (mAsking) return std::nullopt;
     mAwaitingStart = false;
+    mEnding = false;
     std::optional<std::string> next = std::move(mWaiting);
     mWaiting.reset();
     return next;
 }
 
-void LoadRequests::asking(bool underWay) {
-    mAsking = underWay;
-    if (underWay) mAwaitingStart = true;
+void LoadRequests::failed() {
+    if (!mAsking) mEnding = true;
 }
 
-void LoadRequests::reset() {
-    mAwaitingStart = false;
-    mAsking = false;
-    mWaiting.reset();
+void LoadRequests::asking(bool underWay, const std::string& url, bool again) {
+    mAsking = underWay;
+    if (!underWay) return;
+    mAwaitingStart = true;
+    mEnding = false;
+    mRestartDue = false;
+    mAsked = url;
+    if (!again) mRestartsLeft = kRestarts;
 }
+
+bool LoadRequests::dropped(const std::string& startUrl) {
+    if (mAsking || mWaiting || mAsked.empty() || startUrl != mAsked || mRestartsLeft <= 0) return false;
+    --mRestartsLeft;
+    mRestartDue = true;
+    return true;
+}
+
+std::optional<std::string> LoadRequests::restart() {
+    if (!mRestartDue || mAsking || mAwaitingStart || mEnding || mWaiting) return std::nullopt;
+    mRestartDue = false;
+    return mAsked;
+}
+
+void LoadRequests::reset() { *this = LoadRequests(); }
 
 }  // namespace NorvUtils::UIUtils

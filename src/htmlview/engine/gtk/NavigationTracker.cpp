@@ -22,6 +22,7 @@ LoadReport errorReport(HtmlLoadErrorType type, const std::string& url, int32_t c
 }  // namespace
 
 void NavigationTracker::started(const std::string& url) {
+    mStartUrl = url;
     mUrl = url;
     mUnderWay = true;
     mCommitted = false;
@@ -84,6 +85,7 @@ NavigationTracker::Outcome NavigationTracker::processEnded() {
     mFailed = false;
     mStatusReported = false;
     mOvertaken = false;
+    mStartUrl.clear();
     mUrl.clear();
     return outcome;
 }

@@ -39,16 +39,28 @@ public:
         if (mUnderWay) mOvertaken = true;
     }
 
+    // Whether the library asked for another load while this one was under way.
+    bool overtakenByAnother() const { return mOvertaken; }
+
+    // The engine dropped this navigation on its own and it is asked for again: it ends without a
+    // report, and what waits for its page goes on waiting.
+    void dropped() {
+        if (mUnderWay) mFailed = true;
+    }
+
     // The main resource's HTTP status was reported: a later failure of the same load is not a
     // second report.
     void mainStatusReported() { mStatusReported = true; }
 
+    // The URL the navigation under way started at, before any redirect.
+    const std::string& startUrl() const { return mStartUrl; }
     // The URL of the navigation under way (its last redirect), "" when none is.
     const std::string& navigationUrl() const { return mUrl; }
     // The URL of the page shown, "" before the first commit.
     const std::string& committedUrl() const { return mCommittedUrl; }
 
 private:
+    std::string mStartUrl;
     std::string mUrl;
     std::string mCommittedUrl;
     bool mUnderWay = false;

@@ -62,6 +62,10 @@ int32_t UrlErrorCode(const GError* error) {
     return error ? UrlErrorCode(error->domain, error->code) : kURLErrorUnknown;
 }
 
+bool IsNetworkLayerCancellation(const GError* error) {
+    return error && error->domain == G_IO_ERROR && error->code == G_IO_ERROR_CANCELLED;
+}
+
 HtmlLoadErrorType LoadErrorTypeForCode(int32_t code) {
     return code == kURLErrorCannotConnectToHost ? ProxyError : NetworkError;
 }

@@ -26,6 +26,10 @@ inline constexpr int32_t kURLErrorSecureConnectionFailed = -1200;
 int32_t UrlErrorCode(const GError* error);
 int32_t UrlErrorCode(GQuark domain, int code);
 
+// The engine's network layer cancelled the request itself (GIO's cancellation): nothing in the
+// engine's loader or the library asked it to stop, which reports the engine's own cancelled error.
+bool IsNetworkLayerCancellation(const GError* error);
+
 // ProxyError for a connection that could not be made (-1004), NetworkError for everything else.
 HtmlLoadErrorType LoadErrorTypeForCode(int32_t code);
 

@@ -38,5 +38,21 @@ TEST(NavigationTracker, AnOvertakenNavigationThatFinishesAnywayIsNotLoaded) {
     EXPECT_EQ(tracker.finished("http://b/").loadCompleteUrl, "http://b/");
 }
 
+TEST(NavigationTracker, ADroppedNavigationAskedForAgainEndsUnreportedAndItsMessagesWait) {
+    NavigationTracker tracker;
+    tracker.started("http://a/");
+    tracker.redirected("http://a/next");
+    EXPECT_EQ(tracker.startUrl(), "http://a/");
+    tracker.dropped();
+    const NavigationTracker::Outcome failed = tracker.failed("http://a/next", kURLErrorCancelled);
+    EXPECT_EQ(failed.report.kind, LoadReport::Kind::None);
+    EXPECT_FALSE(failed.loadFailed);
+    EXPECT_TRUE(tracker.finished("http://a/").loadCompleteUrl.empty());
+    // The load asked for again is reported as any other.
+    tracker.started("http://a/");
+    EXPECT_EQ(tracker.failed("http://a/", kURLErrorSecureConnectionFailed).report.code,
+              kURLErrorSecureConnectionFailed);
+}
+
 }  // namespace
 }  // namespace NorvUtils::UIUtils

@@ -90,24 +90,11 @@ TEST_F(Navigations, AFailedNavigationAfterALoadedPageIsOneErrorOfTheFailingUrl) 
         const std::string start = server.url(c.startPath);
         ASSERT_EQ(createView("view-1", start), "Success");
         ASSERT_TRUE(waitForLoad(start));
-        size_t before = notifications().size();
-        const auto cancelled = [&] {
-            for (const Notification& n : notificationsAfter(before)) {
-                if (n.status == "warning" && n.errorCode == "-999" && n.errorURL == c.failingUrl) return true;
-            }
-            return false;
-        };
-        // On a loaded machine the engine now and then gives up a connection before it has judged
-        // the server (a cancelled load, reported as the -999 warning): the host tries again.
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            before = notifications().size();
-            if (!c.changeTo.empty()) {
-                ASSERT_EQ(viewCommand("ChangeURL", "view-1", "<initURL>" + c.changeTo + "</initURL>"), "Success");
-            }
-            ASSERT_TRUE(GtkTestWindow::runUntil(
-                [&] { return !notificationsWithStatus("error").empty() || (!c.changeTo.empty() && cancelled()); }));
-            if (!notificationsWithStatus("error").empty()) break;
+        const size_t before = notifications().size();
+        if (!c.changeTo.empty()) {
+            ASSERT_EQ(viewCommand("ChangeURL", "view-1", "<initURL>" + c.changeTo + "</initURL>"), "Success");
         }
+        ASSERT_TRUE(GtkTestWindow::runUntil([&] { return !notificationsAfter(before).empty(); }));
         GtkTestWindow::runFor(300ms);  // for anything reported twice or late
 
         const std::vector<Notification> after = notificationsAfter(before);
