@@ -17,8 +17,10 @@ namespace NorvUtils::UIUtils {
 
 class LoadRequests {
 public:
-    // How often one request is asked for again after the engine dropped it.
-    static constexpr int kRestarts = 3;
+    // How often one request is asked for again after the engine dropped it. The engine drops
+    // about one attempt in four, each on its own (bench/untrusted_tls.sh): eight leave one
+    // request in some 100 000 reported as cancelled.
+    static constexpr int kRestarts = 8;
 
     // The URL to ask the engine for now, or nothing when it waits for the load before it.
     std::optional<std::string> request(std::string url);
