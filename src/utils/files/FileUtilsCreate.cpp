@@ -43,30 +43,39 @@ bool ApplyAttributes(const std::string& folder, const Attributes& attributes) {
 
 // Creates the folder and its missing ancestors; the attributes go to each folder created here.
 bool CreateFolderChain(const std::string& path, const Attributes& attributes) {
+    return detail::MakeFolders(path, attributes.mode ? 0700 : 0777,
+                               [&](const std::string& folder) { return ApplyAttributes(folder, attributes); });
+}
+
+bool IsUserMakerFolder(PathType type) { return type == PATH_TYPE_USER_KESTRO_COMMON || type == PATH_TYPE_USER_NORV; }
+
+}  // namespace
+
+namespace detail {
+
+bool MakeFolders(const std::string& path, unsigned mode, const std::function<bool(const std::string& folder)>& made) {
     if (path.empty()) return false;
     std::size_t position = 0;
     while (position != std::string::npos) {
         position = path.find('/', position + 1);
         const std::string prefix = path.substr(0, position);
         if (prefix.empty() || prefix.back() == '/') continue;
-        if (mkdir(prefix.c_str(), attributes.mode ? 0700 : 0777) == 0) {
-            if (!ApplyAttributes(prefix, attributes)) return false;
+        if (mkdir(prefix.c_str(), static_cast<mode_t>(mode)) == 0) {
+            if (made && !made(prefix)) return false;
             continue;
         }
         const int error = errno;
         struct stat info {};
         if ((error == EEXIST || error == EACCES || error == EROFS) && stat(prefix.c_str(), &info) == 0 &&
             S_ISDIR(info.st_mode)) {
-            continue;
+            continue;  // an existing folder, possibly one we could not have created
         }
         return false;
     }
     return true;
 }
 
-bool IsUserMakerFolder(PathType type) { return type == PATH_TYPE_USER_KESTRO_COMMON || type == PATH_TYPE_USER_NORV; }
-
-}  // namespace
+}  // namespace detail
 
 bool CreateDirectoryAtPathEx(const std::string& path, NorvUtils::Logger* logger, bool setPermissions) {
     return Guarded(false, [&] {

@@ -27,6 +27,12 @@ std::string HomeFolderOfUser(const std::string& user);
 // paths and repeated and trailing separators removed ("" stays ""). Backslashes are ordinary characters.
 std::string StandardizedPath(const std::string& path);
 
+// Creates path and its missing ancestors with the given mode; an existing folder (links followed) is
+// fine. Each folder made here is handed to made, whose false fails the call at once. False when
+// something that is not a folder is in the way or a creation fails.
+bool MakeFolders(const std::string& path, unsigned mode,
+                 const std::function<bool(const std::string& folder)>& made = nullptr);
+
 // Absolute form of an existing item without resolving a link in its last component: the parent is made
 // canonical and the name kept. "" when the parent cannot be resolved.
 std::string AbsolutePathKeepingName(const std::string& path);

@@ -5,15 +5,14 @@
 #include "utils/files/KnownFoldersLinux.h"
 
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <vector>
 
 #include "utils/files/FileUtils.h"
+#include "utils/files/FileUtilsInternal.h"
 #include "utils/files/SystemRoot.h"
 #include "utils/os/SwitchToLoginUser.h"
 
@@ -192,25 +191,6 @@ std::string UserFolder(FolderKind kind, unsigned& mode) {
 }
 
 }  // namespace
-
-bool MakeFolders(const std::string& path, unsigned mode) {
-    if (path.empty()) return false;
-    std::size_t position = 0;
-    while (position != std::string::npos) {
-        position = path.find('/', position + 1);
-        const std::string prefix = path.substr(0, position);
-        if (prefix.empty() || prefix.back() == '/') continue;
-        if (mkdir(prefix.c_str(), static_cast<mode_t>(mode)) == 0) continue;
-        const int error = errno;
-        struct stat info {};
-        if ((error == EEXIST || error == EACCES || error == EROFS) && stat(prefix.c_str(), &info) == 0 &&
-            S_ISDIR(info.st_mode)) {
-            continue;  // an existing folder, possibly one we could not have created
-        }
-        return false;
-    }
-    return true;
-}
 
 bool LookupKnownFolder(FolderKind kind, FolderDomain domain, bool create, std::string& path) {
     std::string folder;

@@ -40,8 +40,4 @@ std::string PasswordHomeOfUser(const std::string& name);
 // The running executable's absolute path; "" when it cannot be read.
 std::string RunningExecutablePath();
 
-// Creates path and its missing ancestors with the given mode; an existing folder (links followed) is
-// fine. False when something that is not a folder is in the way or a creation fails.
-bool MakeFolders(const std::string& path, unsigned mode);
-
 }  // namespace NorvUtils::FileUtils::detail
