@@ -10,7 +10,8 @@
 #include "utils/xml/XMLParser1.h"
 #include "utils/xml/XmlEngineInternal.h"
 
-#define XMLPARSER1_LOG(level, ...) NORV_UTILS_LOG(mLogger, level, "XMLParser", __VA_ARGS__)
+#define XMLPARSER1_LOG_TO(logger, level, ...) NORV_UTILS_LOG(logger, level, "XMLParser", __VA_ARGS__)
+#define XMLPARSER1_LOG(level, ...) XMLPARSER1_LOG_TO(mLogger, level, __VA_ARGS__)
 
 namespace NorvUtils {
 

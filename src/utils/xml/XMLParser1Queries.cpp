@@ -9,14 +9,39 @@ bool IsTextKind(xmlElementType type) {
     return type == XML_TEXT_NODE || type == XML_CDATA_SECTION_NODE || type == XML_COMMENT_NODE;
 }
 
+// Without a document isInvalidAccess logs "XML Not initialized"; the query's own line follows.
+template <typename Report>
+bool Unloaded(const XMLParser1& parser, const Report& report) {
+    if (!parser.isInvalidAccess()) return false;
+    report();
+    return true;
+}
+
+// A query of the loaded document: no exception leaves it, and without a document it gives failure.
+template <typename Result, typename Report, typename Body>
+Result DocumentQuery(const XMLParser1& parser, Result failure, const Report& unloaded, const Body& body) noexcept {
+    return detail::Guarded(failure, [&]() -> Result {
+        if (Unloaded(parser, unloaded)) return failure;
+        return body();
+    });
+}
+
+// A query of one node: as DocumentQuery, and a null node is logged and gives failure too.
+template <typename Result, typename Report, typename Body>
+Result NodeQuery(const XMLParser1& parser, Logger* logger, XMLNodePtr node, Result failure, const Report& unloaded,
+                 const Body& body) noexcept {
+    return DocumentQuery(parser, failure, unloaded, [&]() -> Result {
+        if (node) return body();
+        XMLPARSER1_LOG_TO(logger, kLogDebug, "getMapFromNode ... node is null");
+        return failure;
+    });
+}
+
 }  // namespace
 
 bool XMLParser1::nodeExistsXQuery(const std::string& query) const {
-    return detail::Guarded(false, [&] {
-        if (isInvalidAccess()) {
-            XMLPARSER1_LOG(kLogDebug, "Error in nodeExistsXQuery for query - %s", query.c_str());
-            return false;
-        }
+    const auto unloaded = [&] { XMLPARSER1_LOG(kLogDebug, "Error in nodeExistsXQuery for query - %s", query.c_str()); };
+    return DocumentQuery(*this, false, unloaded, [&] {
         if (XmlEngine::Evaluate(mDocument, query).nodeCount() > 0) return true;
         XMLPARSER1_LOG(kLogDebug, "Node count < 0 in nodeExistsXQuery for query - %s", query.c_str());
         return false;
@@ -24,11 +49,8 @@ bool XMLParser1::nodeExistsXQuery(const std::string& query) const {
 }
 
 XMLNodePtr XMLParser1::getNodeForXQuery(const std::string& query) const {
-    return detail::Guarded<XMLNodePtr>(nullptr, [&]() -> XMLNodePtr {
-        if (isInvalidAccess()) {
-            XMLPARSER1_LOG(kLogDebug, "Error in getNodeForXQuery for query - %s", query.c_str());
-            return nullptr;
-        }
+    const auto unloaded = [&] { XMLPARSER1_LOG(kLogDebug, "Error in getNodeForXQuery for query - %s", query.c_str()); };
+    return DocumentQuery<XMLNodePtr>(*this, nullptr, unloaded, [&]() -> XMLNodePtr {
         XmlEngine::QueryResult result = XmlEngine::Evaluate(mDocument, query);
         if (result.nodeCount() == 0) {
             XMLPARSER1_LOG(kLogDebug, "Node count < 0 in getNodeForXQuery for query - %s", query.c_str());
@@ -41,11 +63,10 @@ XMLNodePtr XMLParser1::getNodeForXQuery(const std::string& query) const {
 }
 
 bool XMLParser1::stringValueForXQuery(const std::string& query, std::string& out) const {
-    return detail::Guarded(false, [&] {
-        if (isInvalidAccess()) {
-            XMLPARSER1_LOG(kLogDebug, "Error in stringValueForXQuery for query - %s", query.c_str());
-            return false;
-        }
+    const auto unloaded = [&] {
+        XMLPARSER1_LOG(kLogDebug, "Error in stringValueForXQuery for query - %s", query.c_str());
+    };
+    return DocumentQuery(*this, false, unloaded, [&] {
         const XmlEngine::QueryResult result = XmlEngine::Evaluate(mDocument, query);
         if (result.resultCount() == 0) {
             XMLPARSER1_LOG(kLogDebug, "Node count < 0 in stringValueForXQuery for query - %s", query.c_str());
@@ -63,11 +84,8 @@ bool XMLParser1::stringValueForXQuery(const std::string& query, std::string& out
 }
 
 bool XMLParser1::stringValueListForXQuery(const std::string& query, std::vector<std::string>& out, int* count) const {
-    return detail::Guarded(false, [&] {
-        if (isInvalidAccess()) {
-            XMLPARSER1_LOG(kLogDebug, "Error in stringValueListForXQuery - %s", query.c_str());
-            return false;
-        }
+    const auto unloaded = [&] { XMLPARSER1_LOG(kLogDebug, "Error in stringValueListForXQuery - %s", query.c_str()); };
+    return DocumentQuery(*this, false, unloaded, [&] {
         const XmlEngine::QueryResult result = XmlEngine::Evaluate(mDocument, query);
         if (result.failed()) {
             XMLPARSER1_LOG(kLogWarning, "Node count < 0 in getNodeForXQuery for query - %s. or got error %s",
@@ -90,11 +108,10 @@ bool XMLParser1::stringValueListForXQuery(const std::string& query, std::vector<
 }
 
 ZQNodeList XMLParser1::getNodeListForXQuery(const std::string& query, int* count) const {
-    return detail::Guarded<ZQNodeList>(nullptr, [&]() -> ZQNodeList {
-        if (isInvalidAccess()) {
-            XMLPARSER1_LOG(kLogDebug, "Error in getNodeListForXQuery for query - %s", query.c_str());
-            return nullptr;
-        }
+    const auto unloaded = [&] {
+        XMLPARSER1_LOG(kLogDebug, "Error in getNodeListForXQuery for query - %s", query.c_str());
+    };
+    return DocumentQuery<ZQNodeList>(*this, nullptr, unloaded, [&]() -> ZQNodeList {
         if (count) *count = 0;
         XmlEngine::QueryResult result = XmlEngine::Evaluate(mDocument, query);
         if (result.failed()) {
@@ -114,10 +131,7 @@ ZQNodeList XMLParser1::getNodeListForXQuery(const std::string& query, int* count
 }
 
 bool XMLParser1::listEntry(ZQNodeList list, int index, XMLNodePtr& node) const {
-    if (isInvalidAccess()) {
-        XMLPARSER1_LOG(kLogDebug, "Error in getNodeAtIndexFromNodeList");
-        return false;
-    }
+    if (Unloaded(*this, [&] { XMLPARSER1_LOG(kLogDebug, "Error in getNodeAtIndexFromNodeList"); })) return false;
     if (!list) {
         XMLPARSER1_LOG(kLogDebug, "Error in getNodeAtIndexFromNodeList, ZQNodeList is NULL");
         return false;
@@ -173,31 +187,17 @@ bool XMLParser1::getRootNode(XMLNodePtr& out) const {
 }
 
 bool XMLParser1::getNodeTag(XMLNodePtr node, std::string& out) const {
-    return detail::Guarded(false, [&] {
-        if (isInvalidAccess()) {
-            XMLPARSER1_LOG(kLogDebug, "Error in getMapOfNode");
-            return false;
-        }
-        if (!node) {
-            XMLPARSER1_LOG(kLogDebug, "getMapFromNode ... node is null");
-            return false;
-        }
+    const auto unloaded = [&] { XMLPARSER1_LOG(kLogDebug, "Error in getMapOfNode"); };
+    return NodeQuery(*this, mLogger, node, false, unloaded, [&] {
         out = XmlEngine::NameOf(node);
         return true;
     });
 }
 
 XMLStringMap XMLParser1::getMapFromNode(XMLNodePtr node) const {
-    return detail::Guarded(XMLStringMap{}, [&] {
+    const auto unloaded = [&] { XMLPARSER1_LOG(kLogDebug, "Error in getMapFromNode"); };
+    return NodeQuery(*this, mLogger, node, XMLStringMap{}, unloaded, [&] {
         XMLStringMap map;
-        if (isInvalidAccess()) {
-            XMLPARSER1_LOG(kLogDebug, "Error in getMapFromNode");
-            return map;
-        }
-        if (!node) {
-            XMLPARSER1_LOG(kLogDebug, "getMapFromNode ... node is null");
-            return map;
-        }
         for (xmlNodePtr child : XmlEngine::ChildrenOf(node)) {
             map.emplace(XmlEngine::NameOf(child), XmlEngine::ValueOrEmpty(child));
         }
@@ -206,32 +206,18 @@ XMLStringMap XMLParser1::getMapFromNode(XMLNodePtr node) const {
 }
 
 XMLStringMap XMLParser1::getMapOfNode(XMLNodePtr node) const {
-    return detail::Guarded(XMLStringMap{}, [&] {
+    const auto unloaded = [&] { XMLPARSER1_LOG(kLogDebug, "Error in getMapOfNode"); };
+    return NodeQuery(*this, mLogger, node, XMLStringMap{}, unloaded, [&] {
         XMLStringMap map;
-        if (isInvalidAccess()) {
-            XMLPARSER1_LOG(kLogDebug, "Error in getMapOfNode");
-            return map;
-        }
-        if (!node) {
-            XMLPARSER1_LOG(kLogDebug, "getMapFromNode ... node is null");
-            return map;
-        }
         if (!IsTextKind(XmlEngine::TypeOf(node))) map.emplace(XmlEngine::NameOf(node), XmlEngine::ValueOrEmpty(node));
         return map;
     });
 }
 
 XMLStringMap XMLParser1::getAttrsMapOfNode(XMLNodePtr node) const {
-    return detail::Guarded(XMLStringMap{}, [&] {
+    const auto unloaded = [&] { XMLPARSER1_LOG(kLogDebug, "Error in getMapFromNode"); };
+    return NodeQuery(*this, mLogger, node, XMLStringMap{}, unloaded, [&] {
         XMLStringMap map;
-        if (isInvalidAccess()) {
-            XMLPARSER1_LOG(kLogDebug, "Error in getMapFromNode");
-            return map;
-        }
-        if (!node) {
-            XMLPARSER1_LOG(kLogDebug, "getMapFromNode ... node is null");
-            return map;
-        }
         if (XmlEngine::TypeOf(node) != XML_ELEMENT_NODE) return map;
         for (xmlAttrPtr attribute = XmlEngine::AsNode(node)->properties; attribute; attribute = attribute->next) {
             map.emplace(XmlEngine::NameOf(attribute), XmlEngine::ValueOrEmpty(attribute));
