@@ -15,6 +15,8 @@
 #include <string>
 
 #include "LibraryBenchHost.h"
+#include "LoopbackPages.h"
+#include "PairBenchMain.h"
 
 namespace {
 
@@ -22,29 +24,7 @@ using namespace zivo::bench;
 // Far longer than a load of a loopback page takes on a loaded machine: a pair still open then is lost.
 constexpr auto kPairLimit = std::chrono::seconds(30);
 
-struct PageServer {
-    SoupServer* server = soup_server_new(nullptr, nullptr);
-    std::string base;
-
-    PageServer() {
-        soup_server_add_handler(server, nullptr, &PageServer::handle, nullptr, nullptr);
-        if (!soup_server_listen_local(server, 0, SOUP_SERVER_LISTEN_IPV4_ONLY, nullptr)) return;
-        GSList* uris = soup_server_get_uris(server);
-        if (uris) {
-            char* text = g_uri_to_string(static_cast<GUri*>(uris->data));
-            base = text;
-            g_free(text);
-        }
-        g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
-    }
-    ~PageServer() { g_object_unref(server); }
-
-    static void handle(SoupServer*, SoupServerMessage* message, const char* path, GHashTable*, gpointer) {
-        const std::string body = std::string("<!DOCTYPE html><title>") + path + "</title><p>" + path;
-        soup_server_message_set_status(message, 200, nullptr);
-        soup_server_message_set_response(message, "text/html", SOUP_MEMORY_COPY, body.data(), body.size());
-    }
-};
+using PageServer = LoopbackPages;
 
 struct Tally {
     long pairs = 0;
@@ -154,20 +134,12 @@ int runLibrary(long pairs, const PageServer& pages) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string mode = argc > 1 ? argv[1] : "";
-    const long pairs = argc > 2 ? std::atol(argv[2]) : 500;
-    if ((mode != "raw" && mode != "library") || pairs <= 0) {
-        std::fprintf(stderr, "usage: double_load_bench raw|library [pairs]\n");
-        return 2;
-    }
-    if (mode == "raw" && !initToolkit()) {
-        std::fprintf(stderr, "double_load_bench needs a display: run it under xvfb-run\n");
-        return 1;
-    }
-    PageServer pages;
-    if (pages.base.empty()) {
-        std::fprintf(stderr, "double_load_bench: no loopback port for the pages\n");
-        return 1;
-    }
-    return mode == "raw" ? runRaw(pairs, pages) : runLibrary(pairs, pages);
+    return zivo::bench::RunPairBench(argc, argv, "double_load_bench", 500, [](bool raw, long pairs) {
+        PageServer pages;
+        if (pages.base.empty()) {
+            std::fprintf(stderr, "double_load_bench: no loopback port for the pages\n");
+            return 1;
+        }
+        return raw ? runRaw(pairs, pages) : runLibrary(pairs, pages);
+    });
 }

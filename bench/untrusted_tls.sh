@@ -8,23 +8,13 @@
 #   bench/untrusted_tls.sh BUILD_DIR [PAIRS] [COPIES] [CORES]
 set -euo pipefail
 
-build=${1:?usage: untrusted_tls.sh BUILD_DIR [PAIRS] [COPIES] [CORES]}
-pairs=${2:-200}
-copies=${3:-12}
-cores=${4:-0,1}
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
-
-results=$(mktemp -d)
-trap 'rm -rf "$results"' EXIT
+source "$(dirname "$0")/pair_copies.sh"
+pair_copies_setup untrusted_tls_bench 200 "$@"
 for mode in raw library; do
-  started=$(date +%s)
-  for ((copy = 1; copy <= copies; ++copy)); do
-    taskset -c "$cores" "$build/bench/untrusted_tls_bench" "$mode" "$pairs" >"$results/$mode.out.$copy" 2>"$results/$mode.err.$copy" &
-  done
-  failed=0
-  for job in $(jobs -p); do wait "$job" || failed=$((failed + 1)); done
+  pair_copies_run "$mode"
   # Lines read "<mode> pairs N refused N cancelled N other N lost N first_unloaded N retried N retries N".
   cat "$results/$mode".out.* | awk -v mode="$mode" -v failed="$failed" -v seconds=$(($(date +%s) - started)) '
     function share(n) { return pairs ? 100 * n / pairs : 0 }

@@ -17,6 +17,8 @@
 #include <string>
 
 #include "LibraryBenchHost.h"
+#include "LoopbackPages.h"
+#include "PairBenchMain.h"
 
 namespace {
 
@@ -24,43 +26,18 @@ using namespace zivo::bench;
 // Far longer than a load of a loopback page takes on a loaded machine: a load still open then is lost.
 constexpr auto kLoadLimit = std::chrono::seconds(30);
 
-// Serves the same small page at every path, over http or, with the untrusted certificate, https.
-struct PageServer {
-    SoupServer* server = soup_server_new(nullptr, nullptr);
-    std::string base;
-
-    explicit PageServer(bool https) {
-        soup_server_add_handler(server, nullptr, &PageServer::handle, nullptr, nullptr);
-        auto options = SOUP_SERVER_LISTEN_IPV4_ONLY;
-        if (https) {
-            GError* error = nullptr;
-            GTlsCertificate* certificate = g_tls_certificate_new_from_file(ZIVO_UNTRUSTED_CERTIFICATE, &error);
-            if (!certificate) {
-                std::fprintf(stderr, "cannot read %s: %s\n", ZIVO_UNTRUSTED_CERTIFICATE, error ? error->message : "?");
-                g_clear_error(&error);
-                return;
-            }
-            soup_server_set_tls_certificate(server, certificate);
-            g_object_unref(certificate);
-            options = SoupServerListenOptions(options | SOUP_SERVER_LISTEN_HTTPS);
-        }
-        if (!soup_server_listen_local(server, 0, options, nullptr)) return;
-        GSList* uris = soup_server_get_uris(server);
-        if (uris) {
-            char* text = g_uri_to_string(static_cast<GUri*>(uris->data));
-            base = text;
-            g_free(text);
-        }
-        g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
+// The untrusted certificate, read once; nullptr (and a line on stderr) when it cannot be read.
+GTlsCertificate* untrustedCertificate() {
+    GError* error = nullptr;
+    GTlsCertificate* certificate = g_tls_certificate_new_from_file(ZIVO_UNTRUSTED_CERTIFICATE, &error);
+    if (!certificate) {
+        std::fprintf(stderr, "cannot read %s: %s\n", ZIVO_UNTRUSTED_CERTIFICATE, error ? error->message : "?");
+        g_clear_error(&error);
     }
-    ~PageServer() { g_object_unref(server); }
+    return certificate;
+}
 
-    static void handle(SoupServer*, SoupServerMessage* message, const char* path, GHashTable*, gpointer) {
-        const std::string body = std::string("<!DOCTYPE html><title>") + path + "</title><p>" + path;
-        soup_server_message_set_status(message, 200, nullptr);
-        soup_server_message_set_response(message, "text/html", SOUP_MEMORY_COPY, body.data(), body.size());
-    }
-};
+using PageServer = LoopbackPages;
 
 enum class Ending { Open, Refused, Cancelled, Other };
 
@@ -296,21 +273,16 @@ int runLibrary(long pairs, const PageServer& pages, const PageServer& secure) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string mode = argc > 1 ? argv[1] : "";
-    const long pairs = argc > 2 ? std::atol(argv[2]) : 200;
-    if ((mode != "raw" && mode != "library") || pairs <= 0) {
-        std::fprintf(stderr, "usage: untrusted_tls_bench raw|library [pairs]\n");
-        return 2;
-    }
-    if (mode == "raw" && !initToolkit()) {
-        std::fprintf(stderr, "untrusted_tls_bench needs a display: run it under xvfb-run\n");
-        return 1;
-    }
-    PageServer pages(false);
-    PageServer secure(true);
-    if (pages.base.empty() || secure.base.empty()) {
-        std::fprintf(stderr, "untrusted_tls_bench: no loopback port for the pages\n");
-        return 1;
-    }
-    return mode == "raw" ? runRaw(pairs, pages, secure) : runLibrary(pairs, pages, secure);
+    return zivo::bench::RunPairBench(argc, argv, "untrusted_tls_bench", 200, [](bool raw, long pairs) {
+        PageServer pages;
+        GTlsCertificate* certificate = untrustedCertificate();
+        if (!certificate) return 1;
+        PageServer secure(certificate);
+        g_object_unref(certificate);
+        if (pages.base.empty() || secure.base.empty()) {
+            std::fprintf(stderr, "untrusted_tls_bench: no loopback port for the pages\n");
+            return 1;
+        }
+        return raw ? runRaw(pairs, pages, secure) : runLibrary(pairs, pages, secure);
+    });
 }
