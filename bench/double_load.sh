@@ -8,7 +8,7 @@
 set -euo pipefail
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" "$@"
 fi
 source "$(dirname "$0")/pair_copies.sh"
 pair_copies_setup double_load_bench 500 "$@"

@@ -8,7 +8,7 @@ set -uo pipefail
 build=${1:?usage: relay_keepalive.sh BUILD_DIR [ROUNDS]}
 rounds=${2:-3}
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" "$@"
 fi
 program="$build/bench/relay_keepalive_bench"
 [ -x "$program" ] || { echo "relay_keepalive: $program is missing: build the default preset first" >&2; exit 1; }

@@ -14,7 +14,7 @@ build=${1:?usage: webview_memory.sh [--gtk3] BUILD_DIR [ROUNDS] [row|full]}
 rounds=${2:-3}
 layout=${3:-row}
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" "$@"
 fi
 
 results=$(mktemp)

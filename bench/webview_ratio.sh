@@ -14,7 +14,7 @@ build=${1:?usage: webview_ratio.sh [--gtk3] BUILD_DIR [ROUNDS] [MODE]}
 rounds=${2:-5}
 mode=${3:-}
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" "$@"
 fi
 programs="$build/$bench_programs_folder"
 for program in raw_webkit_baseline webview_roundtrip_bench; do

@@ -15,8 +15,10 @@ if [ "$preset" = default ]; then
   bash scripts/fuzz.sh --runs "${ZIVO_FUZZ_RUNS:-20000}"
 fi
 
-# The web-view tests need a display; give them a virtual one when there is none.
+# The web-view tests need a display; give them a virtual one when there is none. It never resets:
+# a server resets when its last client leaves, and a test that connects during the reset finds no
+# display.
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset "$preset"
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --preset "$preset"
 fi
 exec ctest --preset "$preset"
