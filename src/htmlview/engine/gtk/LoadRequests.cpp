@@ -43,7 +43,7 @@ bool LoadRequests::dropped(const std::string& startUrl) {
 }
 
 std::optional<std::string> LoadRequests::restart() {
-    if (!mRestartDue || mAsking || mAwaitingStart || mEnding || mWaiting) return std::nullopt;
+    if (!mRestartDue || mAsking || mAwaitingStart || mEnding) return std::nullopt;
     mRestartDue = false;
     return mAsked;
 }

@@ -35,7 +35,8 @@ public:
     // The engine dropped the navigation that started at `startUrl`, nothing having asked it to stop:
     // true when it is asked for again (restart()) instead of being reported.
     bool dropped(const std::string& startUrl);
-    // Once the dropped load has ended: the URL to ask for again, unless a newer one was asked for.
+    // Once the dropped load has ended: the URL to ask for again, unless a newer one was asked for
+    // (request() cancels the restart).
     std::optional<std::string> restart();
     // A new web view: it has been asked for nothing.
     void reset();
