@@ -3,7 +3,7 @@
 #include "clients/ClientMessagesInternal.h"
 #include "clients/PrefsManagerInternal.h"
 #include "frame/ExternalGatewayBase.h"
-#include "frame/FrameLog.h"
+#include "utils/log/ZivoLog.h"
 #include "frame/MessageObject.h"
 #include "frame/TargetTypes.h"
 #include "utils/GuardedInternal.h"

@@ -1,7 +1,7 @@
 #include "frame/AppletMessageManager.h"
 
 #include "frame/EntryPoints.h"
-#include "frame/FrameLog.h"
+#include "utils/log/ZivoLog.h"
 #include "frame/TargetTypes.h"
 #include "utils/files/FileUtils.h"
 #include "utils/log/UtilsLog.h"

@@ -5,11 +5,8 @@
 #include <exception>
 
 #include "frame/AppletMessageManager.h"
-#include "frame/FrameLog.h"
 #include "frame/MessageObject.h"
-
-std::atomic<LogMessageFn> kLogMessageFnPtr{nullptr};
-const char* const kModuleName = "ZIVO";
+#include "utils/log/ZivoLog.h"
 
 namespace {
 

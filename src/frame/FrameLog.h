@@ -1,27 +1,6 @@
-// The host log function as the applet's own code uses it: module "ZIVO", nothing logged before
+// The host log function as an applet's own code uses it: module "ZIVO", nothing logged before
 // initialize delivers the function.
 #pragma once
 
-#include <atomic>
-
 #include "frame/HostInterface.h"
-
-// The host's log function, stored by initialize; null before it.
-extern std::atomic<LogMessageFn> kLogMessageFnPtr;
-// The module name of every line ZIVO_LOG writes: "ZIVO".
-extern const char* const kModuleName;
-
-namespace zivo::detail {
-// Does nothing: it lets the compiler check ZIVO_LOG's format against its arguments.
-inline void checkLogFormat(const char*, ...) __attribute__((format(printf, 1, 2)));
-inline void checkLogFormat(const char*, ...) {}
-}  // namespace zivo::detail
-
-// Logs a printf-style line at the level for the component through the host, when it gave a log function.
-#define ZIVO_LOG(level, component, ...)                                                   \
-    do {                                                                                  \
-        if (LogMessageFn zivoLogFn_ = kLogMessageFnPtr.load(std::memory_order_acquire)) { \
-            if (false) ::zivo::detail::checkLogFormat(__VA_ARGS__);                       \
-            zivoLogFn_((level), kModuleName, (component), "", "", __VA_ARGS__);           \
-        }                                                                                 \
-    } while (0)
+#include "utils/log/ZivoLog.h"

@@ -1,6 +1,6 @@
 // The views' callbacks: page messages relayed to the host, load results turned into <loadDetails/>
 // notifications for the applet that owns the view.
-#include "frame/FrameLog.h"
+#include "utils/log/ZivoLog.h"
 #include "frame/TargetTypes.h"
 #include "htmlview/applet/PageMessageLimits.h"
 #include "htmlview/applet/Utf8Decoding.h"

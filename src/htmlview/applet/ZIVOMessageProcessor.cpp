@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "frame/EntryPoints.h"
-#include "frame/FrameLog.h"
+#include "utils/log/ZivoLog.h"
 #include "frame/TargetTypes.h"
 #include "htmlview/engine/MainThreadLog.h"
 #include "htmlview/engine/MainThreadRequest.h"

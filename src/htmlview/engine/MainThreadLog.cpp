@@ -4,7 +4,7 @@
 #include <mutex>
 #include <utility>
 
-#include "frame/FrameLog.h"
+#include "utils/log/ZivoLog.h"
 #include "htmlview/engine/MainThread.h"
 
 namespace NorvUtils::UIUtils::MainThreadLog {

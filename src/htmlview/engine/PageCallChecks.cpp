@@ -1,6 +1,6 @@
 #include "htmlview/engine/PageCallChecks.h"
 
-#include "frame/FrameLog.h"
+#include "utils/log/ZivoLog.h"
 #include "utils/xml/XMLParser2.h"
 
 namespace NorvUtils::UIUtils {

@@ -1,6 +1,6 @@
 #include "htmlview/engine/PageOutbox.h"
 
-#include "frame/FrameLog.h"
+#include "utils/log/ZivoLog.h"
 #include "utils/log/UtilsLog.h"
 
 namespace NorvUtils::UIUtils {

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <limits>
 
-#include "frame/FrameLog.h"
+#include "utils/log/ZivoLog.h"
 
 namespace NorvUtils::UIUtils {
 

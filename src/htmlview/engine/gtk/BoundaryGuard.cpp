@@ -1,6 +1,6 @@
 #include "htmlview/engine/gtk/BoundaryGuard.h"
 
-#include "frame/FrameLog.h"
+#include "utils/log/ZivoLog.h"
 
 namespace NorvUtils::UIUtils {
 

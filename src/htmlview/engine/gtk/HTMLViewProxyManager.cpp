@@ -12,7 +12,7 @@
 #include <atomic>
 #include <utility>
 
-#include "frame/FrameLog.h"
+#include "utils/log/ZivoLog.h"
 #include "htmlview/engine/ProxyCredentials.h"
 #include "htmlview/engine/gtk/BoundaryGuard.h"
 #include "htmlview/engine/gtk/ProxyRelay.h"

@@ -1,6 +1,6 @@
 #include "htmlview/engine/gtk/LiveWebView.h"
 
-#include "frame/FrameLog.h"
+#include "utils/log/ZivoLog.h"
 #include "htmlview/engine/gtk/BoundaryGuard.h"
 #include "htmlview/engine/gtk/BridgeFrames.h"
 #include "htmlview/engine/gtk/DebugMarker.h"

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <string>
 
-#include "frame/FrameLog.h"
+#include "utils/log/ZivoLog.h"
 #include "utils/os/DesktopOpener.h"
 
 namespace NorvUtils::UIUtils {

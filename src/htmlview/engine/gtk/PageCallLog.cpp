@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "frame/FrameLog.h"
+#include "utils/log/ZivoLog.h"
 
 namespace NorvUtils::UIUtils {
 

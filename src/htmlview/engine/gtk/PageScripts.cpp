@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "frame/FrameLog.h"
+#include "utils/log/ZivoLog.h"
 #include "htmlview/engine/gtk/BoundaryGuard.h"
 #include "htmlview/engine/gtk/Utf8Text.h"
 

@@ -1,5 +1,5 @@
 // The controller the shipped library uses for its views: WebKitGTK, once the host has initialised GTK.
-#include "frame/FrameLog.h"
+#include "utils/log/ZivoLog.h"
 #include "htmlview/engine/HtmlViewController.h"
 #include "htmlview/engine/gtk/Toolkit.h"
 #include "htmlview/engine/gtk/WebViewDelegate.h"

@@ -18,7 +18,7 @@
 #include <optional>
 #include <thread>
 
-#include "frame/FrameLog.h"
+#include "utils/log/ZivoLog.h"
 #include "htmlview/engine/HTMLViewProxyHandler.h"
 #include "htmlview/engine/MainThreadLog.h"
 #include "htmlview/engine/RelayHttp.h"

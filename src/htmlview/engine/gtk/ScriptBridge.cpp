@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdio>
 
-#include "frame/FrameLog.h"
+#include "utils/log/ZivoLog.h"
 #include "htmlview/engine/PageCallChecks.h"
 #include "htmlview/engine/webext/ExtensionProtocol.h"
 

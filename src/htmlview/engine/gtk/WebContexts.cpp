@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "frame/FrameLog.h"
+#include "utils/log/ZivoLog.h"
 #include "htmlview/engine/HtmlView.h"
 #include "htmlview/engine/WebProcessMemory.h"
 #include "htmlview/engine/gtk/HTMLViewProxyManager.h"

@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-#include "frame/FrameLog.h"
+#include "utils/log/ZivoLog.h"
 #include "htmlview/engine/MainThreadLog.h"
 #include "htmlview/engine/gtk/ProxyRelay.h"
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "frame/FrameLog.h"
+#include "utils/log/ZivoLog.h"
 #include "htmlview/engine/gtk/RenderingMode.h"
 
 namespace NorvUtils::UIUtils {
