@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "utils/log/UtilsLog.h"
+#include "zivo.h"
 
 // The host's log function, stored by initialize; null before it.
 extern std::atomic<NorvUtils::HostLogFn> kLogMessageFnPtr;
