@@ -1,5 +1,6 @@
 // The pieces of OSUtils and AppUtils that are read from files and tables, split out so tests can hand
-// them sample input; not part of the exported interface.
+// them sample input; not part of the exported interface. Their units are in utils/system: they read
+// through the file functions, and those build on utils/os (console user, process runner, opener).
 #pragma once
 
 #include <map>
