@@ -4,7 +4,7 @@
 #include "utils/log/ZivoLog.h"
 #include "frame/TargetTypes.h"
 #include "utils/files/FileUtils.h"
-#include "utils/log/UtilsLog.h"
+#include "utils/log/UtilsLogInternal.h"
 #include "utils/strings/StringUtils.h"
 #include "utils/xml/XMLParser2.h"
 
@@ -21,7 +21,7 @@ AppletMessageManager::~AppletMessageManager() = default;
 
 bool AppletMessageManager::initialize(const char* commandLine, InitializationStructure* init) {
     mExternalGateway.registerHost(init);
-    NorvUtils::SetLogger(init ? reinterpret_cast<void*>(init->logMessageFn) : nullptr, nullptr);
+    NorvUtils::detail::AdoptHostLogFunction(init ? init->logMessageFn : nullptr);
 
     XMLParser2 parser;
     if (commandLine && parser.initWithXMLString(commandLine)) {

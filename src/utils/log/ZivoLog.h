@@ -7,7 +7,8 @@
 #include "utils/log/UtilsLog.h"
 #include "zivo.h"
 
-// The host's log function, stored by initialize; null before it.
+// The host's log function, stored by initialize; null before it. The one copy of it: the utility
+// library's lines read it here too once a manager is initialized with it (UtilsLogInternal.h).
 extern std::atomic<NorvUtils::HostLogFn> kLogMessageFnPtr;
 // The module name of every line ZIVO_LOG writes: "ZIVO".
 extern const char* const kModuleName;
