@@ -1,10 +1,10 @@
 #include "frame/AppletMessageManager.h"
 
 #include "frame/EntryPoints.h"
-#include "utils/log/ZivoLog.h"
 #include "frame/TargetTypes.h"
 #include "utils/files/FileUtils.h"
 #include "utils/log/UtilsLogInternal.h"
+#include "utils/log/ZivoLog.h"
 #include "utils/strings/StringUtils.h"
 #include "utils/xml/XMLParser2.h"
 
