@@ -16,6 +16,8 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth tinyproxy node-typescript
+  # the MIME database the reference host's page server reads content types from
+  shared-mime-info
   # a session bus and the accessibility bus for the live tests, as on a desktop
   dbus dbus-daemon at-spi2-core
   # real Mach-O libraries for the version reader's cross-check (ld64.lld-14, llvm-lipo-14)
