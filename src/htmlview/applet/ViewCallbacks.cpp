@@ -5,7 +5,7 @@
 #include "htmlview/applet/PageMessageLimits.h"
 #include "htmlview/applet/Utf8Decoding.h"
 #include "htmlview/applet/ZIVOMessageProcessor.h"
-#include "htmlview/engine/PageCallChecks.h"
+#include "htmlview/bridge/PageCallChecks.h"
 #include "utils/strings/StringUtils.h"
 #include "utils/xml/XMLParser2.h"
 
