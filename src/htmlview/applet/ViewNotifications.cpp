@@ -1,5 +1,6 @@
 // The views' callbacks: page messages relayed to the host, load results turned into <loadDetails/>
 // notifications for the applet that owns the view.
+#include "frame/MessageFieldsInternal.h"
 #include "frame/TargetTypes.h"
 #include "htmlview/applet/PageMessageLimits.h"
 #include "htmlview/applet/Utf8Decoding.h"
@@ -48,11 +49,7 @@ bool addressNotification(const ZIVOMessageProcessor& processor, void* context, M
 // The page's text is valid UTF-8, but its character references may name what no UTF-8 text holds
 // (&#xD800;, &#x110000;): the host gets those bytes as a browser reads them.
 void makeTextsValid(MessageObject& message) {
-    for (std::string* text :
-         {&message.requestID, &message.targetType, &message.targetID, &message.targetVersion, &message.targetInstanceID,
-          &message.sourceID, &message.sourceVersion, &message.sourceInstanceID, &message.message, &message.xmlData}) {
-        ReplaceInvalidUtf8InPlace(*text);
-    }
+    for (const MessageText& field : kMessageTexts) ReplaceInvalidUtf8InPlace(message.*field.member);
 }
 
 const char* errorTypeText(HtmlLoadErrorType type) {
