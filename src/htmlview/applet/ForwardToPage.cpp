@@ -1,5 +1,4 @@
 // Forwarding of applet messages that no handler knows to the page of the view they name, as JSON.
-#include "htmlview/applet/Analytics.h"
 #include "htmlview/applet/MessageJson.h"
 #include "htmlview/applet/ViewResults.h"
 #include "htmlview/applet/ZIVOMessageProcessor.h"
@@ -17,10 +16,4 @@ std::string ZIVOMessageProcessor::SendMessageToApplet(const MessageObject& messa
     if (!view) return failure;
     // Refused only when the page cannot take messages and too many wait for it already.
     return view->sendMessageToView("MessageFromNative", std::move(json)) ? ViewResult::kSuccess : ViewResult::kFailure;
-}
-
-std::string ZIVOMessageProcessor::sendAnalytics(const Analytics::ULMEvent& event) {
-    std::string xml;
-    event.toXMLString(xml);
-    return sendAsyncMessageToApplet("Analytics_CoreExt", "1.0", "kova.analytics.ulm.sendEvent", xml);
 }

@@ -1,11 +1,11 @@
-// The handlers of the view messages. Every payload element is read with an XPath query, so it is
-// found anywhere in the payload whatever its root is called.
+// The handlers of the host's commands: "CreateView", "ChangeURL", "ShowView", "HideView",
+// "DeleteView", "SetProxyCredentials" and "UserContextData". Every payload element is read with an
+// XPath query, so it is found anywhere in the payload whatever its root is called.
 #include "htmlview/applet/ViewResults.h"
 #include "htmlview/applet/ZIVOMessageProcessor.h"
 #include "utils/strings/StringUtils.h"
 #include "utils/xml/XMLParser2.h"
 
-using NorvUtils::AutoAcquireCriticalSection;
 using NorvUtils::XMLParser2;
 using NorvUtils::UIUtils::HtmlView;
 using NorvUtils::UIUtils::HtmlViewInitData;
@@ -16,33 +16,19 @@ AppletMessageOutput result(const char* text) { return AppletMessageOutput(std::s
 
 }  // namespace
 
-std::shared_ptr<HtmlView> ZIVOMessageProcessor::findView(const std::string& instanceID, std::string& failure) {
-    AutoAcquireCriticalSection guard(mBrowserInstancesLock);
-    auto it = mBrowserInstances.find(instanceID);
-    if (it == mBrowserInstances.end()) {
-        failure = ViewResult::kViewDoesNotExist;
-        return nullptr;
-    }
-    if (!it->second.htmlView) failure = ViewResult::kViewPointerInvalid;
-    return it->second.htmlView;
-}
-
 AppletMessageOutput ZIVOMessageProcessor::SetProxyCredentials(const std::string& payload) {
     XMLParser2 parser;
     if (!parser.initWithXMLString(payload)) return result(ViewResult::kFailure);
-    std::vector<std::shared_ptr<HtmlView>> views;
     std::string user, password;
-    {
-        AutoAcquireCriticalSection guard(mBrowserInstancesLock);
-        if (!parser.stringValueForXQuery("//data/user", mProxyUserName)) return result(ViewResult::kFailure);
-        if (!parser.stringValueForXQuery("//data/password", mProxyPassword)) return result(ViewResult::kFailure);
-        user = mProxyUserName;
-        password = mProxyPassword;
-        for (auto& [id, details] : mBrowserInstances) {
-            if (details.htmlView) views.push_back(details.htmlView);
-        }
+    if (!parser.stringValueForXQuery("//data/user", user)) return result(ViewResult::kFailure);
+    if (!parser.stringValueForXQuery("//data/password", password)) {
+        // A request without a password still replaces the user name.
+        mViews.setProxyUserName(user);
+        return result(ViewResult::kFailure);
     }
-    for (const std::shared_ptr<HtmlView>& view : views) view->setAuthProxy(user, password);
+    for (const std::shared_ptr<HtmlView>& view : mViews.setProxyCredentials(user, password)) {
+        view->setAuthProxy(user, password);
+    }
     return result(ViewResult::kSuccess);
 }
 
@@ -64,39 +50,30 @@ AppletMessageOutput ZIVOMessageProcessor::CreateView(const MessageObject& messag
     parser.stringValueForXQuery("//recreate", recreate);
     parser.stringValueForXQuery("//callbackMessageName", callbackMessageName);
 
-    HtmlViewInitData data;
-    browserDetails* details = nullptr;
+    ViewAddress address;
+    address.sourceID = message.sourceID;
+    address.sourceVersion = message.sourceVersion;
+    address.sourceInstanceID = message.sourceInstanceID;
+    address.callbackMessageName = callbackMessageName;
+    address.initURL = initURL;
+    address.instanceID = instanceID;
+
+    ViewRegistry::ViewStart start;
     std::shared_ptr<HtmlView> view;
     if (recreate == "true") {
-        {
-            AutoAcquireCriticalSection guard(mBrowserInstancesLock);
-            auto it = mBrowserInstances.find(instanceID);
-            if (it == mBrowserInstances.end() || !it->second.htmlView) return result(ViewResult::kViewDoesNotExist);
-            details = &it->second;
-            view = details->htmlView;
-        }
+        void* context = nullptr;
+        if (!mViews.findForRemake(instanceID, view, context)) return result(ViewResult::kViewDoesNotExist);
         view->deleteHtmlView();
+        // A "DeleteView" may have come meanwhile. The remade view's callbacks carry the same context.
+        if (!mViews.readdress(context, address, start)) return result(ViewResult::kViewDoesNotExist);
     } else {
-        AutoAcquireCriticalSection guard(mBrowserInstancesLock);
-        if (mBrowserInstances.count(instanceID)) return result(ViewResult::kViewAlreadyExists);
-        details = &mBrowserInstances[instanceID];
-        details->htmlView = std::make_shared<HtmlView>();
-        view = details->htmlView;
+        view = std::make_shared<HtmlView>();
+        if (!mViews.add(browserDetails{std::move(address), view}, start)) return result(ViewResult::kViewAlreadyExists);
     }
 
-    {
-        // The callbacks read the record under the same lock.
-        AutoAcquireCriticalSection guard(mBrowserInstancesLock);
-        if (!isBrowserDetailsValid(details)) return result(ViewResult::kViewDoesNotExist);
-        details->callbackMessageName = callbackMessageName;
-        details->sourceID = message.sourceID;
-        details->sourceVersion = message.sourceVersion;
-        details->sourceInstanceID = message.sourceInstanceID;
-        details->initURL = initURL;
-        details->instanceID = instanceID;
-        data.proxyUserName = mProxyUserName;
-        data.proxyPassword = mProxyPassword;
-    }
+    HtmlViewInitData data;
+    data.proxyUserName = std::move(start.proxyUserName);
+    data.proxyPassword = std::move(start.proxyPassword);
     data.parentViewPtr = parentView;
     data.ownerID = message.sourceID;
     data.messageCallbackFnPtr = htmlMessageCallbackFn;
@@ -104,7 +81,7 @@ AppletMessageOutput ZIVOMessageProcessor::CreateView(const MessageObject& messag
     data.loadErrorCallbackFnPtr = htmlLoadErrorCallbackFnPtr;
     data.loadWarningCallbackFnPtr = htmlLoadWarningCallbackFnPtr;
     data.initUrl = initURL;
-    data.callbackContext = details;
+    data.callbackContext = start.context;
     data.enableUIDelegate = enableUIDelegate != "false";
 
     view->createHtmlView(data);
@@ -154,14 +131,8 @@ AppletMessageOutput ZIVOMessageProcessor::DeleteView(const MessageObject& messag
     std::string instanceID;
     if (!parser.stringValueForXQuery("//instanceID", instanceID)) return result(ViewResult::kFailure);
     std::shared_ptr<HtmlView> view;
-    {
-        AutoAcquireCriticalSection guard(mBrowserInstancesLock);
-        auto it = mBrowserInstances.find(instanceID);
-        if (it == mBrowserInstances.end()) return result(ViewResult::kViewDoesNotExist);
-        if (!it->second.htmlView) return result(ViewResult::kViewPointerInvalid);
-        view = std::move(it->second.htmlView);
-        mBrowserInstances.erase(it);
-    }
+    const ViewRegistry::Lookup lookup = mViews.remove(instanceID, view);
+    if (lookup != ViewRegistry::Lookup::Found) return result(ViewResult::LookupFailure(lookup));
     view.reset();  // the last owner's release tears the web view down
     return result(ViewResult::kSuccess);
 }
