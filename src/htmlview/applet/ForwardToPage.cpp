@@ -6,10 +6,16 @@
 #include <utility>
 
 std::string ZIVOMessageProcessor::SendMessageToApplet(const MessageObject& message) {
-    if (message.targetInstanceID.empty()) return ViewResult::kFailure;
+    if (message.targetInstanceID.empty()) {
+        return ViewResult::Failure(message.message.c_str(),
+                                   "no handler has this name, and it names no view to forward it to (its "
+                                   "targetInstanceID is empty)");
+    }
     // The JSON of the message's <command/> form, made without writing that form out.
     std::string json;
-    if (!MessageToPageJson(message, json)) return ViewResult::kFailure;
+    if (!MessageToPageJson(message, json)) {
+        return ViewResult::Failure(message.message.c_str(), "it could not be turned into JSON for the page");
+    }
 
     std::string failure;
     std::shared_ptr<NorvUtils::UIUtils::HtmlView> view = findView(message.targetInstanceID, failure);

@@ -3,6 +3,7 @@
 // XPath query, so it is found anywhere in the payload whatever its root is called.
 #include "htmlview/applet/ViewResults.h"
 #include "htmlview/applet/ZIVOMessageProcessor.h"
+#include "utils/log/ZivoLog.h"
 #include "utils/strings/StringUtils.h"
 #include "utils/xml/XMLParser2.h"
 
@@ -14,17 +15,24 @@ namespace {
 
 AppletMessageOutput result(const char* text) { return AppletMessageOutput(std::string(text)); }
 
+// "Failure" for `message`, with its warning.
+AppletMessageOutput failure(const char* message, const char* reason) {
+    return result(ViewResult::Failure(message, reason));
+}
+
+constexpr const char* kNotXml = "its payload is not XML";
+
 }  // namespace
 
 AppletMessageOutput ZIVOMessageProcessor::SetProxyCredentials(const std::string& payload) {
     XMLParser2 parser;
-    if (!parser.initWithXMLString(payload)) return result(ViewResult::kFailure);
+    if (!parser.initWithXMLString(payload)) return failure("SetProxyCredentials", kNotXml);
     std::string user, password;
-    if (!parser.stringValueForXQuery("//data/user", user)) return result(ViewResult::kFailure);
+    if (!parser.stringValueForXQuery("//data/user", user)) return failure("SetProxyCredentials", "it has no <user>");
     if (!parser.stringValueForXQuery("//data/password", password)) {
         // A request without a password still replaces the user name.
         mViews.setProxyUserName(user);
-        return result(ViewResult::kFailure);
+        return failure("SetProxyCredentials", "it has no <password> (the user name is replaced all the same)");
     }
     for (const std::shared_ptr<HtmlView>& view : mViews.setProxyCredentials(user, password)) {
         view->setAuthProxy(user, password);
@@ -34,18 +42,20 @@ AppletMessageOutput ZIVOMessageProcessor::SetProxyCredentials(const std::string&
 
 AppletMessageOutput ZIVOMessageProcessor::UserContextData(const std::string& payload) {
     XMLParser2 parser;
-    return result(parser.initWithXMLString(payload) ? ViewResult::kSuccess : ViewResult::kFailure);
+    return parser.initWithXMLString(payload) ? result(ViewResult::kSuccess) : failure("UserContextData", kNotXml);
 }
 
 AppletMessageOutput ZIVOMessageProcessor::CreateView(const MessageObject& message) {
     XMLParser2 parser;
-    if (!parser.initWithXMLString(message.xmlData)) return result(ViewResult::kFailure);
+    if (!parser.initWithXMLString(message.xmlData)) return failure("CreateView", kNotXml);
     std::string instanceID, parentText, initURL, enableUIDelegate, recreate, callbackMessageName;
-    if (!parser.stringValueForXQuery("//instanceID", instanceID)) return result(ViewResult::kFailure);
-    if (!parser.stringValueForXQuery("//parentViewPtr", parentText)) return result(ViewResult::kFailure);
+    if (!parser.stringValueForXQuery("//instanceID", instanceID)) return failure("CreateView", "it has no <instanceID>");
+    if (!parser.stringValueForXQuery("//parentViewPtr", parentText)) {
+        return failure("CreateView", "it has no <parentViewPtr>");
+    }
     void* parentView = StringUtils::NativeStrToPtr(parentText);
     parser.stringValueForXQuery("//initURL", initURL);
-    if (initURL.empty()) return result(ViewResult::kFailure);
+    if (initURL.empty()) return failure("CreateView", "it has no <initURL>, or an empty one");
     parser.stringValueForXQuery("//enableUIDelegate", enableUIDelegate);
     parser.stringValueForXQuery("//recreate", recreate);
     parser.stringValueForXQuery("//callbackMessageName", callbackMessageName);
@@ -85,15 +95,21 @@ AppletMessageOutput ZIVOMessageProcessor::CreateView(const MessageObject& messag
     data.enableUIDelegate = enableUIDelegate != "false";
 
     view->createHtmlView(data);
+    if (callbackMessageName.empty()) {
+        ZIVO_LOG(NorvUtils::kLogWarning, "ProcessMessageManager",
+                 "\"CreateView\" of view \"%s\" has no <callbackMessageName>: its notifications carry an empty "
+                 "message name",
+                 instanceID.c_str());
+    }
     return result(ViewResult::kSuccess);
 }
 
 AppletMessageOutput ZIVOMessageProcessor::ChangeURL(const MessageObject& message) {
     XMLParser2 parser;
-    if (!parser.initWithXMLString(message.xmlData)) return result(ViewResult::kFailure);
+    if (!parser.initWithXMLString(message.xmlData)) return failure("ChangeURL", kNotXml);
     std::string instanceID, url;
-    if (!parser.stringValueForXQuery("//instanceID", instanceID)) return result(ViewResult::kFailure);
-    if (!parser.stringValueForXQuery("//initURL", url)) return result(ViewResult::kFailure);
+    if (!parser.stringValueForXQuery("//instanceID", instanceID)) return failure("ChangeURL", "it has no <instanceID>");
+    if (!parser.stringValueForXQuery("//initURL", url)) return failure("ChangeURL", "it has no <initURL>");
     std::string failure;
     std::shared_ptr<HtmlView> view = findView(instanceID, failure);
     if (!view) return AppletMessageOutput(failure);
@@ -102,10 +118,11 @@ AppletMessageOutput ZIVOMessageProcessor::ChangeURL(const MessageObject& message
 }
 
 AppletMessageOutput ZIVOMessageProcessor::showOrHide(const MessageObject& message, ViewAction action) {
+    const char* name = action == ViewAction::Show ? "ShowView" : "HideView";
     XMLParser2 parser;
-    if (!parser.initWithXMLString(message.xmlData)) return result(ViewResult::kFailure);
+    if (!parser.initWithXMLString(message.xmlData)) return failure(name, kNotXml);
     std::string instanceID;
-    if (!parser.stringValueForXQuery("//instanceID", instanceID)) return result(ViewResult::kFailure);
+    if (!parser.stringValueForXQuery("//instanceID", instanceID)) return failure(name, "it has no <instanceID>");
     std::string failure;
     std::shared_ptr<HtmlView> view = findView(instanceID, failure);
     if (!view) return AppletMessageOutput(failure);
@@ -127,9 +144,9 @@ AppletMessageOutput ZIVOMessageProcessor::HideView(const MessageObject& message)
 
 AppletMessageOutput ZIVOMessageProcessor::DeleteView(const MessageObject& message) {
     XMLParser2 parser;
-    if (!parser.initWithXMLString(message.xmlData)) return result(ViewResult::kFailure);
+    if (!parser.initWithXMLString(message.xmlData)) return failure("DeleteView", kNotXml);
     std::string instanceID;
-    if (!parser.stringValueForXQuery("//instanceID", instanceID)) return result(ViewResult::kFailure);
+    if (!parser.stringValueForXQuery("//instanceID", instanceID)) return failure("DeleteView", "it has no <instanceID>");
     std::shared_ptr<HtmlView> view;
     const ViewRegistry::Lookup lookup = mViews.remove(instanceID, view);
     if (lookup != ViewRegistry::Lookup::Found) return result(ViewResult::LookupFailure(lookup));
