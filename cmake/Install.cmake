@@ -60,6 +60,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/docs/hosts.md ${PROJECT_SOURCE_DIR}/docs/pag
               ${PROJECT_SOURCE_DIR}/docs/payload-sweep.png
         DESTINATION ${ZIVO_DEV_DOC_DIR}/docs COMPONENT dev)
 install(FILES ${PROJECT_SOURCE_DIR}/examples/minimal-host.c DESTINATION ${ZIVO_DEV_DOC_DIR}/examples COMPONENT dev)
+install(PROGRAMS ${PROJECT_SOURCE_DIR}/examples/python-host.py DESTINATION ${ZIVO_DEV_DOC_DIR}/examples COMPONENT dev)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/cpp-host DESTINATION ${ZIVO_DEV_DOC_DIR}/examples COMPONENT dev)
 
 # What a page project builds against: a folder that `npm install /usr/share/zivo/page-api` makes a

@@ -84,6 +84,8 @@ set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_HOST_PACKAGE_SECTION devel)
 # zivo-host starts Xvfb itself when there is no display.
 set(CPACK_DEBIAN_HOST_PACKAGE_SUGGESTS xvfb)
+# The page server takes the content type of each file from the system's MIME database.
+set(CPACK_DEBIAN_HOST_PACKAGE_DEPENDS shared-mime-info)
 
 set(ZIVO_ABOUT "ZIVO lets a desktop application show and drive HTML views from native
 code: a host loads the library into its own process and drives it through

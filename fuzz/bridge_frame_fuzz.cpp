@@ -14,10 +14,11 @@
 #include <string>
 #include <string_view>
 
-#include "htmlview/engine/gtk/BridgeFrames.h"
-#include "htmlview/engine/gtk/PageCallLog.h"
-#include "htmlview/engine/gtk/ScriptBridge.h"
-#include "htmlview/engine/gtk/Utf8Text.h"
+#include "htmlview/bridge/BridgeFrames.h"
+#include "htmlview/bridge/BridgeProtocol.h"
+#include "htmlview/bridge/PageCallLog.h"
+#include "htmlview/bridge/PageCalls.h"
+#include "htmlview/bridge/Utf8Text.h"
 #include "support/QuietLibrary.h"
 
 namespace {
@@ -128,7 +129,7 @@ PageCall callFrom(const uint8_t* data, size_t size, const NorvUtils::UIUtils::Ht
             call.method = ascii(view.messageFromHtmlFnName);
             break;
         case 3:
-            call.method = ascii(NorvUtils::UIUtils::kConsoleMethod);
+            call.method = ascii(zivo::bridge::kConsoleMethod);
             break;
         case 4:
             call.method = u"logInfo";

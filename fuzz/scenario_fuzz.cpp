@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/ScenarioDocument.h"
-#include "live/RunScenario.h"
+#include "live/PageTestDocument.h"
 
 namespace {
 
@@ -28,9 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (step.line < 1 || step.line > lines) std::abort();
     }
 
-    const zivo::host::RunScenarioParse run = zivo::host::parseRunScenario(text, "/nonexistent/fuzz.scenario.xml", 5.0);
+    const zivo::host::PageTestParse run = zivo::host::parsePageTest(text, "/nonexistent/fuzz.scenario.xml", 5.0);
     if (run.ok == !run.error.empty()) std::abort();
-    for (const zivo::host::RunStep& step : run.scenario.steps) {
+    for (const zivo::host::PageTestStep& step : run.scenario.steps) {
         if (step.line < 1 || step.line > lines) std::abort();
     }
     return 0;

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "ExamplesFolder.h"
-#include "LiveRun.h"
+#include "PageTestSession.h"
 #include "Subcommands.h"
 
 namespace zivo::host {
@@ -25,13 +25,13 @@ int demoCommand(const HostOptions& options, const std::string& program, std::ost
             << "; name it with --examples DIR\n";
         return 1;
     }
-    LiveRunSettings settings;
+    PageTestSettings settings;
     settings.scenarioPath = (std::filesystem::path(folder) / kDemoScenario).string();
     settings.screenshotPath = options.screenshotPath.empty() ? std::string("zivo-demo.png") : options.screenshotPath;
     settings.keepOpen = options.keepOpen;
     settings.keepOpenOnDesktop = !options.exitAtEnd;
     settings.title = program + " demo";
-    return runScenarioLive(options, settings, program, out, err);
+    return runPageTestSession(options, settings, program, out, err);
 }
 
 }  // namespace zivo::host

@@ -1,5 +1,5 @@
 // zivo-host run SCENARIO
-#include "LiveRun.h"
+#include "PageTestSession.h"
 #include "Subcommands.h"
 
 namespace zivo::host {
@@ -9,12 +9,12 @@ int runCommand(const HostOptions& options, const std::string& program, std::ostr
         err << program << ": run wants one scenario file (see --help)\n";
         return 2;
     }
-    LiveRunSettings settings;
+    PageTestSettings settings;
     settings.scenarioPath = options.positionals.front();
     settings.screenshotPath = options.screenshotPath;
     settings.keepOpen = options.keepOpen;
     settings.title = program + " run " + settings.scenarioPath;
-    return runScenarioLive(options, settings, program, out, err);
+    return runPageTestSession(options, settings, program, out, err);
 }
 
 }  // namespace zivo::host

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "HostOptions.h"
-#include "ScenarioRun.h"
+#include "PlayCommand.h"
 #include "Subcommands.h"
 
 int main(int argc, char** argv) {
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
         if (subcommand == "show") return zivo::host::showCommand(options, program, std::cout, std::cerr);
         if (subcommand == "run") return zivo::host::runCommand(options, program, std::cout, std::cerr);
         if (subcommand == "demo") return zivo::host::demoCommand(options, program, std::cout, std::cerr);
-        return zivo::host::playScenario(options, program, std::cout, std::cerr);
+        return zivo::host::playCommand(options, program, std::cout, std::cerr);
     } catch (const std::exception& e) {
         std::cerr << program << ": " << e.what() << "\n";
     } catch (...) {

@@ -16,6 +16,10 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth tinyproxy node-typescript
+  # the MIME database the reference host's page server reads content types from
+  shared-mime-info
+  # the Python example host (ctypes and PyGObject)
+  python3-gi gir1.2-gtk-4.0
   # a session bus and the accessibility bus for the live tests, as on a desktop
   dbus dbus-daemon at-spi2-core
   # real Mach-O libraries for the version reader's cross-check (ld64.lld-14, llvm-lipo-14)

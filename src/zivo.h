@@ -54,6 +54,10 @@ typedef const char* (*SendMessageFn)(const MessageStruct* message, FreeFn* freeS
 typedef void (*LogMessageFn)(int level, const char* module, const char* component, const char* reserved1,
                              const char* reserved2, const char* format, ...);
 
+/** A log function for hosts that cannot take a variadic one: (level, module, component, text), the text
+ * one finished line of NUL-terminated UTF-8, valid during the call. Given with setLogLineFunction. */
+typedef void (*LogLineFn)(int level, const char* module, const char* component, const char* text);
+
 /** The callback record, copied by initialize: the three unused slots must be null. */
 typedef struct InitializationStructure {
     void* reserved0;             /**< null */
@@ -71,6 +75,11 @@ ZIVO_C_API bool initialize(const char* commandLine, InitializationStructure* ini
 ZIVO_C_API const char* processMessage(const MessageStruct* message, FreeFn* freeSlot);
 /** Deletes every view and stops the library, once, on the main thread; `argument` must not be null ("" will do). */
 ZIVO_C_API bool finalize(const char* argument);
+/** Gives the library a log line function before initialize: the library then formats every log line
+ * itself (its own and the utility library's) and hands it to `function` instead of the record's
+ * logMessageFn. NULL clears it. False, changing nothing, between an initialize that worked and
+ * finalize. Main thread, like initialize. */
+ZIVO_C_API bool setLogLineFunction(LogLineFn function);
 /** The library's own free function, the one it puts into free slots. */
 ZIVO_C_API bool DeallocateMemoryFn(const void* block);
 
@@ -80,6 +89,8 @@ typedef bool (*ZivoInitializeFn)(const char* commandLine, InitializationStructur
 typedef const char* (*ZivoProcessMessageFn)(const MessageStruct* message, FreeFn* freeSlot);
 /** The type of finalize, for dlsym. */
 typedef bool (*ZivoFinalizeFn)(const char* argument);
+/** The type of setLogLineFunction, for dlsym. */
+typedef bool (*ZivoSetLogLineFunctionFn)(LogLineFn function);
 
 #ifdef __cplusplus
 } /* extern "C" */

@@ -195,6 +195,29 @@ expect_status wrongload 1
 expect_line wrongload 'expected: a load warning of view "v"'
 expect_match wrongload '    library -> host: ViewEvent: load error 404 \(networkError\), view "v": http://127\.0\.0\.1:[0-9]+/no-such-page\.html'
 
+# A module script (.mjs) is served as JavaScript: the page's module runs and says so.
+mkdir -p "$work/module-page"
+cat >"$work/module-page/index.html" <<EOF
+<!DOCTYPE html>
+<html><head><meta charset="utf-8"><title>module</title>
+<script type="module" src="app.mjs"></script></head><body></body></html>
+EOF
+cat >"$work/module-page/app.mjs" <<EOF
+export const ran = true;
+window.JSObject.messageFromHtml("ModuleRan",
+  "<command><targetType>Applet</targetType><message>ModuleRan</message><xmlData><ran/></xmlData></command>");
+EOF
+cat >"$work/module.xml" <<EOF
+<scenario serve="$work/module-page">
+  <createView view="v" url="{server}/index.html"/>
+  <waitForLoad view="v"/>
+  <waitForMessage name="ModuleRan" timeout="30"/>
+  <deleteView view="v"/>
+</scenario>
+EOF
+run module run module.xml
+expect_status module 0
+
 # show, driven by hand: commands arrive through a pipe while the window runs. A host that died
 # must fail the checks, not kill this script with SIGPIPE.
 trap '' PIPE

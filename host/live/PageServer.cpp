@@ -2,43 +2,15 @@
 
 #include <libsoup/soup.h>
 
-#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
 
+#include "live/ContentTypes.h"
+
 namespace zivo::host {
 
 namespace {
-
-struct ContentType {
-    const char* extension;
-    const char* type;
-};
-
-constexpr std::array<ContentType, 11> kContentTypes{{
-    {".html", "text/html; charset=utf-8"},
-    {".htm", "text/html; charset=utf-8"},
-    {".js", "text/javascript; charset=utf-8"},
-    {".css", "text/css; charset=utf-8"},
-    {".json", "application/json"},
-    {".svg", "image/svg+xml"},
-    {".png", "image/png"},
-    {".jpg", "image/jpeg"},
-    {".gif", "image/gif"},
-    {".txt", "text/plain; charset=utf-8"},
-    {".xml", "application/xml"},
-}};
-
-const char* contentTypeOf(const std::string& path) {
-    for (const ContentType& entry : kContentTypes) {
-        const std::size_t length = std::strlen(entry.extension);
-        if (path.size() >= length && path.compare(path.size() - length, length, entry.extension) == 0) {
-            return entry.type;
-        }
-    }
-    return "application/octet-stream";
-}
 
 // The real path of `path`, or "" when it cannot be resolved.
 std::string realPath(const std::string& path) {
@@ -130,7 +102,8 @@ unsigned PageServer::serve(SoupServerMessage* message, const std::string& path) 
     }
     soup_server_message_set_status(message, 200, nullptr);
     soup_message_headers_replace(soup_server_message_get_response_headers(message), "Cache-Control", "no-store");
-    soup_server_message_set_response(message, contentTypeOf(resolved), SOUP_MEMORY_TAKE, contents, length);
+    const std::string type = contentTypeForFile(resolved);
+    soup_server_message_set_response(message, type.c_str(), SOUP_MEMORY_TAKE, contents, length);
     return 200;
 }
 

@@ -2,17 +2,19 @@
 
 #include "clients/RecordXmlInternal.h"
 
+namespace records = zivo::clients::records;
+
 namespace {
 
 using Icon = AlertData::AlertIconType;
 using Scrim = AlertData::ScrimType;
 
-constexpr RecordXml::EnumText<Icon> kIconTexts[] = {
+constexpr records::EnumText<Icon> kIconTexts[] = {
     {AlertData::ALERT_ICON_WARN, "warn"},
     {AlertData::ALERT_ICON_PANEL, "panel"},
 };
 
-constexpr RecordXml::EnumText<Scrim> kScrimTexts[] = {
+constexpr records::EnumText<Scrim> kScrimTexts[] = {
     {AlertData::SCRIM_MODAL, "modal"},
     {AlertData::SCRIM_HIDE_MODAL, "hide_modal"},
     {AlertData::SCRIM_HIDE_NO_NETWORK, "hide_no_network"},
@@ -25,7 +27,7 @@ constexpr RecordXml::EnumText<Scrim> kScrimTexts[] = {
 }  // namespace
 
 AlertData::AlertData(const std::string& xml) {
-    RecordXml::Read(*this, xml, [this](const RecordXml::Reader& in) {
+    records::Read(*this, xml, [this](const records::Reader& in) {
         in.receiver(actionReceiverClientInfo);
         showIcon = in.flag("/AlertData/showIcon");
         std::string text = in.text("/AlertData/iconType");
@@ -45,7 +47,7 @@ AlertData::AlertData(const std::string& xml) {
 }
 
 std::string AlertData::toXmlString() const {
-    return RecordXml::Write("AlertData", [this](RecordXml::Writer& out) {
+    return records::Write("AlertData", [this](records::Writer& out) {
         out.flag("showIcon", showIcon);
         out.text("iconType", getStringOfAlertIconType(iconType));
         out.text("titleText", titleText);
@@ -62,17 +64,17 @@ std::string AlertData::toXmlString() const {
 }
 
 AlertData::AlertIconType AlertData::getAlertIconTypeFromString(std::string& text) noexcept {
-    return RecordXml::FromText(kIconTexts, text, ALERT_ICON_PANEL);
+    return records::FromText(kIconTexts, text, ALERT_ICON_PANEL);
 }
 
 AlertData::ScrimType AlertData::getScrimTypeFromString(std::string& text) noexcept {
-    return RecordXml::FromText(kScrimTexts, text, SCRIM_NO_NETWORK);
+    return records::FromText(kScrimTexts, text, SCRIM_NO_NETWORK);
 }
 
 std::string AlertData::getStringOfAlertIconType(AlertIconType value) noexcept {
-    return RecordXml::ToText(kIconTexts, value, "panel");
+    return records::ToText(kIconTexts, value, "panel");
 }
 
 std::string AlertData::getStringOfScrimType(ScrimType value) noexcept {
-    return RecordXml::ToText(kScrimTexts, value, "no_network");
+    return records::ToText(kScrimTexts, value, "no_network");
 }

@@ -3,11 +3,13 @@
 #include "clients/RecordXmlInternal.h"
 #include "utils/GuardedInternal.h"
 
+namespace records = zivo::clients::records;
+
 namespace {
 
 using Details = AlertWithListData::MessageDetails;
 
-constexpr RecordXml::EnumText<AlertWithListData::AlertType> kTypeTexts[] = {
+constexpr records::EnumText<AlertWithListData::AlertType> kTypeTexts[] = {
     {AlertWithListData::ALERT_TYPE_FLOAT, "float"},
     {AlertWithListData::ALERT_TYPE_MODAL, "modal"},
     {AlertWithListData::ALERT_TYPE_MODAL_NO_TITLE, "modal_noTitle"},
@@ -15,7 +17,7 @@ constexpr RecordXml::EnumText<AlertWithListData::AlertType> kTypeTexts[] = {
 };
 
 // "AppsError" stands first for 0, so reading it never gives 3.
-constexpr RecordXml::EnumText<AlertWithListData::AlertWithListIconType> kIconTexts[] = {
+constexpr records::EnumText<AlertWithListData::AlertWithListIconType> kIconTexts[] = {
     {AlertWithListData::LIST_ICON_APPS_ERROR, "AppsError"},
     {AlertWithListData::LIST_ICON_FONTS_ERROR, "FontsError"},
     {AlertWithListData::LIST_ICON_FILES_ERROR, "FilesError"},
@@ -23,7 +25,7 @@ constexpr RecordXml::EnumText<AlertWithListData::AlertWithListIconType> kIconTex
     {AlertWithListData::LIST_ICON_APP, "App"},
 };
 
-constexpr RecordXml::EnumText<AlertWithListData::AlertTextIcon> kTextIconTexts[] = {
+constexpr records::EnumText<AlertWithListData::AlertTextIcon> kTextIconTexts[] = {
     {AlertWithListData::TEXT_ICON_NONE, "none"},
     {AlertWithListData::TEXT_ICON_WARNING, "warning"},
 };
@@ -51,7 +53,7 @@ Details readDetails(const NorvUtils::XMLStringMap& children) {
 }  // namespace
 
 AlertWithListData::AlertWithListData(const std::string& xml) {
-    RecordXml::Read(*this, xml, [this](const RecordXml::Reader& in) {
+    records::Read(*this, xml, [this](const records::Reader& in) {
         in.receiver(actionReceiverClientInfo);
         heading = in.text("/AlertWithList/heading");
         title = in.text("/AlertWithList/title");
@@ -79,7 +81,7 @@ AlertWithListData::AlertWithListData(const std::string& xml) {
 }
 
 std::string AlertWithListData::toXmlString() const {
-    return RecordXml::Write("AlertWithList", [this](RecordXml::Writer& out) {
+    return records::Write("AlertWithList", [this](records::Writer& out) {
         out.text("type", getStringOfAlertType(type));
         out.text("title", title);
         out.text("heading", heading);
@@ -94,9 +96,9 @@ std::string AlertWithListData::toXmlString() const {
         out.text("okText", okText);
         out.text("cancelText", cancelText);
         out.text("tertiatyButtonText", tertiatyButtonText);
-        const RecordXml::XMLNodePtr list = out.text("messages", "");
+        const records::XMLNodePtr list = out.text("messages", "");
         for (const MessageDetails& details : messages) {
-            const RecordXml::XMLNodePtr entry = out.text("message", "", list);
+            const records::XMLNodePtr entry = out.text("message", "", list);
             out.text("heading", details.heading, entry);
             out.text("subHeading", details.subHeading, entry);
             out.text("linkText", details.linkText, entry);
@@ -115,25 +117,25 @@ bool AlertWithListData::addMessageDetails(MessageDetails& details) noexcept {
 }
 
 AlertWithListData::AlertType AlertWithListData::getAlertTypeFromString(std::string& text) noexcept {
-    return RecordXml::FromText(kTypeTexts, text, ALERT_TYPE_MODAL);
+    return records::FromText(kTypeTexts, text, ALERT_TYPE_MODAL);
 }
 
 AlertWithListData::AlertWithListIconType AlertWithListData::getIconTypeFromString(std::string& text) noexcept {
-    return RecordXml::FromText(kIconTexts, text, LIST_ICON_APPS_ERROR);
+    return records::FromText(kIconTexts, text, LIST_ICON_APPS_ERROR);
 }
 
 AlertWithListData::AlertTextIcon AlertWithListData::getIconTextTypeFromString(std::string& text) noexcept {
-    return RecordXml::FromText(kTextIconTexts, text, TEXT_ICON_WARNING);
+    return records::FromText(kTextIconTexts, text, TEXT_ICON_WARNING);
 }
 
 std::string AlertWithListData::getStringOfAlertType(AlertType value) noexcept {
-    return RecordXml::ToText(kTypeTexts, value, "modal");
+    return records::ToText(kTypeTexts, value, "modal");
 }
 
 std::string AlertWithListData::getStringOfIconType(AlertWithListIconType value) noexcept {
-    return RecordXml::ToText(kIconTexts, value, "AppsError");
+    return records::ToText(kIconTexts, value, "AppsError");
 }
 
 std::string AlertWithListData::getStringOfIconTextType(AlertTextIcon value) noexcept {
-    return RecordXml::ToText(kTextIconTexts, value, "warning");
+    return records::ToText(kTextIconTexts, value, "warning");
 }

@@ -2,15 +2,17 @@
 
 #include "clients/RecordXmlInternal.h"
 
+namespace records = zivo::clients::records;
+
 DockData::DockData(const std::string& xml) {
-    RecordXml::Read(*this, xml, [this](const RecordXml::Reader& in) {
+    records::Read(*this, xml, [this](const records::Reader& in) {
         showCount = in.flag("/Dock/showCount");
         count = in.number("/Dock/count");
     });
 }
 
 std::string DockData::toXmlString() const {
-    return RecordXml::Write("Dock", [this](RecordXml::Writer& out) {
+    return records::Write("Dock", [this](records::Writer& out) {
         out.flag("showCount", showCount);
         out.number("count", count);
     });

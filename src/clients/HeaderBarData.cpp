@@ -7,6 +7,8 @@
 #include "clients/RecordXmlInternal.h"
 #include "utils/xml/XmlName.h"
 
+namespace records = zivo::clients::records;
+
 namespace {
 
 constexpr std::string_view kFixedElements[] = {"progress", "showButton", "buttonText",
@@ -29,7 +31,7 @@ std::string stateText(int32_t state) {
 }  // namespace
 
 HeaderBarData::HeaderBarData(const std::string& xml) {
-    RecordXml::Read(*this, xml, [this](const RecordXml::Reader& in) {
+    records::Read(*this, xml, [this](const records::Reader& in) {
         NorvUtils::XMLNodePtr root = nullptr;
         in.document().getRootNode(root);
         data = in.document().getMapFromNode(root);
@@ -43,7 +45,7 @@ HeaderBarData::HeaderBarData(const std::string& xml) {
 }
 
 std::string HeaderBarData::toXmlString() const {
-    return RecordXml::Write("HeaderBar", [this](RecordXml::Writer& out) {
+    return records::Write("HeaderBar", [this](records::Writer& out) {
         for (const auto& [key, value] : data) {
             if (isWrittenFromData(key)) out.text(key.c_str(), value);
         }

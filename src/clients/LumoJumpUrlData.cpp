@@ -2,8 +2,10 @@
 
 #include "clients/RecordXmlInternal.h"
 
+namespace records = zivo::clients::records;
+
 std::string LumoJumpUrlData::toXmlString() const {
-    return RecordXml::Write("JumpUrlData", [this](RecordXml::Writer& out) {
+    return records::Write("JumpUrlData", [this](records::Writer& out) {
         out.text("clientId", clientId);
         out.text("redirectURI", redirectURI);
         out.text("scope", scope);

@@ -2,9 +2,11 @@
 
 #include "clients/RecordXmlInternal.h"
 
+namespace records = zivo::clients::records;
+
 namespace {
 
-constexpr RecordXml::EnumText<NotificationIconData::NotificationIconType> kIconTexts[] = {
+constexpr records::EnumText<NotificationIconData::NotificationIconType> kIconTexts[] = {
     {NotificationIconData::ICON_SYNC, "sync"},       {NotificationIconData::ICON_SYNC_ERROR, "syncerror"},
     {NotificationIconData::ICON_BADGE, "badge"},     {NotificationIconData::ICON_SYNC_PAUSED, "syncpaused"},
     {NotificationIconData::ICON_OFFLINE, "offline"}, {NotificationIconData::ICON_NORMAL, "normal"},
@@ -13,7 +15,7 @@ constexpr RecordXml::EnumText<NotificationIconData::NotificationIconType> kIconT
 }  // namespace
 
 NotificationIconData::NotificationIconData(const std::string& xml) {
-    RecordXml::Read(*this, xml, [this](const RecordXml::Reader& in) {
+    records::Read(*this, xml, [this](const records::Reader& in) {
         std::string text = in.text("/NotificationIconData/iconType");
         iconType = getIconTypeFromString(text);
         showCount = in.flag("/NotificationIconData/showCount");
@@ -22,7 +24,7 @@ NotificationIconData::NotificationIconData(const std::string& xml) {
 }
 
 std::string NotificationIconData::toXmlString() const {
-    return RecordXml::Write("NotificationIconData", [this](RecordXml::Writer& out) {
+    return records::Write("NotificationIconData", [this](records::Writer& out) {
         out.text("iconType", getStringOfIconType(iconType));
         out.flag("showCount", showCount);
         out.number("count", count);
@@ -30,9 +32,9 @@ std::string NotificationIconData::toXmlString() const {
 }
 
 NotificationIconData::NotificationIconType NotificationIconData::getIconTypeFromString(std::string& text) noexcept {
-    return RecordXml::FromText(kIconTexts, text, ICON_NORMAL);
+    return records::FromText(kIconTexts, text, ICON_NORMAL);
 }
 
 std::string NotificationIconData::getStringOfIconType(NotificationIconType value) noexcept {
-    return RecordXml::ToText(kIconTexts, value, "normal");
+    return records::ToText(kIconTexts, value, "normal");
 }

@@ -2,9 +2,11 @@
 
 #include "clients/RecordXmlInternal.h"
 
+namespace records = zivo::clients::records;
+
 namespace {
 
-constexpr RecordXml::EnumText<PinData::PinType> kPinTexts[] = {
+constexpr records::EnumText<PinData::PinType> kPinTexts[] = {
     {PinData::PIN_NONE, "none"},
     {PinData::PIN_ERROR, "error"},
 };
@@ -12,7 +14,7 @@ constexpr RecordXml::EnumText<PinData::PinType> kPinTexts[] = {
 }  // namespace
 
 PinData::PinData(const std::string& xml) {
-    RecordXml::Read(*this, xml, [this](const RecordXml::Reader& in) {
+    records::Read(*this, xml, [this](const records::Reader& in) {
         std::string text = in.text("/PinData/type");
         type = getPinTypeFromString(text);
         index = in.number("/PinData/index");
@@ -20,14 +22,14 @@ PinData::PinData(const std::string& xml) {
 }
 
 std::string PinData::toXmlString() const {
-    return RecordXml::Write("PinData", [this](RecordXml::Writer& out) {
+    return records::Write("PinData", [this](records::Writer& out) {
         out.text("type", getStringOfPinType(type));
         out.number("index", index);
     });
 }
 
 PinData::PinType PinData::getPinTypeFromString(std::string& text) noexcept {
-    return RecordXml::FromText(kPinTexts, text, PIN_NONE);
+    return records::FromText(kPinTexts, text, PIN_NONE);
 }
 
-std::string PinData::getStringOfPinType(PinType value) noexcept { return RecordXml::ToText(kPinTexts, value, "none"); }
+std::string PinData::getStringOfPinType(PinType value) noexcept { return records::ToText(kPinTexts, value, "none"); }

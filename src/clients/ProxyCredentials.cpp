@@ -3,9 +3,11 @@
 #include "clients/RecordXmlInternal.h"
 #include "utils/GuardedInternal.h"
 
+namespace records = zivo::clients::records;
+
 bool ProxyCredentials::initWithXml(const std::string& xml) noexcept {
     return NorvUtils::Guarded(false, [&] {
-        const RecordXml::Reader in(xml);
+        const records::Reader in(xml);
         if (!in.parsed() || !in.document().nodeExistsXQuery("/proxy-preferences")) return false;
         std::string user = userName;
         std::string secret = password;

@@ -2,7 +2,7 @@
 
 #include "utils/strings/StringUtils.h"
 
-namespace RecordXml {
+namespace zivo::clients::records {
 
 Writer::Writer(const char* rootName) {
     mDocument.initWithXMLString(std::string("<") + rootName + "/>");
@@ -48,4 +48,4 @@ void Reader::receiver(ActionReceiverClientInfo& info) const {
     info.instanceId = text("//ActionReceiverClientInfo/instanceId");
 }
 
-}  // namespace RecordXml
+}  // namespace zivo::clients::records

@@ -11,7 +11,7 @@
 #include "utils/GuardedInternal.h"
 #include "utils/xml/XMLParser2.h"
 
-namespace RecordXml {
+namespace zivo::clients::records {
 
 using NorvUtils::XMLNodePtr;
 
@@ -114,4 +114,4 @@ std::string ToText(const EnumText<Enum> (&table)[N], Enum value, const char* fal
     }
 }
 
-}  // namespace RecordXml
+}  // namespace zivo::clients::records

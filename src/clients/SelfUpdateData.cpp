@@ -2,11 +2,13 @@
 
 #include "clients/RecordXmlInternal.h"
 
+namespace records = zivo::clients::records;
+
 std::string SelfUpdateData::toXmlString() const {
-    return RecordXml::Write("SelfUpdateData", [this](RecordXml::Writer& out) {
-        const RecordXml::XMLNodePtr list = out.text("arguments", "");
+    return records::Write("SelfUpdateData", [this](records::Writer& out) {
+        const records::XMLNodePtr list = out.text("arguments", "");
         for (const auto& [key, value] : arguments) {
-            const RecordXml::XMLNodePtr argument = out.text("argument", "", list);
+            const records::XMLNodePtr argument = out.text("argument", "", list);
             out.text("key", key, argument);
             out.text("value", value, argument);
         }

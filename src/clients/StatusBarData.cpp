@@ -2,16 +2,18 @@
 
 #include "clients/RecordXmlInternal.h"
 
+namespace records = zivo::clients::records;
+
 namespace {
 
-constexpr RecordXml::EnumText<StatusBarData::ImageType> kImageTexts[] = {
+constexpr records::EnumText<StatusBarData::ImageType> kImageTexts[] = {
     {StatusBarData::IMAGE_NONE, "none"},
     {StatusBarData::IMAGE_SPINNER, "spinner"},
     {StatusBarData::IMAGE_PAUSE, "pause"},
 };
 
 // "text" reads back as the value it is written for, so a text action survives a round trip.
-constexpr RecordXml::EnumText<StatusBarData::ActionType> kActionTexts[] = {
+constexpr records::EnumText<StatusBarData::ActionType> kActionTexts[] = {
     {StatusBarData::ACTION_NONE, "none"},
     {StatusBarData::ACTION_PAUSE, "pause"},
     {StatusBarData::ACTION_RESUME, "resume"},
@@ -21,7 +23,7 @@ constexpr RecordXml::EnumText<StatusBarData::ActionType> kActionTexts[] = {
 }  // namespace
 
 StatusBarData::StatusBarData(const std::string& xml) {
-    RecordXml::Read(*this, xml, [this](const RecordXml::Reader& in) {
+    records::Read(*this, xml, [this](const records::Reader& in) {
         in.receiver(actionReceiverClientInfo);
         message = in.text("/StatusBar/message");
         progress = in.text("/StatusBar/progress");
@@ -36,7 +38,7 @@ StatusBarData::StatusBarData(const std::string& xml) {
 }
 
 std::string StatusBarData::toXmlString() const {
-    return RecordXml::Write("StatusBar", [this](RecordXml::Writer& out) {
+    return records::Write("StatusBar", [this](records::Writer& out) {
         out.text("message", message);
         out.text("progress", progress);
         out.text("actionText", actionText);
@@ -49,17 +51,17 @@ std::string StatusBarData::toXmlString() const {
 }
 
 StatusBarData::ImageType StatusBarData::getImageTypeFromString(std::string& text) noexcept {
-    return RecordXml::FromText(kImageTexts, text, IMAGE_NONE);
+    return records::FromText(kImageTexts, text, IMAGE_NONE);
 }
 
 StatusBarData::ActionType StatusBarData::getActionTypeFromString(std::string& text) noexcept {
-    return RecordXml::FromText(kActionTexts, text, ACTION_NONE);
+    return records::FromText(kActionTexts, text, ACTION_NONE);
 }
 
 std::string StatusBarData::getStringOfImageType(ImageType value) noexcept {
-    return RecordXml::ToText(kImageTexts, value, "none");
+    return records::ToText(kImageTexts, value, "none");
 }
 
 std::string StatusBarData::getStringOfActionType(ActionType value) noexcept {
-    return RecordXml::ToText(kActionTexts, value, "none");
+    return records::ToText(kActionTexts, value, "none");
 }

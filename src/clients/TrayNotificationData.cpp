@@ -3,9 +3,11 @@
 #include "clients/RecordXmlInternal.h"
 #include "utils/strings/StringUtils.h"
 
+namespace records = zivo::clients::records;
+
 namespace {
 
-constexpr RecordXml::EnumText<TrayNotificationData::NotificationIconType> kIconTexts[] = {
+constexpr records::EnumText<TrayNotificationData::NotificationIconType> kIconTexts[] = {
     {TrayNotificationData::ICON_INFO, "info"},
     {TrayNotificationData::ICON_WARNING, "warning"},
     {TrayNotificationData::ICON_ERROR, "error"},
@@ -15,7 +17,7 @@ constexpr RecordXml::EnumText<TrayNotificationData::NotificationIconType> kIconT
 }  // namespace
 
 TrayNotificationData::TrayNotificationData(const std::string& xml) {
-    RecordXml::Read(*this, xml, [this](const RecordXml::Reader& in) {
+    records::Read(*this, xml, [this](const records::Reader& in) {
         in.receiver(actionReceiverClientInfo);
         onActionMessage = in.text("/TrayNotificationData/onActionMessage");
         context = in.text("/TrayNotificationData/context");
@@ -35,13 +37,13 @@ TrayNotificationData::TrayNotificationData(const std::string& xml) {
 }
 
 std::string TrayNotificationData::toXmlString() const {
-    return RecordXml::Write("TrayNotificationData", [this](RecordXml::Writer& out) {
+    return records::Write("TrayNotificationData", [this](records::Writer& out) {
         out.text("iconType", getStringOfIconType(iconType));
         out.text("title", title);
         out.text("message", message);
         out.text("notificationID", notificationID);
         out.text("image", image);
-        const RecordXml::XMLNodePtr view = out.text("viewDetails", "");
+        const records::XMLNodePtr view = out.text("viewDetails", "");
         out.text("viewType", viewType, view);
         out.text("primaryCta", primaryCta, view);
         out.text("secondaryCta", secondaryCta, view);
@@ -54,9 +56,9 @@ std::string TrayNotificationData::toXmlString() const {
 }
 
 TrayNotificationData::NotificationIconType TrayNotificationData::getIconTypeFromString(std::string& text) noexcept {
-    return RecordXml::FromText(kIconTexts, text, ICON_INFO);
+    return records::FromText(kIconTexts, text, ICON_INFO);
 }
 
 std::string TrayNotificationData::getStringOfIconType(NotificationIconType value) noexcept {
-    return RecordXml::ToText(kIconTexts, value, "info");
+    return records::ToText(kIconTexts, value, "info");
 }

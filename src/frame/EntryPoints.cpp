@@ -3,15 +3,23 @@
 
 #include <cstdlib>
 #include <exception>
+#include <type_traits>
 
 #include "frame/AppletMessageManager.h"
 #include "frame/MessageObject.h"
+#include "utils/log/LogLines.h"
 #include "utils/log/ZivoLog.h"
+
+// The line function type is declared twice (for C hosts and for the utility library): they must agree.
+static_assert(std::is_same_v<LogLineFn, NorvUtils::LogLineFunction>);
 
 namespace {
 
 const char kInvalidArguments[] = "InvalidArguments";
 const char kEmptyReply[] = "";
+
+// Between an initialize that worked and finalize: the log line function is fixed then.
+std::atomic<bool> gStarted{false};
 
 void logException(const char* where, const char* name) noexcept {
     try {
@@ -27,13 +35,24 @@ void logException(const char* where, const char* name) noexcept {
 
 extern "C" {
 
+bool setLogLineFunction(LogLineFn function) {
+    if (gStarted.load(std::memory_order_acquire)) return false;
+    NorvUtils::SetLogLineFunction(function);
+    return true;
+}
+
 bool initialize(const char* commandLine, InitializationStructure* init) {
     if (!commandLine || !init) return false;
     try {
-        kLogMessageFnPtr.store(init->logMessageFn, std::memory_order_release);
+        // With a line function, every place that keeps the host's log function keeps the formatter.
+        InitializationStructure record = *init;
+        if (NorvUtils::GetLogLineFunction()) record.logMessageFn = &NorvUtils::FormatLineForHost;
+        kLogMessageFnPtr.store(record.logMessageFn, std::memory_order_release);
         ZIVO_LOG(NorvUtils::kLogInfo, "", "Initialize called: %s", commandLine);
         AppletMessageManager* manager = GetMessageManager();
-        return manager && manager->initialize(commandLine, init);
+        const bool started = manager && manager->initialize(commandLine, &record);
+        if (started) gStarted.store(true, std::memory_order_release);
+        return started;
     } catch (...) {
         try {
             logException("initialize", "");
@@ -70,7 +89,9 @@ bool finalize(const char* argument) {
     try {
         ZIVO_LOG(NorvUtils::kLogInfo, "", "Finalize called: %s", argument);
         AppletMessageManager* manager = GetMessageManager();
-        return manager && manager->finalize(argument);
+        const bool finalized = manager && manager->finalize(argument);
+        gStarted.store(false, std::memory_order_release);
+        return finalized;
     } catch (...) {
         try {
             logException("finalize", "");

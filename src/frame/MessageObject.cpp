@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "frame/CommandDocumentInternal.h"
+#include "frame/MessageFieldsInternal.h"
 #include "utils/xml/XMLParser2.h"
 
 using NorvUtils::XMLNodePtr;
@@ -19,25 +20,13 @@ const char* boolText(bool value) { return value ? "true" : "false"; }
 MessageObject::MessageObject() : mRecord(new MessageStruct{}) {}
 
 MessageObject::MessageObject(const MessageStruct* record) : MessageObject() {
-    targetType = record->targetType;
-    targetID = record->targetID;
-    targetVersion = record->targetVersion;
-    targetInstanceID = record->targetInstanceID;
-    sourceID = record->sourceID;
-    sourceVersion = record->sourceVersion;
-    sourceInstanceID = record->sourceInstanceID;
-    message = record->message;
-    xmlData = record->xmlData;
-    isAsync = record->isAsync != 0;
-    enableLog = record->enableLog != 0;
-    mainThread = record->mainThread != 0;
-    if (record->version >= 2) {
-        if (record->requestID) requestID = record->requestID;
-        isMsgExternal = record->isMsgExternal != 0;
+    // A field past the record's declared version is never read.
+    for (const MessageText& field : kMessageTexts) {
+        if (!RecordCarries(*record, field)) continue;
+        if (const char* text = record->*field.recordMember) this->*field.member = text;
     }
-    if (record->version >= 3) {
-        isInterProcessMsg = record->isInterProcessMsg != 0;
-        isInterCoreMsg = record->isInterCoreMsg != 0;
+    for (const MessageFlag& field : kMessageFlags) {
+        if (RecordCarries(*record, field)) this->*field.member = record->*field.recordMember != 0;
     }
 }
 
@@ -55,11 +44,7 @@ void ReadCommandTree(std::string_view commandXML, MessageObject& m) {
     static const std::vector<std::string> kNames(std::begin(kCommandFieldNames), std::end(kCommandFieldNames));
     const NorvUtils::XMLNodeList nodes =
         parser.getFirstChildElementsNamed(parser.getFirstElementNamed("command"), kNames);
-    std::string* const texts[] = {&m.requestID,     &m.targetType,       &m.targetID,
-                                  &m.targetVersion, &m.targetInstanceID, &m.sourceID,
-                                  &m.sourceVersion, &m.sourceInstanceID, &m.message};
-    static_assert(std::size(texts) == kCommandTextFields);
-    for (size_t i = 0; i < std::size(texts); ++i) parser.getNodeValue(nodes[i], *texts[i]);
+    for (size_t i = 0; i < kCommandTextFields; ++i) parser.getNodeValue(nodes[i], m.*kMessageTexts[i].member);
 
     if (XMLNodePtr payload = nodes[kCommandPayloadField]) {
         // The payload is written out again from the tree; it is never longer than the document by
@@ -86,43 +71,15 @@ MessageObject& MessageObject::operator=(const MessageObject& other) {
 MessageObject::~MessageObject() = default;
 
 void MessageObject::copyMembers(const MessageObject& other) {
-    targetType = other.targetType;
-    targetID = other.targetID;
-    targetVersion = other.targetVersion;
-    targetInstanceID = other.targetInstanceID;
-    sourceID = other.sourceID;
-    sourceVersion = other.sourceVersion;
-    sourceInstanceID = other.sourceInstanceID;
-    requestID = other.requestID;
-    message = other.message;
-    xmlData = other.xmlData;
-    isAsync = other.isAsync;
-    enableLog = other.enableLog;
-    mainThread = other.mainThread;
-    isMsgExternal = other.isMsgExternal;
-    isInterProcessMsg = other.isInterProcessMsg;
-    isInterCoreMsg = other.isInterCoreMsg;
+    for (const MessageText& field : kMessageTexts) this->*field.member = other.*field.member;
+    for (const MessageFlag& field : kMessageFlags) this->*field.member = other.*field.member;
 }
 
 const MessageStruct* MessageObject::convertToMessageStruct() const {
     MessageStruct& record = *mRecord;
     record.version = 3;
-    record.targetType = targetType.c_str();
-    record.targetID = targetID.c_str();
-    record.targetVersion = targetVersion.c_str();
-    record.targetInstanceID = targetInstanceID.c_str();
-    record.sourceID = sourceID.c_str();
-    record.sourceVersion = sourceVersion.c_str();
-    record.sourceInstanceID = sourceInstanceID.c_str();
-    record.message = message.c_str();
-    record.xmlData = xmlData.c_str();
-    record.isAsync = isAsync;
-    record.enableLog = enableLog;
-    record.mainThread = mainThread;
-    record.requestID = requestID.c_str();
-    record.isMsgExternal = isMsgExternal;
-    record.isInterProcessMsg = isInterProcessMsg;
-    record.isInterCoreMsg = isInterCoreMsg;
+    for (const MessageText& field : kMessageTexts) record.*field.recordMember = (this->*field.member).c_str();
+    for (const MessageFlag& field : kMessageFlags) record.*field.recordMember = this->*field.member;
     return &record;
 }
 
@@ -142,30 +99,16 @@ std::string MessageObject::ConvertToXMLString(bool withXmlData) const {
             text += name;
             text += '>';
         };
-        element("requestID", requestID);
-        element("targetType", targetType);
-        element("targetID", targetID);
-        element("targetVersion", targetVersion);
-        element("targetInstanceID", targetInstanceID);
-        element("sourceID", sourceID);
-        element("sourceVersion", sourceVersion);
-        element("sourceInstanceID", sourceInstanceID);
-        element("message", message);
-        const std::pair<std::string_view, bool> flags[] = {
-            {"isAsync", isAsync},
-            {"enableLog", enableLog},
-            {"mainThread", mainThread},
-            {"isMsgExternal", isMsgExternal},
-            {"isInterProcessMsg", isInterProcessMsg},
-            {"isInterCoreMsg", isInterCoreMsg},
-        };
-        for (const auto& [name, value] : flags) {
+        for (std::size_t i = 0; i < kMessagePayloadText; ++i) {
+            element(kMessageTexts[i].name, this->*kMessageTexts[i].member);
+        }
+        for (const MessageFlag& field : kMessageFlags) {
             text += '<';
-            text += name;
+            text += field.name;
             text += '>';
-            text += boolText(value);
+            text += boolText(this->*field.member);
             text += "</";
-            text += name;
+            text += field.name;
             text += '>';
         }
 
@@ -187,13 +130,10 @@ std::string MessageObject::ConvertToXMLString(bool withXmlData) const {
 
 bool MessageObject::IsValidMessageStruct(const MessageStruct* record) {
     if (!record) return false;
-    const char* const required[] = {record->targetType,       record->targetID, record->targetVersion,
-                                    record->targetInstanceID, record->sourceID, record->sourceVersion,
-                                    record->sourceInstanceID, record->message,  record->xmlData};
-    for (const char* text : required) {
-        if (!text) return false;
+    // Every text the record declares must be there (the request id from version 2 on): reading
+    // through a null pointer is never safe.
+    for (const MessageText& field : kMessageTexts) {
+        if (RecordCarries(*record, field) && !(record->*field.recordMember)) return false;
     }
-    // A record that declares the request id must carry it; reading through a null pointer is never safe.
-    if (record->version >= 2 && !record->requestID) return false;
     return true;
 }

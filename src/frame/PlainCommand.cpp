@@ -91,12 +91,8 @@ bool ReadPlainCommand(std::string_view document, MessageObject& message) {
     auto textOf = [&](std::size_t field) {
         return begin[field] == end[field] ? std::string_view() : tokens[begin[field]].text;
     };
-    std::string* const texts[] = {&message.requestID,     &message.targetType,       &message.targetID,
-                                  &message.targetVersion, &message.targetInstanceID, &message.sourceID,
-                                  &message.sourceVersion, &message.sourceInstanceID, &message.message};
-    static_assert(std::size(texts) == kCommandTextFields);
     for (std::size_t i = 0; i < kCommandTextFields; ++i) {
-        if (found[i]) texts[i]->assign(textOf(i));
+        if (found[i]) (message.*kMessageTexts[i].member).assign(textOf(i));
     }
     if (found[kCommandPayloadField] && begin[kCommandPayloadField] < end[kCommandPayloadField]) {
         const std::size_t first = begin[kCommandPayloadField];

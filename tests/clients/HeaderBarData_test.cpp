@@ -6,7 +6,7 @@
 
 #include "clients/RecordTestSupport.h"
 
-using namespace record_test;
+using namespace zivo::test::records;
 
 namespace {
 

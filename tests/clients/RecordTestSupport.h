@@ -7,7 +7,7 @@
 
 #include "utils/xml/XMLParser2.h"
 
-namespace record_test {
+namespace zivo::test::records {
 
 // Escaped characters, quotes, non-ASCII and an edge space; `tag` keeps fields apart.
 inline std::string awkward(const std::string& tag) { return " &<>\"' grüße 日本 " + tag; }
@@ -56,4 +56,4 @@ void expectToText(ToText toText, std::initializer_list<ValueToText<Enum>> rows) 
     }
 }
 
-}  // namespace record_test
+}  // namespace zivo::test::records

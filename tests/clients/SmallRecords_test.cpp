@@ -8,7 +8,7 @@
 #include "clients/PinData.h"
 #include "clients/RecordTestSupport.h"
 
-using namespace record_test;
+using namespace zivo::test::records;
 
 TEST(DockData, RoundTripAndMissingElements) {
     DockData dock;

@@ -4,7 +4,7 @@
 
 #include "clients/RecordTestSupport.h"
 
-using namespace record_test;
+using namespace zivo::test::records;
 
 TEST(TrayNotificationData, RoundTripKeepsEveryWrittenField) {
     TrayNotificationData tray;

@@ -5,7 +5,7 @@
 #include "clients/RecordTestSupport.h"
 #include "clients/SelfUpdateData.h"
 
-using namespace record_test;
+using namespace zivo::test::records;
 
 TEST(LumoJumpUrlData, WritesEveryFieldInOrderEscaped) {
     LumoJumpUrlData jump;

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix, builds the consumer host against the installed tree only,
 # once with pkg-config and once with find_package, and runs both against the installed library; then
-# the C header on its own and the host guide's examples (examples/minimal-host.c, and the installed
-# C++ one, built with CMake) against the same tree; and a page project against its page-api folder.
+# the C header on its own and the host guide's examples (examples/minimal-host.c, the installed
+# C++ one, built with CMake, and the Python one) against the same tree; and a page project against its page-api folder.
 # Where the build has libzivo-gtk3.so, the same for it: its own .pc file, zivo::zivo-gtk3, its extension
 # and the example built for GTK 3.
 set -euo pipefail
@@ -27,6 +27,7 @@ for name in "${libraries[@]}"; do
   build_consumers "$prefix/root" "$source_dir" "$prefix" "$sanitized" "$name"
   run_consumers "$prefix" "$(zivo_libdir "$prefix/root" "$name")" "$name"
   run_minimal_host "$prefix/root" "$source_dir" "$prefix" "$sanitized" "$name"
+  run_python_host "$prefix/root" "$source_dir" "$sanitized" "$name"
   run_cpp_host "$prefix/root" "$prefix/root/share/doc/libzivo-dev/examples/cpp-host" "$source_dir" "$prefix" \
     "$sanitized" "$name"
 done

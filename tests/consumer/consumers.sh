@@ -122,6 +122,16 @@ run_minimal_host() {
   run_gtk_program "$source_dir" "$out/minimal-host-$name" "$libdir/lib$name.so.0"
 }
 
+# run_python_host PREFIX SOURCE_DIR SANITIZED [NAME]: the installed examples/python-host.py (ctypes and
+# PyGObject, GTK 4) on the installed libzivo.so. Debian's own Python, which has PyGObject; not for a
+# sanitized library, whose runtime an uninstrumented interpreter does not load first.
+run_python_host() {
+  local prefix="$1" source_dir="$2" sanitized="$3" name="${4:-zivo}"
+  [ "$name" = zivo ] && [ "$sanitized" = 0 ] || return 0
+  run_gtk_program "$source_dir" /usr/bin/python3 "$prefix/share/doc/libzivo-dev/examples/python-host.py" \
+    "$(zivo_libdir "$prefix" "$name")/lib$name.so.0"
+}
+
 # run_cpp_host PREFIX EXAMPLE_DIR SOURCE_DIR OUT SANITIZED [NAME]: the C++ host example of EXAMPLE_DIR
 # (examples/cpp-host, or the copy a package installed) built with its CMakeLists.txt through
 # find_package(zivo) against the tree under PREFIX, for the toolkit of NAME, and run on the library

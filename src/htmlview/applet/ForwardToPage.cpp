@@ -1,5 +1,4 @@
 // Forwarding of applet messages that no handler knows to the page of the view they name, as JSON.
-#include "htmlview/applet/Analytics.h"
 #include "htmlview/applet/MessageJson.h"
 #include "htmlview/applet/ViewResults.h"
 #include "htmlview/applet/ZIVOMessageProcessor.h"
@@ -7,20 +6,20 @@
 #include <utility>
 
 std::string ZIVOMessageProcessor::SendMessageToApplet(const MessageObject& message) {
-    if (message.targetInstanceID.empty()) return ViewResult::kFailure;
+    if (message.targetInstanceID.empty()) {
+        return ViewResult::Failure(message.message.c_str(),
+                                   "no handler has this name, and it names no view to forward it to (its "
+                                   "targetInstanceID is empty)");
+    }
     // The JSON of the message's <command/> form, made without writing that form out.
     std::string json;
-    if (!MessageToPageJson(message, json)) return ViewResult::kFailure;
+    if (!MessageToPageJson(message, json)) {
+        return ViewResult::Failure(message.message.c_str(), "it could not be turned into JSON for the page");
+    }
 
     std::string failure;
     std::shared_ptr<NorvUtils::UIUtils::HtmlView> view = findView(message.targetInstanceID, failure);
     if (!view) return failure;
     // Refused only when the page cannot take messages and too many wait for it already.
     return view->sendMessageToView("MessageFromNative", std::move(json)) ? ViewResult::kSuccess : ViewResult::kFailure;
-}
-
-std::string ZIVOMessageProcessor::sendAnalytics(const Analytics::ULMEvent& event) {
-    std::string xml;
-    event.toXMLString(xml);
-    return sendAsyncMessageToApplet("Analytics_CoreExt", "1.0", "kova.analytics.ulm.sendEvent", xml);
 }

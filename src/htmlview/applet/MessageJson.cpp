@@ -15,6 +15,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "frame/MessageFieldsInternal.h"
 #include "frame/MessageObject.h"
 #include "htmlview/applet/ConversionArena.h"
 #include "htmlview/applet/JsonText.h"
@@ -243,28 +244,14 @@ std::string convert(const MessageObject& m) {
     std::string out;
     out.reserve(512 + m.xmlData.size() + m.xmlData.size() / 8);
     out += "{\"command\":{";
-    appendField(out, "requestID", m.requestID);
-    appendField(out, "targetType", m.targetType);
-    appendField(out, "targetID", m.targetID);
-    appendField(out, "targetVersion", m.targetVersion);
-    appendField(out, "targetInstanceID", m.targetInstanceID);
-    appendField(out, "sourceID", m.sourceID);
-    appendField(out, "sourceVersion", m.sourceVersion);
-    appendField(out, "sourceInstanceID", m.sourceInstanceID);
-    appendField(out, "message", m.message);
-    const std::pair<const char*, bool> flags[] = {
-        {"isAsync", m.isAsync},
-        {"enableLog", m.enableLog},
-        {"mainThread", m.mainThread},
-        {"isMsgExternal", m.isMsgExternal},
-        {"isInterProcessMsg", m.isInterProcessMsg},
-        {"isInterCoreMsg", m.isInterCoreMsg},
-    };
-    for (const auto& [name, value] : flags) {
+    for (std::size_t i = 0; i < kMessagePayloadText; ++i) {
+        appendField(out, kMessageTexts[i].name, m.*kMessageTexts[i].member);
+    }
+    for (const MessageFlag& field : kMessageFlags) {
         out += '"';
-        out += name;
+        out += field.name;
         out += "\":\"";
-        out += boolText(value);
+        out += boolText(m.*field.member);
         out += "\",";
     }
 

@@ -1,28 +1,21 @@
 #include "htmlview/applet/ZIVOMessageProcessor.h"
 
-#include <new>
-#include <vector>
-
 #include "frame/EntryPoints.h"
-#include "utils/log/ZivoLog.h"
 #include "frame/TargetTypes.h"
+#include "htmlview/applet/Analytics.h"
+#include "htmlview/applet/ViewResults.h"
 #include "htmlview/engine/MainThreadLog.h"
 #include "htmlview/engine/MainThreadRequest.h"
 #include "htmlview/engine/WebProcessMemory.h"
+#include "utils/log/ZivoLog.h"
 #include "utils/xml/XMLParser2.h"
-
-using NorvUtils::AutoAcquireCriticalSection;
 
 ZIVOMessageProcessor::ZIVOMessageProcessor() = default;
 
 ZIVOMessageProcessor::~ZIVOMessageProcessor() {
     // Reached at process exit only. Views the host never finalised are left to the exiting process:
     // tearing web views down after the toolkit may already be gone could crash the host on its way out.
-    using Kept = std::shared_ptr<NorvUtils::UIUtils::HtmlView>;
-    for (auto& [id, details] : mBrowserInstances) {
-        // Each one kept in memory that is never freed; without memory for that, left to the exit.
-        if (details.htmlView) (void)new (std::nothrow) Kept(std::move(details.htmlView));
-    }
+    mViews.abandonViews();
 }
 
 ZIVOMessageProcessor* ZIVOMessageProcessor::GetInstance() {
@@ -82,30 +75,31 @@ bool ZIVOMessageProcessor::processMessage(const std::string& name, const std::st
 bool ZIVOMessageProcessor::finalize(const char*) {
     // The library's own threads (the proxy relay's) may outlive finalize: none of their lines may follow it.
     NorvUtils::UIUtils::MainThreadLog::Close();
-    // The registry is emptied under the lock and the views are destroyed after it is released, so a
+    // The registry is emptied under its lock and the views are destroyed after it is released, so a
     // handler still using one of them keeps it alive until it is done.
-    std::map<std::string, browserDetails> released;
-    {
-        AutoAcquireCriticalSection guard(mBrowserInstancesLock);
-        released.swap(mBrowserInstances);
-    }
-    for (auto& [id, details] : released) {
-        if (details.htmlView) details.htmlView->discardWaitingMessages("the library was finalised");
-        details.htmlView.reset();
+    for (std::shared_ptr<NorvUtils::UIUtils::HtmlView>& view : mViews.takeAll()) {
+        if (view) view->discardWaitingMessages("the library was finalised");
+        view.reset();
     }
     return true;
 }
 
-browserDetails* ZIVOMessageProcessor::getBrowserDetailsForInstanceID(const std::string& instanceID) {
-    AutoAcquireCriticalSection guard(mBrowserInstancesLock);
-    auto it = mBrowserInstances.find(instanceID);
-    return it == mBrowserInstances.end() ? nullptr : &it->second;
+std::string ZIVOMessageProcessor::sendAnalytics(const Analytics::ULMEvent& event) {
+    std::string xml;
+    event.toXMLString(xml);
+    return sendAsyncMessageToApplet("Analytics_CoreExt", "1.0", "kova.analytics.ulm.sendEvent", xml);
 }
 
-bool ZIVOMessageProcessor::isBrowserDetailsValid(const browserDetails* details) {
-    AutoAcquireCriticalSection guard(mBrowserInstancesLock);
-    for (const auto& [id, entry] : mBrowserInstances) {
-        if (&entry == details) return true;
-    }
-    return false;
+browserDetails* ZIVOMessageProcessor::getBrowserDetailsForInstanceID(const std::string& instanceID) {
+    return mViews.recordOf(instanceID);
+}
+
+bool ZIVOMessageProcessor::isBrowserDetailsValid(const browserDetails* details) { return mViews.holds(details); }
+
+std::shared_ptr<NorvUtils::UIUtils::HtmlView> ZIVOMessageProcessor::findView(const std::string& instanceID,
+                                                                             std::string& failure) {
+    ViewRegistry::Lookup lookup = ViewRegistry::Lookup::Found;
+    std::shared_ptr<NorvUtils::UIUtils::HtmlView> view = mViews.find(instanceID, lookup);
+    if (!view) failure = ViewResult::LookupFailure(lookup);
+    return view;
 }

@@ -1,42 +1,31 @@
-// The HTML view applet: the library's one message processor. It keeps the registry of views by
+// The HTML view applet: the library's one message processor. It keeps the views in a registry by
 // instance id, answers the view messages, forwards other applet messages to pages and turns the
-// views' callbacks into messages for the host.
+// views' callbacks into messages for the host. Where each part is:
+//   ZIVOMessageProcessor.cpp  initialize (it fills the handler tables), processMessage, finalize,
+//                             sendAnalytics and the lookups of views for the handlers
+//   ViewCommands.cpp          "CreateView", "ChangeURL", "ShowView", "HideView", "DeleteView",
+//                             "SetProxyCredentials", "UserContextData"
+//   ViewNotifications.cpp     the views' callbacks: page messages and load results sent to the host
+//   ForwardToPage.cpp         applet messages no handler takes, forwarded to the page they name
+//   ViewRegistry.cpp          the registry: the views' records and the proxy credentials
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 
 #include "ZivoExport.h"
 #include "frame/AppletMessageManager.h"
+#include "htmlview/applet/ViewRegistry.h"
 #include "htmlview/engine/HtmlView.h"
-#include "utils/locks/NativeCriticalSection.h"
 
 namespace Analytics {
 class ULMEvent;
 }
 
-// One view of the registry; its address is the callback context of its view.
-struct ZIVO_EXPORT browserDetails {
-    std::string sourceID;
-    std::string sourceVersion;
-    std::string sourceInstanceID;
-    std::string callbackMessageName;
-    std::string initURL;
-    std::string instanceID;
-    // Shared so that a handler still using the view keeps it alive through a concurrent delete.
-    std::shared_ptr<NorvUtils::UIUtils::HtmlView> htmlView;
-};
-
 class ZIVO_EXPORT ZIVOMessageProcessor : public AppletMessageManager {
 public:
-    static constexpr const char* kRegistryLockName = "KOVA.ZIVO.BL.BROWSERINSTANCES.MAP.LOCK.ID";
-
-    std::string mProxyUserName;
-    std::string mProxyPassword;
-    std::map<std::string, browserDetails> mBrowserInstances;
-    NorvUtils::NativeCriticalSection mBrowserInstancesLock{kRegistryLockName};
+    ViewRegistry mViews;  // the views, and the proxy credentials new views start with
 
     ZIVOMessageProcessor();
     ~ZIVOMessageProcessor() override;
@@ -48,7 +37,9 @@ public:
     bool processMessage(const std::string& name, const std::string& payload, AppletMessageOutput& output,
                         const MessageObject& message) override;
 
+    // The registry's record of `instanceID`, valid while the view stays; null when there is none.
     browserDetails* getBrowserDetailsForInstanceID(const std::string& instanceID);
+    // Whether `details` is a record of the registry.
     bool isBrowserDetailsValid(const browserDetails* details);
     std::string SendMessageToApplet(const MessageObject& message);
     std::string sendAnalytics(const Analytics::ULMEvent& event);
@@ -63,7 +54,7 @@ public:
     AppletMessageOutput HideView(const MessageObject& message);
     AppletMessageOutput DeleteView(const MessageObject& message);
 
-    // The views' callbacks; the context is the address of a browserDetails record.
+    // The views' callbacks; the context is the view's handle in the registry.
     static bool htmlMessageCallbackFn(std::string_view first, std::string_view second, void* context);
     static bool htmlLoadCompleteCallbackFnPtr(const std::string& url, void* context);
     static bool htmlLoadErrorCallbackFnPtr(NorvUtils::UIUtils::HtmlLoadErrorType type, const std::string& url,

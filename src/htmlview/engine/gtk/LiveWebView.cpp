@@ -1,8 +1,11 @@
 #include "htmlview/engine/gtk/LiveWebView.h"
 
 #include "utils/log/ZivoLog.h"
+#include "htmlview/bridge/BridgeFrames.h"
+#include "htmlview/bridge/BridgeProtocol.h"
+#include "htmlview/bridge/BridgeScripts.h"
+#include "htmlview/bridge/PageCalls.h"
 #include "htmlview/engine/gtk/BoundaryGuard.h"
-#include "htmlview/engine/gtk/BridgeFrames.h"
 #include "htmlview/engine/gtk/DebugMarker.h"
 #include "htmlview/engine/gtk/HTMLViewProxyManager.h"
 #include "htmlview/engine/gtk/LoadClassification.h"
@@ -10,13 +13,10 @@
 #include "htmlview/engine/gtk/PageRequests.h"
 #include "htmlview/engine/gtk/PageScripts.h"
 #include "htmlview/engine/gtk/RenderingMode.h"
-#include "htmlview/engine/gtk/ScriptBridge.h"
 #include "htmlview/engine/gtk/SharedWebProcesses.h"
 #include "htmlview/engine/gtk/UiDelegateRules.h"
 #include "htmlview/engine/gtk/UrlErrorCodes.h"
-#include "htmlview/engine/gtk/Utf8Text.h"
 #include "htmlview/engine/gtk/WebContexts.h"
-#include "htmlview/engine/webext/ExtensionProtocol.h"
 
 namespace NorvUtils::UIUtils {
 
@@ -81,8 +81,8 @@ void LiveWebView::buildEngineView() {
     if (DeveloperExtrasEnabled()) webkit_settings_set_enable_developer_extras(settings, TRUE);
 
     mContent = GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
-    addUserScript(mContent.get(), BridgeUserScript(mData.jsObjectName));
-    if (mData.enableUIDelegate) addUserScript(mContent.get(), DragRuleUserScript());
+    addUserScript(mContent.get(), zivo::bridge::BridgeUserScript(mData.jsObjectName));
+    if (mData.enableUIDelegate) addUserScript(mContent.get(), zivo::bridge::kDragRuleUserScript);
 
     mSessionGeneration = HTMLViewProxyManager::networkSessionGeneration();
     mView = GObjectPtr<WebKitWebView>::adopt(NewWebViewOfOwner(
@@ -217,7 +217,7 @@ void LiveWebView::callPageFunction(const std::string& functionName, const std::s
     // One message to the page's web process, whose extension calls the function with both texts.
     GVariant* texts[] = {TextVariant(functionName), TextVariant(name), Utf8BytesVariant(std::move(data))};
     webkit_web_view_send_message_to_page(
-        mView.get(), webkit_user_message_new(zivo::webext::kToPageMessageName, g_variant_new_tuple(texts, 3)), nullptr,
+        mView.get(), webkit_user_message_new(zivo::bridge::kToPageMessageName, g_variant_new_tuple(texts, 3)), nullptr,
         nullptr, nullptr);
 }
 
@@ -456,9 +456,9 @@ gboolean LiveWebView::contextMenuThunk(gpointer self) noexcept {
 
 gboolean LiveWebView::pageMessageThunk(WebKitWebView*, WebKitUserMessage* message, gpointer self) noexcept {
     const char* name = message ? webkit_user_message_get_name(message) : nullptr;
-    if (!name || std::string_view(name) != zivo::webext::kFromPageMessageName) return FALSE;
+    if (!name || std::string_view(name) != zivo::bridge::kFromPageMessageName) return FALSE;
     GVariant* frame = webkit_user_message_get_parameters(message);
-    if (!frame || !g_variant_is_of_type(frame, G_VARIANT_TYPE(zivo::webext::kFromPageMessageFormat))) return TRUE;
+    if (!frame || !g_variant_is_of_type(frame, G_VARIANT_TYPE(zivo::bridge::kFromPageMessageFormat))) return TRUE;
     RunGuarded("Handling a page message", [&] {
         const auto* data = static_cast<const char*>(g_variant_get_data(frame));
         const std::string_view bytes(data ? data : "", data ? g_variant_get_size(frame) : 0);

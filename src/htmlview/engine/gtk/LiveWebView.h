@@ -10,12 +10,12 @@
 #include <string>
 #include <string_view>
 
+#include "htmlview/bridge/PageCallLog.h"
 #include "htmlview/engine/HtmlViewController.h"
 #include "htmlview/engine/HtmlViewTypes.h"
 #include "htmlview/engine/gtk/GObjectPtr.h"
 #include "htmlview/engine/gtk/LoadRequests.h"
 #include "htmlview/engine/gtk/NavigationTracker.h"
-#include "htmlview/engine/gtk/PageCallLog.h"
 #include "htmlview/engine/gtk/ResourceWatch.h"
 #include "htmlview/engine/gtk/SharedWebProcesses.h"
 #include "htmlview/engine/gtk/ViewPlacement.h"

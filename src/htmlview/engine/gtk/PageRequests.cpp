@@ -3,8 +3,8 @@
 #include <string>
 
 #include "utils/log/ZivoLog.h"
+#include "htmlview/bridge/Utf8Text.h"
 #include "htmlview/engine/gtk/BoundaryGuard.h"
-#include "htmlview/engine/gtk/Utf8Text.h"
 #include "utils/log/UtilsLog.h"
 
 namespace NorvUtils::UIUtils {

@@ -2,26 +2,12 @@
 
 #include <memory>
 
-#include "utils/log/ZivoLog.h"
+#include "htmlview/bridge/BridgeScripts.h"
+#include "htmlview/bridge/Utf8Text.h"
 #include "htmlview/engine/gtk/BoundaryGuard.h"
-#include "htmlview/engine/gtk/Utf8Text.h"
+#include "utils/log/ZivoLog.h"
 
 namespace NorvUtils::UIUtils {
-
-namespace {
-
-constexpr const char* kCallPageFunction =
-    "var target = window[functionName];\n"
-    "if (typeof target === 'function') target.call(window, messageName, messageData);\n";
-
-// Cross-origin frames refuse the eval, which ends as "".
-constexpr const char* kEvaluateInFirstChild =
-    "var child = window.frames[0];\n"
-    "if (!child) return null;\n"
-    "var value = child.eval(script);\n"
-    "return typeof value === 'string' ? value : null;\n";
-
-}  // namespace
 
 // Checked once here; the variant is then made from the checked bytes without a second check. A
 // text holding NUL, which a variant string cannot, is cut there.
@@ -98,8 +84,9 @@ void CallPageFunction(WebKitWebView* view, const std::string& functionName, cons
     g_variant_builder_add(&arguments, "{sv}", "functionName", TextVariant(functionName));
     g_variant_builder_add(&arguments, "{sv}", "messageName", TextVariant(name));
     g_variant_builder_add(&arguments, "{sv}", "messageData", TextVariant(data));
-    webkit_web_view_call_async_javascript_function(view, kCallPageFunction, -1, g_variant_builder_end(&arguments),
-                                                   nullptr, nullptr, nullptr, nullptr, nullptr);
+    webkit_web_view_call_async_javascript_function(view, zivo::bridge::kCallPageFunction, -1,
+                                                   g_variant_builder_end(&arguments), nullptr, nullptr, nullptr,
+                                                   nullptr, nullptr);
 }
 
 std::string RunScriptAndWait(WebKitWebView* view, GCancellable* cancellable, const std::string& script,
@@ -112,7 +99,7 @@ std::string RunScriptAndWait(WebKitWebView* view, GCancellable* cancellable, con
         GVariantBuilder arguments;
         g_variant_builder_init(&arguments, G_VARIANT_TYPE("a{sv}"));
         g_variant_builder_add(&arguments, "{sv}", "script", TextVariant(script));
-        webkit_web_view_call_async_javascript_function(view, kEvaluateInFirstChild, -1,
+        webkit_web_view_call_async_javascript_function(view, zivo::bridge::kEvaluateInFirstChild, -1,
                                                        g_variant_builder_end(&arguments), nullptr, nullptr, cancellable,
                                                        onScriptFinished, holder);
     } else {

@@ -1,5 +1,5 @@
-// What the library and its web process extension agree on: the folder the extension is loaded
-// from, the data it is started with, the script world of the bridge and the messages both ways.
+// How the library loads its web process extension: the file it is loaded from and the data it is
+// started with. What the bridge itself agrees on is in htmlview/bridge/BridgeProtocol.h.
 #pragma once
 
 namespace zivo::webext {
@@ -10,30 +10,5 @@ inline constexpr const char* kExtensionFileName = "zivo-web-extension.so";
 
 // Initialization data: (originForFileSystem); "" switches the Origin rewriting off.
 inline constexpr const char* kInitializationFormat = "(s)";
-
-// The bridge's poster to the view lives in this script world only: page scripts, which run in the
-// page's own world, reach it through the frame's sender alone.
-inline constexpr const char* kBridgeWorldName = "zivo-bridge";
-
-// Web page -> view: one user message per page call or child-frame load, the UTF-8 bytes of one
-// frame of text:
-//   "c<argc> <f><f> <m> <a>\n" method first second   a page called a method on the bridge object:
-//       <argc> how many arguments it passed, <f> 's' when the first and second were texts, else 'x'
-//       (they then count as ""), <m> and <a> the lengths of method and first in UTF-16 code units;
-//       second is the rest;
-//   "l\n" url                                        a child frame finished loading.
-// Bytes, not a script value: the view's process never runs its own script engine for them.
-inline constexpr const char* kFromPageMessageName = "zivo.fromPage";
-inline constexpr const char* kFromPageMessageFormat = "ay";
-
-// View -> web page: a user message that calls the main frame's global function with two texts,
-// (function, name, data); data is UTF-8 bytes, so nothing checks the largest text twice.
-inline constexpr const char* kToPageMessageName = "zivo.toPage";
-inline constexpr const char* kToPageMessageFormat = "(ssay)";
-
-// The window property under which the extension hands the bridge's sender to the library's user
-// script in the frames that may use the bridge; the script takes it and deletes it before any
-// page script runs.
-inline constexpr const char* kSenderProperty = "__zivoBridgeSend";
 
 }  // namespace zivo::webext

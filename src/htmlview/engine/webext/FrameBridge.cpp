@@ -2,74 +2,19 @@
 // where they can neither see nor replace anything. The frame's origin is judged there too: a frame
 // may use the bridge when it is the top-level document or when the top-level document is of its
 // origin (reading top's location throws otherwise). The sender handed to an allowed frame joins a
-// call into one frame of text (see ExtensionProtocol.h), which goes to the view as the UTF-8 bytes
-// of a user message: the view never holds a script value of the page.
+// call into one frame of text (see BridgeProtocol.h), which goes to the view as the UTF-8 bytes of a
+// user message: the view never holds a script value of the page. The scripts are in BridgeScripts.h.
 #include "htmlview/engine/webext/FrameBridge.h"
 
 #include <string>
 
+#include "htmlview/bridge/BridgeProtocol.h"
+#include "htmlview/bridge/BridgeScripts.h"
 #include "htmlview/engine/webext/ExtensionGuard.h"
-#include "htmlview/engine/webext/ExtensionProtocol.h"
 
 namespace zivo::webext {
 
 namespace {
-
-// The bridge world's part of a frame's setup, one script for the frame, handed the frame's poster
-// to the view: it reports a child frame's trusted load events (a page cannot dispatch one itself)
-// and returns the sender for the page's world when the frame may use the bridge: the top-level
-// document, or a frame of its origin (reading top's location throws otherwise); else null.
-//
-// The sender passes texts only; anything else the page hands over counts as "", and the frame says
-// so. A lone surrogate becomes U+FFFD (the lengths stay): the engine's UTF-8 of the frame would end
-// at it. The frame is made well-formed as a whole, in the one pass that also flattens it for the
-// post, unless a part ends with a high surrogate: the next part's low one would pair with it there,
-// so each part is then made well-formed on its own.
-constexpr const char* kBridgeSetUp =
-    "(function (mainFrame, post) {"
-    "  if (!mainFrame) {"
-    "    addEventListener('load', function (event) {"
-    "      if (event.isTrusted) post('l\\n' + location.href);"
-    "    }, true);"
-    "  }"
-    "  var sameOrigin;"
-    "  try { sameOrigin = window.top === window || window.top.location.origin === window.location.origin; }"
-    "  catch (e) { sameOrigin = false; }"
-    "  if (sameOrigin !== true) return null;"
-    "  var endsHigh = function (text) {"
-    "    var last = text.charCodeAt(text.length - 1);"
-    "    return last >= 0xD800 && last <= 0xDBFF;"
-    "  };"
-    "  return function (method, count, first, second) {"
-    "    if (typeof method !== 'string') return;"
-    "    var a = typeof first === 'string' ? first : '';"
-    "    var b = typeof second === 'string' ? second : '';"
-    "    var head = 'c' + count + ' ' + (typeof first === 'string' ? 's' : 'x') +"
-    "               (typeof second === 'string' ? 's' : 'x') + ' ' + method.length + ' ' + a.length + '\\n';"
-    "    if (endsHigh(method) || endsHigh(a)) {"
-    "      post(head + method.toWellFormed() + a.toWellFormed() + b.toWellFormed());"
-    "    } else {"
-    "      post((head + method + a + b).toWellFormed());"
-    "    }"
-    "  };"
-    "})";
-
-// The page world's part, made before any page script runs, with that world's own Reflect.apply,
-// Object.defineProperty and window, which no page script can replace. It puts the sender (when
-// there is one) where the library's user script takes it, and returns the caller of the page
-// function: the function is looked up at each call, as the page may define it at any time; a page
-// without it gets nothing.
-constexpr const char* kPageSetUp =
-    "(function (apply, defineProperty, window) {"
-    "  return function (send, name) {"
-    "    if (send) defineProperty(window, name, { value: send, configurable: true, writable: false, enumerable: false "
-    "});"
-    "    return function (functionName, messageName, data) {"
-    "      var target = window[functionName];"
-    "      if (typeof target === 'function') apply(target, window, [messageName, data]);"
-    "    };"
-    "  };"
-    "})(Reflect.apply, Object.defineProperty, window)";
 
 // The page world context of the main frame's window and the caller made for it.
 struct PageCaller {
@@ -94,9 +39,9 @@ void postToView(JSCValue* text, gpointer pageRef) {
         auto* page = static_cast<WebKitWebPage*>(g_weak_ref_get(static_cast<GWeakRef*>(pageRef)));
         if (!page) return;
         if (GBytes* bytes = jsc_value_to_string_as_bytes(text)) {
-            GVariant* frame = g_variant_new_from_bytes(G_VARIANT_TYPE(kFromPageMessageFormat), bytes, TRUE);
-            webkit_web_page_send_message_to_view(page, webkit_user_message_new(kFromPageMessageName, frame), nullptr,
-                                                 nullptr, nullptr);
+            GVariant* frame = g_variant_new_from_bytes(G_VARIANT_TYPE(bridge::kFromPageMessageFormat), bytes, TRUE);
+            webkit_web_page_send_message_to_view(page, webkit_user_message_new(bridge::kFromPageMessageName, frame),
+                                                 nullptr, nullptr, nullptr);
             g_bytes_unref(bytes);
         }
         g_object_unref(page);
@@ -121,7 +66,7 @@ JSCValue* makeSender(WebKitScriptWorld* bridgeWorld, WebKitWebPage* page, WebKit
     JSCContext* bridgeContext = webkit_frame_get_js_context_for_script_world(frame, bridgeWorld);
     if (!bridgeContext) return nullptr;
     JSCValue* sender = nullptr;
-    JSCValue* setUp = jsc_context_evaluate(bridgeContext, kBridgeSetUp, -1);
+    JSCValue* setUp = jsc_context_evaluate(bridgeContext, bridge::kBridgeWorldSetUp, -1);
     if (setUp && jsc_value_is_function(setUp)) {
         JSCValue* poster = newPoster(bridgeContext, page);
         JSCValue* result =
@@ -146,10 +91,11 @@ void setUpPageWorld(WebKitWebPage* page, WebKitFrame* frame, JSCValue* sender, b
     JSCContext* context = webkit_frame_get_js_context(frame);
     if (!context) return;
     JSCValue* call = nullptr;
-    JSCValue* setUp = jsc_context_evaluate(context, kPageSetUp, -1);
+    JSCValue* setUp = jsc_context_evaluate(context, bridge::kPageWorldSetUp, -1);
     if (setUp && jsc_value_is_function(setUp)) {
         JSCValue* handed = sender ? JSC_VALUE(g_object_ref(sender)) : jsc_value_new_null(context);
-        call = jsc_value_function_call(setUp, JSC_TYPE_VALUE, handed, G_TYPE_STRING, kSenderProperty, G_TYPE_NONE);
+        call =
+            jsc_value_function_call(setUp, JSC_TYPE_VALUE, handed, G_TYPE_STRING, bridge::kSenderProperty, G_TYPE_NONE);
         g_object_unref(handed);
     }
     if (setUp) g_object_unref(setUp);
@@ -207,7 +153,7 @@ void callPageFunction(WebKitWebPage* page, JSCContext* context, const char* func
 
 gboolean deliverToPage(WebKitWebPage* page, WebKitUserMessage* message) {
     GVariant* parameters = webkit_user_message_get_parameters(message);
-    if (!parameters || !g_variant_is_of_type(parameters, G_VARIANT_TYPE(kToPageMessageFormat))) return TRUE;
+    if (!parameters || !g_variant_is_of_type(parameters, G_VARIANT_TYPE(bridge::kToPageMessageFormat))) return TRUE;
     GVariant* functionValue = g_variant_get_child_value(parameters, 0);
     GVariant* nameValue = g_variant_get_child_value(parameters, 1);
     GVariant* dataValue = g_variant_get_child_value(parameters, 2);
@@ -239,7 +185,7 @@ void SetUpFrame(WebKitScriptWorld* bridgeWorld, WebKitWebPage* page, WebKitFrame
 gboolean DeliverToPage(WebKitWebPage* page, WebKitUserMessage* message) {
     if (!page || !message) return FALSE;
     const char* name = webkit_user_message_get_name(message);
-    if (!name || std::string(name) != kToPageMessageName) return FALSE;
+    if (!name || std::string(name) != bridge::kToPageMessageName) return FALSE;
     gboolean handled = TRUE;
     Guarded([&] { handled = deliverToPage(page, message); });
     return handled;

@@ -9,7 +9,7 @@
 
 namespace zivo::webext {
 
-// `bridgeWorld` is the script world named kBridgeWorldName.
+// `bridgeWorld` is the script world named bridge::kBridgeWorldName.
 void SetUpFrame(WebKitScriptWorld* bridgeWorld, WebKitWebPage* page, WebKitFrame* frame);
 
 // The view's "zivo.toPage" messages; false for any other message.

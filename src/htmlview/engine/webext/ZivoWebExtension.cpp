@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "htmlview/bridge/BridgeProtocol.h"
 #include "htmlview/engine/webext/ExtensionApi.h"
 #include "htmlview/engine/webext/ExtensionGuard.h"
 #include "htmlview/engine/webext/ExtensionProtocol.h"
@@ -58,7 +59,7 @@ void StartExtension(GObject* extension, GVariant* userData) {
             g_variant_get(userData, "(&s)", &origin);
             state->originForFileSystem = origin ? origin : "";
         }
-        state->bridgeWorld = webkit_script_world_new_with_name(kBridgeWorldName);
+        state->bridgeWorld = webkit_script_world_new_with_name(bridge::kBridgeWorldName);
         g_signal_connect(extension, "page-created", G_CALLBACK(onPageCreated), state);
         g_signal_connect(webkit_script_world_get_default(), "window-object-cleared", G_CALLBACK(onWindowObjectCleared),
                          state);

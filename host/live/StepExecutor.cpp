@@ -1,4 +1,4 @@
-#include "live/ScenarioRunner.h"
+#include "live/StepExecutor.h"
 
 #include <glib.h>
 
@@ -37,8 +37,8 @@ std::string shortened(const std::string& text) {
     return text.size() <= kLimit ? text : text.substr(0, kLimit) + "...";
 }
 
-std::string describeStep(const RunStep& step, const std::string& url) {
-    using Kind = RunStep::Kind;
+std::string describeStep(const PageTestStep& step, const std::string& url) {
+    using Kind = PageTestStep::Kind;
     switch (step.kind) {
         case Kind::Reply:
             return "the host answers \"" + step.replyName + "\" requests";
@@ -77,35 +77,34 @@ std::string describeStep(const RunStep& step, const std::string& url) {
 
 }  // namespace
 
-ScenarioRunner::ScenarioRunner(LiveHost& host, RunScenario scenario, std::string serverBaseURL,
-                               std::function<void(bool)> done)
+StepExecutor::StepExecutor(LiveHost& host, PageTest scenario, std::string serverBaseURL, std::function<void(bool)> done)
     : mHost(host), mScenario(std::move(scenario)), mServerBaseURL(std::move(serverBaseURL)), mDone(std::move(done)) {}
 
-ScenarioRunner::~ScenarioRunner() {
+StepExecutor::~StepExecutor() {
     mHost.events().setListener(nullptr);
     stopTimers();
     if (mAdvanceSource != 0) g_source_remove(mAdvanceSource);
 }
 
-void ScenarioRunner::start() {
+void StepExecutor::start() {
     mHost.events().setListener([this] {
         if (mState == State::Waiting) tryMatch();
     });
     scheduleAdvance();
 }
 
-void ScenarioRunner::scheduleAdvance() {
-    if (mAdvanceSource == 0) mAdvanceSource = g_idle_add(&ScenarioRunner::onAdvance, this);
+void StepExecutor::scheduleAdvance() {
+    if (mAdvanceSource == 0) mAdvanceSource = g_idle_add(&StepExecutor::onAdvance, this);
 }
 
-int ScenarioRunner::onAdvance(void* data) {
-    auto* self = static_cast<ScenarioRunner*>(data);
+int StepExecutor::onAdvance(void* data) {
+    auto* self = static_cast<StepExecutor*>(data);
     self->mAdvanceSource = 0;
     self->advance();
     return G_SOURCE_REMOVE;
 }
 
-std::string ScenarioRunner::withServer(const std::string& text) const {
+std::string StepExecutor::withServer(const std::string& text) const {
     std::string out = text;
     for (std::size_t at = out.find("{server}"); at != std::string::npos; at = out.find("{server}", at)) {
         out.replace(at, 8, mServerBaseURL);
@@ -114,12 +113,12 @@ std::string ScenarioRunner::withServer(const std::string& text) const {
     return out;
 }
 
-std::string ScenarioRunner::stepTitle() const {
-    const RunStep& step = mScenario.steps[mCurrent];
+std::string StepExecutor::stepTitle() const {
+    const PageTestStep& step = mScenario.steps[mCurrent];
     return "step " + std::to_string(mCurrent + 1) + " (line " + std::to_string(step.line) + ", <" + step.element + ">)";
 }
 
-void ScenarioRunner::advance() {
+void StepExecutor::advance() {
     while (mState == State::Idle && !mHost.quitting()) {
         if (mNext >= mScenario.steps.size()) {
             if (!mFinalScreenshot.empty() && !mFinalScreenshotTaken && !mFirstView.empty() &&
@@ -130,8 +129,8 @@ void ScenarioRunner::advance() {
             finish(true);
             return;
         }
-        const RunStep& step = mScenario.steps[mNext];
-        if (step.kind == RunStep::Kind::DeleteView && step.view == mFirstView && !mFinalScreenshot.empty() &&
+        const PageTestStep& step = mScenario.steps[mNext];
+        if (step.kind == PageTestStep::Kind::DeleteView && step.view == mFirstView && !mFinalScreenshot.empty() &&
             !mFinalScreenshotTaken) {
             startScreenshot(mFirstView, mFinalScreenshot, 10, true);
             return;
@@ -141,11 +140,11 @@ void ScenarioRunner::advance() {
                            JsonLine()
                                .add("step", static_cast<long long>(mCurrent) + 1)
                                .add("line", static_cast<long long>(step.line)));
-        if (step.kind == RunStep::Kind::Reply) {
+        if (step.kind == PageTestStep::Kind::Reply) {
             mHost.session().setReply(step.replyName, step.reply);
             continue;
         }
-        if (step.kind == RunStep::Kind::Wait) {
+        if (step.kind == PageTestStep::Kind::Wait) {
             startWait(step);
             return;
         }
@@ -157,7 +156,7 @@ void ScenarioRunner::advance() {
     }
 }
 
-bool ScenarioRunner::checkReply(const RunStep& step, const SendResult& result) {
+bool StepExecutor::checkReply(const PageTestStep& step, const SendResult& result) {
     if (!result.delivered) {
         fail("the message was not sent: " + result.error, "", false);
         return false;
@@ -170,8 +169,8 @@ bool ScenarioRunner::checkReply(const RunStep& step, const SendResult& result) {
     return true;
 }
 
-bool ScenarioRunner::runAction(const RunStep& step) {
-    using Kind = RunStep::Kind;
+bool StepExecutor::runAction(const PageTestStep& step) {
+    using Kind = PageTestStep::Kind;
     switch (step.kind) {
         case Kind::Command:
             return checkReply(step, mHost.send(step.command));
@@ -220,14 +219,14 @@ bool ScenarioRunner::runAction(const RunStep& step) {
         case Kind::Script: {
             SendResult result;
             mScriptRequestID = mHost.requestScript(step.view, step.code, result);
-            RunStep sent = step;
+            PageTestStep sent = step;
             sent.expectedReply = "Success";
             if (!checkReply(sent, result)) return false;
             EventPattern answer;
             answer.kind = EventPattern::Kind::Message;
             answer.name = kScriptResultMessage;
             answer.requestID = mScriptRequestID;
-            RunStep waiting = step;
+            PageTestStep waiting = step;
             waiting.pattern = answer;
             startWait(waiting);
             return false;  // the step goes on in the wait
@@ -242,8 +241,8 @@ bool ScenarioRunner::runAction(const RunStep& step) {
     return true;
 }
 
-void ScenarioRunner::startScreenshot(const std::string& viewID, const std::string& file, double timeoutSeconds,
-                                     bool finalOne) {
+void StepExecutor::startScreenshot(const std::string& viewID, const std::string& file, double timeoutSeconds,
+                                   bool finalOne) {
     mState = State::Busy;
     mScreenshot = std::make_unique<ViewScreenshot>(
         mHost.window(), viewID, file, timeoutSeconds, [this, finalOne](const ScreenshotOutcome& outcome) {
@@ -266,26 +265,26 @@ void ScenarioRunner::startScreenshot(const std::string& viewID, const std::strin
         });
 }
 
-void ScenarioRunner::startWait(const RunStep& step) {
+void StepExecutor::startWait(const PageTestStep& step) {
     mState = State::Waiting;
     mPattern = step.pattern;
     mWaitStarted = mHost.trace().elapsed();
     mWaitLimit = step.timeoutSeconds;
-    mTimeoutSource = g_timeout_add(static_cast<unsigned>(step.timeoutSeconds * 1000), &ScenarioRunner::onTimeout, this);
-    mProgressSource = g_timeout_add(kProgressIntervalMs, &ScenarioRunner::onProgress, this);
+    mTimeoutSource = g_timeout_add(static_cast<unsigned>(step.timeoutSeconds * 1000), &StepExecutor::onTimeout, this);
+    mProgressSource = g_timeout_add(kProgressIntervalMs, &StepExecutor::onProgress, this);
     tryMatch();
 }
 
-bool ScenarioRunner::tryMatch() {
+bool StepExecutor::tryMatch() {
     const std::vector<ReceivedEvent> arrived = mHost.events().from(mMark);
     for (std::size_t i = 0; i < arrived.size(); ++i) {
         const std::size_t index = mMark + i;
         if (mConsumed.count(index) || !mPattern.fits(arrived[i])) continue;
         mConsumed.insert(index);
         stopTimers();
-        const RunStep& step = mScenario.steps[mCurrent];
+        const PageTestStep& step = mScenario.steps[mCurrent];
         const double took = mHost.trace().elapsed() - mWaitStarted;
-        if (step.kind == RunStep::Kind::Script) {
+        if (step.kind == PageTestStep::Kind::Script) {
             const std::optional<ScriptResult> result = readScriptResult(arrived[i].message.fields.xmlData.value_or(""));
             if (!result) {
                 fail("the page's ScriptResult has no <scriptResult> payload",
@@ -320,21 +319,21 @@ bool ScenarioRunner::tryMatch() {
     return false;
 }
 
-int ScenarioRunner::onTimeout(void* data) {
-    auto* self = static_cast<ScenarioRunner*>(data);
+int StepExecutor::onTimeout(void* data) {
+    auto* self = static_cast<StepExecutor*>(data);
     self->mTimeoutSource = 0;
     if (self->mState != State::Waiting || self->tryMatch()) return G_SOURCE_REMOVE;
-    const RunStep& step = self->mScenario.steps[self->mCurrent];
+    const PageTestStep& step = self->mScenario.steps[self->mCurrent];
     std::string expected = self->mPattern.describe();
-    if (step.kind == RunStep::Kind::Script) {
+    if (step.kind == PageTestStep::Kind::Script) {
         expected += " (the page answers scripts only when it includes zivo-host-script.js)";
     }
     self->fail("nothing matched within " + seconds(self->mWaitLimit), expected, true);
     return G_SOURCE_REMOVE;
 }
 
-int ScenarioRunner::onProgress(void* data) {
-    auto* self = static_cast<ScenarioRunner*>(data);
+int StepExecutor::onProgress(void* data) {
+    auto* self = static_cast<StepExecutor*>(data);
     if (self->mState != State::Waiting) {
         self->mProgressSource = 0;
         return G_SOURCE_REMOVE;
@@ -348,14 +347,14 @@ int ScenarioRunner::onProgress(void* data) {
     return G_SOURCE_CONTINUE;
 }
 
-void ScenarioRunner::stopTimers() {
+void StepExecutor::stopTimers() {
     if (mTimeoutSource != 0) g_source_remove(mTimeoutSource);
     if (mProgressSource != 0) g_source_remove(mProgressSource);
     mTimeoutSource = 0;
     mProgressSource = 0;
 }
 
-void ScenarioRunner::fail(const std::string& summary, const std::string& expected, bool showArrived) {
+void StepExecutor::fail(const std::string& summary, const std::string& expected, bool showArrived) {
     stopTimers();
     const std::string title = "FAILED " + stepTitle() + ": " + summary;
     std::vector<std::string> textLines{title};
@@ -385,7 +384,7 @@ void ScenarioRunner::fail(const std::string& summary, const std::string& expecte
     finish(false);
 }
 
-void ScenarioRunner::finish(bool passed) {
+void StepExecutor::finish(bool passed) {
     if (mState == State::Done) return;
     mState = State::Done;
     stopTimers();

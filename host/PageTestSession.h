@@ -1,4 +1,5 @@
-// Runs a scenario with views on a live host: the shared body of `zivo-host run` and `zivo-host demo`.
+// A page test session: one scenario with views on a live host, from reading its file to the exit
+// status. The shared body of `zivo-host run` and `zivo-host demo`.
 #pragma once
 
 #include <ostream>
@@ -8,7 +9,7 @@
 
 namespace zivo::host {
 
-struct LiveRunSettings {
+struct PageTestSettings {
     std::string scenarioPath;
     std::string screenshotPath;      // "" for none
     bool keepOpen = false;           // read commands after the last step until the window is closed
@@ -16,7 +17,7 @@ struct LiveRunSettings {
     std::string title;
 };
 
-int runScenarioLive(const HostOptions& options, const LiveRunSettings& settings, const std::string& program,
-                    std::ostream& out, std::ostream& err);
+int runPageTestSession(const HostOptions& options, const PageTestSettings& settings, const std::string& program,
+                       std::ostream& out, std::ostream& err);
 
 }  // namespace zivo::host

@@ -3,7 +3,7 @@
 
 #include <chrono>
 
-#include "htmlview/engine/gtk/PageCallLog.h"
+#include "htmlview/bridge/PageCallLog.h"
 
 namespace NorvUtils::UIUtils {
 namespace {

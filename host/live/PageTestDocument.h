@@ -25,7 +25,7 @@
 
 namespace zivo::host {
 
-struct RunStep {
+struct PageTestStep {
     enum class Kind {
         Reply,
         Command,
@@ -70,21 +70,20 @@ struct RunStep {
     bool waits() const { return kind == Kind::Wait || kind == Kind::Script; }
 };
 
-struct RunScenario {
-    std::vector<RunStep> steps;
+struct PageTest {
+    std::vector<PageTestStep> steps;
     std::string serveFolder;  // absolute; empty: no page server
     std::string folder;       // the scenario file's folder
 };
 
-struct RunScenarioParse {
+struct PageTestParse {
     bool ok = false;
-    RunScenario scenario;
+    PageTest scenario;
     std::string error;  // "line L, column C: what was expected"
 };
 
 // `path` locates relative URLs and the served folder; `defaultTimeout` applies to steps and to a
 // scenario without a timeout of its own.
-RunScenarioParse parseRunScenario(const std::string& source, const std::string& path,
-                                  std::optional<double> defaultTimeout);
+PageTestParse parsePageTest(const std::string& source, const std::string& path, std::optional<double> defaultTimeout);
 
 }  // namespace zivo::host

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "htmlview/engine/gtk/Utf8Text.h"
+#include "htmlview/bridge/Utf8Text.h"
 
 namespace NorvUtils::UIUtils {
 namespace {

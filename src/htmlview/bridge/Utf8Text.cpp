@@ -1,4 +1,4 @@
-#include "htmlview/engine/gtk/Utf8Text.h"
+#include "htmlview/bridge/Utf8Text.h"
 
 #include <glib.h>
 

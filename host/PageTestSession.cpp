@@ -1,6 +1,6 @@
 // The scenario is parsed in full before a display, the library or a server is touched: a file that
 // does not parse costs nothing and changes nothing.
-#include "LiveRun.h"
+#include "PageTestSession.h"
 
 #include <unistd.h>
 
@@ -11,32 +11,32 @@
 #include "live/ConsoleSession.h"
 #include "live/LiveHost.h"
 #include "live/PageServer.h"
-#include "live/RunScenario.h"
-#include "live/ScenarioRunner.h"
+#include "live/PageTestDocument.h"
+#include "live/StepExecutor.h"
 
 namespace zivo::host {
 
 namespace {
 
 // The URL of the scenario's first view, for "create" once the window stays open.
-std::string firstURL(const RunScenario& scenario) {
-    for (const RunStep& step : scenario.steps) {
-        if (step.kind == RunStep::Kind::CreateView) return step.url;
+std::string firstURL(const PageTest& scenario) {
+    for (const PageTestStep& step : scenario.steps) {
+        if (step.kind == PageTestStep::Kind::CreateView) return step.url;
     }
     return "";
 }
 
 }  // namespace
 
-int runScenarioLive(const HostOptions& options, const LiveRunSettings& settings, const std::string& program,
-                    std::ostream& out, std::ostream& err) {
+int runPageTestSession(const HostOptions& options, const PageTestSettings& settings, const std::string& program,
+                       std::ostream& out, std::ostream& err) {
     std::string error;
     const std::optional<std::string> source = readSource(settings.scenarioPath, error);
     if (!source) {
         err << program << ": cannot read scenario '" << settings.scenarioPath << "': " << error << "\n";
         return 2;
     }
-    RunScenarioParse parsed = parseRunScenario(*source, settings.scenarioPath, options.timeoutSeconds);
+    PageTestParse parsed = parsePageTest(*source, settings.scenarioPath, options.timeoutSeconds);
     if (!parsed.ok) {
         err << program << ": scenario '" << settings.scenarioPath << "', " << parsed.error << "\n";
         return 2;
@@ -68,7 +68,7 @@ int runScenarioLive(const HostOptions& options, const LiveRunSettings& settings,
         settings.keepOpen || (settings.keepOpenOnDesktop && !host.headless() && ::isatty(STDIN_FILENO));
     std::optional<bool> passed;
     std::unique_ptr<ConsoleSession> console;
-    ScenarioRunner runner(host, std::move(parsed.scenario), server.baseURL(), [&](bool allPassed) {
+    StepExecutor executor(host, std::move(parsed.scenario), server.baseURL(), [&](bool allPassed) {
         passed = allPassed;
         if (!keepOpen) {
             host.quit(allPassed ? 0 : 1);
@@ -80,12 +80,12 @@ int runScenarioLive(const HostOptions& options, const LiveRunSettings& settings,
         }
         host.trace().note("info",
                           "the window stays open: type commands (help lists them), close it or type quit to end");
-        console = std::make_unique<ConsoleSession>(host, runner.firstView().empty() ? "view-1" : runner.firstView(),
+        console = std::make_unique<ConsoleSession>(host, executor.firstView().empty() ? "view-1" : executor.firstView(),
                                                    serverURL, "ViewEvent");
         console->startReading();
     });
-    if (!settings.screenshotPath.empty()) runner.setFinalScreenshot(settings.screenshotPath);
-    runner.start();
+    if (!settings.screenshotPath.empty()) executor.setFinalScreenshot(settings.screenshotPath);
+    executor.start();
     const int loopStatus = host.run();
     host.finish();
     if (loopStatus == 130) return 130;

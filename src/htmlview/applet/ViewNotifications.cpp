@@ -1,15 +1,15 @@
 // The views' callbacks: page messages relayed to the host, load results turned into <loadDetails/>
 // notifications for the applet that owns the view.
-#include "utils/log/ZivoLog.h"
+#include "frame/MessageFieldsInternal.h"
 #include "frame/TargetTypes.h"
 #include "htmlview/applet/PageMessageLimits.h"
 #include "htmlview/applet/Utf8Decoding.h"
 #include "htmlview/applet/ZIVOMessageProcessor.h"
-#include "htmlview/engine/PageCallChecks.h"
+#include "htmlview/bridge/PageCallChecks.h"
+#include "utils/log/ZivoLog.h"
 #include "utils/strings/StringUtils.h"
 #include "utils/xml/XMLParser2.h"
 
-using NorvUtils::AutoAcquireCriticalSection;
 using NorvUtils::XMLNodePtr;
 using NorvUtils::XMLParser2;
 using NorvUtils::UIUtils::HtmlLoadErrorType;
@@ -32,31 +32,24 @@ std::string buildLoadDetails(const std::vector<LoadDetailsField>& fields) {
     return text;
 }
 
-// Copies what a notification needs from a record still in the registry; false when it is gone.
-bool addressNotification(ZIVOMessageProcessor& processor, void* context, MessageObject& notification,
-                         std::string& instanceID, std::string& initURL) {
-    AutoAcquireCriticalSection guard(processor.mBrowserInstancesLock);
-    auto* details = static_cast<browserDetails*>(context);
-    if (!processor.isBrowserDetailsValid(details)) return false;
+// Addresses a notification of the view of `context` to the applet that owns it; false when the
+// view has left the registry.
+bool addressNotification(const ZIVOMessageProcessor& processor, void* context, MessageObject& notification,
+                         ViewAddress& address) {
+    if (!processor.mViews.addressOf(context, address)) return false;
     notification.targetType = TargetType::kApplet;
-    notification.targetID = details->sourceID;
-    notification.targetVersion = details->sourceVersion;
-    notification.targetInstanceID = details->sourceInstanceID;
-    notification.message = details->callbackMessageName;
+    notification.targetID = address.sourceID;
+    notification.targetVersion = address.sourceVersion;
+    notification.targetInstanceID = address.sourceInstanceID;
+    notification.message = address.callbackMessageName;
     notification.isAsync = true;
-    instanceID = details->instanceID;
-    initURL = details->initURL;
     return true;
 }
 
 // The page's text is valid UTF-8, but its character references may name what no UTF-8 text holds
 // (&#xD800;, &#x110000;): the host gets those bytes as a browser reads them.
 void makeTextsValid(MessageObject& message) {
-    for (std::string* text :
-         {&message.requestID, &message.targetType, &message.targetID, &message.targetVersion, &message.targetInstanceID,
-          &message.sourceID, &message.sourceVersion, &message.sourceInstanceID, &message.message, &message.xmlData}) {
-        ReplaceInvalidUtf8InPlace(*text);
-    }
+    for (const MessageText& field : kMessageTexts) ReplaceInvalidUtf8InPlace(message.*field.member);
 }
 
 const char* errorTypeText(HtmlLoadErrorType type) {
@@ -82,8 +75,9 @@ bool ZIVOMessageProcessor::htmlMessageCallbackFn(std::string_view, std::string_v
             return true;
         }
         ZIVOMessageProcessor& processor = *GetInstance();
+        std::string instanceID;
         // A view that has left the registry speaks for nobody any more.
-        if (!processor.isBrowserDetailsValid(static_cast<browserDetails*>(context))) return true;
+        if (!processor.mViews.instanceIDOf(context, instanceID)) return true;
         MessageObject message(second);
         // Only a character reference can make a text that is no UTF-8 of a valid page text.
         if (second.find('&') != std::string_view::npos) makeTextsValid(message);
@@ -99,11 +93,7 @@ bool ZIVOMessageProcessor::htmlMessageCallbackFn(std::string_view, std::string_v
             XMLNodePtr root = nullptr;
             if (payload.initWithXMLString(message.xmlData) && payload.getRootNode(root)) {
                 if (!payload.getNodeForXQuery("//instanceID", root)) {
-                    AutoAcquireCriticalSection guard(processor.mBrowserInstancesLock);
-                    auto* details = static_cast<browserDetails*>(context);
-                    if (processor.isBrowserDetailsValid(details)) {
-                        payload.addChildToNode("instanceID", details->instanceID, root);
-                    }
+                    payload.addChildToNode("instanceID", instanceID, root);
                 }
                 payload.addChildToNode("uiEngineAppletID", processor.mAppletID, root);
                 payload.addChildToNode("uiEngineAppletVersion", processor.mAppletVersion, root);
@@ -124,10 +114,12 @@ bool ZIVOMessageProcessor::htmlLoadCompleteCallbackFnPtr(const std::string& url,
     try {
         ZIVOMessageProcessor& processor = *GetInstance();
         MessageObject notification;
-        std::string instanceID, initURL;
-        if (!addressNotification(processor, context, notification, instanceID, initURL)) return true;
-        notification.xmlData = buildLoadDetails(
-            {{"status", "success"}, {"browserInstanceID", instanceID}, {"initURL", initURL}, {"urlLoaded", url}});
+        ViewAddress address;
+        if (!addressNotification(processor, context, notification, address)) return true;
+        notification.xmlData = buildLoadDetails({{"status", "success"},
+                                                 {"browserInstanceID", address.instanceID},
+                                                 {"initURL", address.initURL},
+                                                 {"urlLoaded", url}});
         processor.sendMessage(notification);
     } catch (...) {
         ZIVO_LOG(NorvUtils::kLogError, "ProcessMessageManager", "Sending a load notification failed");
@@ -138,14 +130,14 @@ bool ZIVOMessageProcessor::htmlLoadCompleteCallbackFnPtr(const std::string& url,
 void ZIVOMessageProcessor::sendLoadFailure(const char* status, HtmlLoadErrorType type, const std::string& url,
                                            int32_t code, void* context) {
     MessageObject notification;
-    std::string instanceID, initURL;
-    if (!addressNotification(*this, context, notification, instanceID, initURL)) return;
+    ViewAddress address;
+    if (!addressNotification(*this, context, notification, address)) return;
     notification.sourceID = "ZIVO_UIX";
-    notification.sourceInstanceID = instanceID;
+    notification.sourceInstanceID = address.instanceID;
     std::vector<LoadDetailsField> fields{{"status", status}, {"errorCode", StringUtils::IntToNativeString(code)}};
     if (const char* typeText = errorTypeText(type)) fields.push_back({"errorType", typeText});
-    fields.push_back({"browserInstanceID", instanceID});
-    fields.push_back({"initURL", initURL});
+    fields.push_back({"browserInstanceID", address.instanceID});
+    fields.push_back({"initURL", address.initURL});
     fields.push_back({"errorURL", url});
     notification.xmlData = buildLoadDetails(fields);
     sendMessage(notification);

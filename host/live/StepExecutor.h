@@ -1,7 +1,7 @@
-// Plays a run scenario on a live host, step by step from the main loop. Actions run at once; a
-// waiting step looks at everything the library sent or logged since the first action after the
-// previous wait (in any order, each event matching one wait at most) and else waits for more, up
-// to its time-out, with a progress line every few seconds. The first failing step ends the run
+// Executes the steps of a page test on a live host, one by one from the main loop. Actions run at
+// once; a waiting step looks at everything the library sent or logged since the first action after
+// the previous wait (in any order, each event matching one wait at most) and else waits for more,
+// up to its time-out, with a progress line every few seconds. The first failing step ends the run
 // with what was expected and what arrived.
 #pragma once
 
@@ -12,18 +12,18 @@
 
 #include "live/LiveHost.h"
 #include "live/PageServer.h"
-#include "live/RunScenario.h"
+#include "live/PageTestDocument.h"
 #include "live/ViewScreenshot.h"
 
 namespace zivo::host {
 
-class ScenarioRunner {
+class StepExecutor {
 public:
     // `done` gets true when every step passed; it is called from the main loop.
-    ScenarioRunner(LiveHost& host, RunScenario scenario, std::string serverBaseURL, std::function<void(bool)> done);
-    ~ScenarioRunner();
-    ScenarioRunner(const ScenarioRunner&) = delete;
-    ScenarioRunner& operator=(const ScenarioRunner&) = delete;
+    StepExecutor(LiveHost& host, PageTest scenario, std::string serverBaseURL, std::function<void(bool)> done);
+    ~StepExecutor();
+    StepExecutor(const StepExecutor&) = delete;
+    StepExecutor& operator=(const StepExecutor&) = delete;
 
     // Takes a screenshot of the first view created into `path`: just before that view is deleted,
     // or after the last step.
@@ -45,9 +45,9 @@ private:
     void advance();
     // False when the run cannot go on at once: the step failed (and was reported), or it goes on
     // from the main loop (a screenshot, a script's answer).
-    bool runAction(const RunStep& step);
-    bool checkReply(const RunStep& step, const SendResult& result);
-    void startWait(const RunStep& step);
+    bool runAction(const PageTestStep& step);
+    bool checkReply(const PageTestStep& step, const SendResult& result);
+    void startWait(const PageTestStep& step);
     bool tryMatch();
     void stopTimers();
     void startScreenshot(const std::string& viewID, const std::string& file, double timeoutSeconds, bool finalOne);
@@ -57,7 +57,7 @@ private:
     std::string stepTitle() const;
 
     LiveHost& mHost;
-    RunScenario mScenario;
+    PageTest mScenario;
     std::string mServerBaseURL;
     std::function<void(bool)> mDone;
     std::string mFinalScreenshot;

@@ -1,4 +1,4 @@
-#include "htmlview/engine/gtk/BridgeFrames.h"
+#include "htmlview/bridge/BridgeFrames.h"
 
 #include <gtest/gtest.h>
 

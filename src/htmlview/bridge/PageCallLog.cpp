@@ -1,4 +1,4 @@
-#include "htmlview/engine/gtk/PageCallLog.h"
+#include "htmlview/bridge/PageCallLog.h"
 
 #include <utility>
 

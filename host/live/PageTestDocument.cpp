@@ -1,6 +1,6 @@
 // The reader is strict: an unknown element or attribute, a bad number or a bad pattern is reported
 // with its line before anything runs, so a typo never turns into a step that silently passes.
-#include "live/RunScenario.h"
+#include "live/PageTestDocument.h"
 
 #include <charconv>
 #include <cstring>
@@ -134,7 +134,7 @@ public:
         return mScenarioTimeout.value_or(10.0);
     }
 
-    RunStep read(const pugi::xml_node& element);
+    PageTestStep read(const pugi::xml_node& element);
 
 private:
     std::string viewOf(const Attributes& attributes) const {
@@ -158,7 +158,7 @@ private:
         g_free(uri);
         return result;
     }
-    void readExpectedReply(const Attributes& attributes, RunStep& step, const char* fallback) const {
+    void readExpectedReply(const Attributes& attributes, PageTestStep& step, const char* fallback) const {
         const std::string expected = attributes.text("reply", fallback ? fallback : "*");
         if (expected != "*") step.expectedReply = expected;
     }
@@ -176,7 +176,7 @@ private:
             attributes.fail("<" + std::string(mElementName) + " matches> is not a regular expression: " + e.what());
         }
     }
-    void readTimeout(const Attributes& attributes, RunStep& step) const {
+    void readTimeout(const Attributes& attributes, PageTestStep& step) const {
         step.timeoutSeconds = attributes.seconds("timeout").value_or(defaultTimeout());
     }
 
@@ -187,12 +187,12 @@ private:
     const char* mElementName = "";
 };
 
-RunStep StepReader::read(const pugi::xml_node& element) {
-    RunStep step;
+PageTestStep StepReader::read(const pugi::xml_node& element) {
+    PageTestStep step;
     step.element = element.name();
     mElementName = element.name();
     const std::string name = element.name();
-    using Kind = RunStep::Kind;
+    using Kind = PageTestStep::Kind;
 
     if (name == "reply") {
         ScenarioStep played;
@@ -355,9 +355,8 @@ RunStep StepReader::read(const pugi::xml_node& element) {
 
 }  // namespace
 
-RunScenarioParse parseRunScenario(const std::string& source, const std::string& path,
-                                  std::optional<double> defaultTimeout) {
-    RunScenarioParse result;
+PageTestParse parsePageTest(const std::string& source, const std::string& path, std::optional<double> defaultTimeout) {
+    PageTestParse result;
     try {
         const std::filesystem::path file = std::filesystem::absolute(path);
         result.scenario.folder = file.parent_path().string();
@@ -391,12 +390,12 @@ RunScenarioParse parseRunScenario(const std::string& source, const std::string& 
         const SourceLines lines(source);
         for (const pugi::xml_node& element : root.children()) {
             if (element.type() != pugi::node_element) continue;
-            RunStep step = reader.read(element);
+            PageTestStep step = reader.read(element);
             step.line = lines.lineAt(element.offset_debug());
             result.scenario.steps.push_back(std::move(step));
         }
         bool usesServer = false;
-        for (const RunStep& step : result.scenario.steps) {
+        for (const PageTestStep& step : result.scenario.steps) {
             usesServer = usesServer || step.url.find("{server}") != std::string::npos ||
                          step.payload.find("{server}") != std::string::npos;
         }

@@ -1,6 +1,6 @@
 // The scenario is read and checked in full before the library is loaded, so a bad file never
 // leaves the library half driven.
-#include "ScenarioRun.h"
+#include "PlayCommand.h"
 
 #include <optional>
 
@@ -13,7 +13,7 @@
 
 namespace zivo::host {
 
-int playScenario(const HostOptions& options, const std::string& program, std::ostream& out, std::ostream& err) {
+int playCommand(const HostOptions& options, const std::string& program, std::ostream& out, std::ostream& err) {
     if (options.positionals.size() != 1) {
         err << program << ": " << (options.positionals.empty() ? "no scenario given" : "more than one scenario given")
             << " (see --help)\n";

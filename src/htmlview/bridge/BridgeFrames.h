@@ -1,5 +1,5 @@
 // The frames the web process extension sends for the page's bridge calls and child-frame loads (the
-// format is in ExtensionProtocol.h), read in one pass. Pure text work.
+// format is in BridgeProtocol.h), read in one pass. Pure text work.
 #pragma once
 
 #include <optional>

@@ -1,8 +1,8 @@
-#include "htmlview/engine/gtk/BridgeFrames.h"
+#include "htmlview/bridge/BridgeFrames.h"
 
 #include <charconv>
 
-#include "htmlview/engine/gtk/Utf8Text.h"
+#include "htmlview/bridge/Utf8Text.h"
 
 namespace NorvUtils::UIUtils {
 

@@ -1,4 +1,4 @@
-#include "htmlview/engine/PageCallChecks.h"
+#include "htmlview/bridge/PageCallChecks.h"
 
 #include "utils/log/ZivoLog.h"
 #include "utils/xml/XMLParser2.h"

@@ -1,0 +1,155 @@
+// The handlers of the host's commands: "CreateView", "ChangeURL", "ShowView", "HideView",
+// "DeleteView", "SetProxyCredentials" and "UserContextData". Every payload element is read with an
+// XPath query, so it is found anywhere in the payload whatever its root is called.
+#include "htmlview/applet/ViewResults.h"
+#include "htmlview/applet/ZIVOMessageProcessor.h"
+#include "utils/log/ZivoLog.h"
+#include "utils/strings/StringUtils.h"
+#include "utils/xml/XMLParser2.h"
+
+using NorvUtils::XMLParser2;
+using NorvUtils::UIUtils::HtmlView;
+using NorvUtils::UIUtils::HtmlViewInitData;
+
+namespace {
+
+AppletMessageOutput result(const char* text) { return AppletMessageOutput(std::string(text)); }
+
+// "Failure" for `message`, with its warning.
+AppletMessageOutput failure(const char* message, const char* reason) {
+    return result(ViewResult::Failure(message, reason));
+}
+
+constexpr const char* kNotXml = "its payload is not XML";
+
+}  // namespace
+
+AppletMessageOutput ZIVOMessageProcessor::SetProxyCredentials(const std::string& payload) {
+    XMLParser2 parser;
+    if (!parser.initWithXMLString(payload)) return failure("SetProxyCredentials", kNotXml);
+    std::string user, password;
+    if (!parser.stringValueForXQuery("//data/user", user)) return failure("SetProxyCredentials", "it has no <user>");
+    if (!parser.stringValueForXQuery("//data/password", password)) {
+        // A request without a password still replaces the user name.
+        mViews.setProxyUserName(user);
+        return failure("SetProxyCredentials", "it has no <password> (the user name is replaced all the same)");
+    }
+    for (const std::shared_ptr<HtmlView>& view : mViews.setProxyCredentials(user, password)) {
+        view->setAuthProxy(user, password);
+    }
+    return result(ViewResult::kSuccess);
+}
+
+AppletMessageOutput ZIVOMessageProcessor::UserContextData(const std::string& payload) {
+    XMLParser2 parser;
+    return parser.initWithXMLString(payload) ? result(ViewResult::kSuccess) : failure("UserContextData", kNotXml);
+}
+
+AppletMessageOutput ZIVOMessageProcessor::CreateView(const MessageObject& message) {
+    XMLParser2 parser;
+    if (!parser.initWithXMLString(message.xmlData)) return failure("CreateView", kNotXml);
+    std::string instanceID, parentText, initURL, enableUIDelegate, recreate, callbackMessageName;
+    if (!parser.stringValueForXQuery("//instanceID", instanceID)) return failure("CreateView", "it has no <instanceID>");
+    if (!parser.stringValueForXQuery("//parentViewPtr", parentText)) {
+        return failure("CreateView", "it has no <parentViewPtr>");
+    }
+    void* parentView = StringUtils::NativeStrToPtr(parentText);
+    parser.stringValueForXQuery("//initURL", initURL);
+    if (initURL.empty()) return failure("CreateView", "it has no <initURL>, or an empty one");
+    parser.stringValueForXQuery("//enableUIDelegate", enableUIDelegate);
+    parser.stringValueForXQuery("//recreate", recreate);
+    parser.stringValueForXQuery("//callbackMessageName", callbackMessageName);
+
+    ViewAddress address;
+    address.sourceID = message.sourceID;
+    address.sourceVersion = message.sourceVersion;
+    address.sourceInstanceID = message.sourceInstanceID;
+    address.callbackMessageName = callbackMessageName;
+    address.initURL = initURL;
+    address.instanceID = instanceID;
+
+    ViewRegistry::ViewStart start;
+    std::shared_ptr<HtmlView> view;
+    if (recreate == "true") {
+        void* context = nullptr;
+        if (!mViews.findForRemake(instanceID, view, context)) return result(ViewResult::kViewDoesNotExist);
+        view->deleteHtmlView();
+        // A "DeleteView" may have come meanwhile. The remade view's callbacks carry the same context.
+        if (!mViews.readdress(context, address, start)) return result(ViewResult::kViewDoesNotExist);
+    } else {
+        view = std::make_shared<HtmlView>();
+        if (!mViews.add(browserDetails{std::move(address), view}, start)) return result(ViewResult::kViewAlreadyExists);
+    }
+
+    HtmlViewInitData data;
+    data.proxyUserName = std::move(start.proxyUserName);
+    data.proxyPassword = std::move(start.proxyPassword);
+    data.parentViewPtr = parentView;
+    data.ownerID = message.sourceID;
+    data.messageCallbackFnPtr = htmlMessageCallbackFn;
+    data.loadCompleteCallbackFnPtr = htmlLoadCompleteCallbackFnPtr;
+    data.loadErrorCallbackFnPtr = htmlLoadErrorCallbackFnPtr;
+    data.loadWarningCallbackFnPtr = htmlLoadWarningCallbackFnPtr;
+    data.initUrl = initURL;
+    data.callbackContext = start.context;
+    data.enableUIDelegate = enableUIDelegate != "false";
+
+    view->createHtmlView(data);
+    if (callbackMessageName.empty()) {
+        ZIVO_LOG(NorvUtils::kLogWarning, "ProcessMessageManager",
+                 "\"CreateView\" of view \"%s\" has no <callbackMessageName>: its notifications carry an empty "
+                 "message name",
+                 instanceID.c_str());
+    }
+    return result(ViewResult::kSuccess);
+}
+
+AppletMessageOutput ZIVOMessageProcessor::ChangeURL(const MessageObject& message) {
+    XMLParser2 parser;
+    if (!parser.initWithXMLString(message.xmlData)) return failure("ChangeURL", kNotXml);
+    std::string instanceID, url;
+    if (!parser.stringValueForXQuery("//instanceID", instanceID)) return failure("ChangeURL", "it has no <instanceID>");
+    if (!parser.stringValueForXQuery("//initURL", url)) return failure("ChangeURL", "it has no <initURL>");
+    std::string failure;
+    std::shared_ptr<HtmlView> view = findView(instanceID, failure);
+    if (!view) return AppletMessageOutput(failure);
+    view->setUrl(url);  // waits for the main thread, so the registry lock is not held here
+    return result(ViewResult::kSuccess);
+}
+
+AppletMessageOutput ZIVOMessageProcessor::showOrHide(const MessageObject& message, ViewAction action) {
+    const char* name = action == ViewAction::Show ? "ShowView" : "HideView";
+    XMLParser2 parser;
+    if (!parser.initWithXMLString(message.xmlData)) return failure(name, kNotXml);
+    std::string instanceID;
+    if (!parser.stringValueForXQuery("//instanceID", instanceID)) return failure(name, "it has no <instanceID>");
+    std::string failure;
+    std::shared_ptr<HtmlView> view = findView(instanceID, failure);
+    if (!view) return AppletMessageOutput(failure);
+    if (action == ViewAction::Show) {
+        view->showView();
+    } else {
+        view->hideView();
+    }
+    return result(ViewResult::kSuccess);
+}
+
+AppletMessageOutput ZIVOMessageProcessor::ShowView(const MessageObject& message) {
+    return showOrHide(message, ViewAction::Show);
+}
+
+AppletMessageOutput ZIVOMessageProcessor::HideView(const MessageObject& message) {
+    return showOrHide(message, ViewAction::Hide);
+}
+
+AppletMessageOutput ZIVOMessageProcessor::DeleteView(const MessageObject& message) {
+    XMLParser2 parser;
+    if (!parser.initWithXMLString(message.xmlData)) return failure("DeleteView", kNotXml);
+    std::string instanceID;
+    if (!parser.stringValueForXQuery("//instanceID", instanceID)) return failure("DeleteView", "it has no <instanceID>");
+    std::shared_ptr<HtmlView> view;
+    const ViewRegistry::Lookup lookup = mViews.remove(instanceID, view);
+    if (lookup != ViewRegistry::Lookup::Found) return result(ViewResult::LookupFailure(lookup));
+    view.reset();  // the last owner's release tears the web view down
+    return result(ViewResult::kSuccess);
+}

@@ -1,0 +1,39 @@
+// What the library, its web process extension and the bridge scripts agree on: the script world of
+// the bridge, the handshake that hands the page its sender, and the messages both ways. Header-only:
+// the extension is a module of its own and links nothing of the library.
+#pragma once
+
+#include <string_view>
+
+namespace zivo::bridge {
+
+// The bridge's poster to the view lives in this script world only: page scripts, which run in the
+// page's own world, reach it through the frame's sender alone.
+inline constexpr const char* kBridgeWorldName = "zivo-bridge";
+
+// The window property under which the extension hands the bridge's sender to the library's user
+// script in the frames that may use the bridge; the script takes it and deletes it before any
+// page script runs.
+inline constexpr const char* kSenderProperty = "__zivoBridgeSend";
+
+// Web page -> view: one user message per page call or child-frame load, the UTF-8 bytes of one
+// frame of text:
+//   "c<argc> <f><f> <m> <a>\n" method first second   a page called a method on the bridge object:
+//       <argc> how many arguments it passed, <f> 's' when the first and second were texts, else 'x'
+//       (they then count as ""), <m> and <a> the lengths of method and first in UTF-16 code units;
+//       second is the rest;
+//   "l\n" url                                        a child frame finished loading.
+// Bytes, not a script value: the view's process never runs its own script engine for them.
+inline constexpr const char* kFromPageMessageName = "zivo.fromPage";
+inline constexpr const char* kFromPageMessageFormat = "ay";
+
+// View -> web page: a user message that calls the main frame's global function with two texts,
+// (function, name, data); data is UTF-8 bytes, so nothing checks the largest text twice.
+inline constexpr const char* kToPageMessageName = "zivo.toPage";
+inline constexpr const char* kToPageMessageFormat = "(ssay)";
+
+// The method name the bridge script sends the page's console lines under; the bridge object refuses
+// it, so no page can call it.
+inline constexpr std::string_view kConsoleMethod = "zivo:console";
+
+}  // namespace zivo::bridge

@@ -1,0 +1,88 @@
+#include "htmlview/bridge/PageCalls.h"
+
+#include <array>
+
+#include "htmlview/bridge/BridgeProtocol.h"
+#include "htmlview/bridge/PageCallChecks.h"
+#include "utils/log/ZivoLog.h"
+
+namespace NorvUtils::UIUtils {
+
+namespace {
+
+struct LogMethod {
+    std::string_view name;
+    int level;
+};
+
+constexpr std::array<LogMethod, 5> kLogMethods = {{
+    {"logError", NorvUtils::kLogError},
+    {"logWarn", NorvUtils::kLogWarning},
+    {"logInfo", NorvUtils::kLogInfo},
+    {"logDebug", NorvUtils::kLogDebug},
+    {"logTrace", NorvUtils::kLogTrace},
+}};
+
+struct ConsoleKind {
+    std::string_view name;
+    int level;
+    const char* label;
+};
+
+constexpr std::array<ConsoleKind, 7> kConsoleKinds = {{
+    {"error", NorvUtils::kLogError, "console.error"},
+    {"warn", NorvUtils::kLogWarning, "console.warn"},
+    {"info", NorvUtils::kLogInfo, "console.info"},
+    {"log", NorvUtils::kLogDebug, "console.log"},
+    {"debug", NorvUtils::kLogTrace, "console.debug"},
+    {"exception", NorvUtils::kLogError, "uncaught exception"},
+    {"rejection", NorvUtils::kLogError, "unhandled rejection"},
+}};
+
+// first: the kind; second: "source:line: text", as the bridge script writes them.
+void logConsoleLine(const BridgeFrame& call, PageCallLog& log) {
+    for (const ConsoleKind& kind : kConsoleKinds) {
+        if (call.first != kind.name) continue;
+        if (log.admitConsoleLine()) ZIVO_LOG(kind.level, "JS", "%s %s", kind.label, std::string(call.second).c_str());
+        return;
+    }
+}
+
+}  // namespace
+
+BridgeMethod ResolveBridgeMethod(std::string_view method, std::string_view messageFromHtmlFnName) {
+    if (method == messageFromHtmlFnName) return {BridgeMethod::Action::SendMessage, 0};
+    for (const LogMethod& log : kLogMethods) {
+        if (method == log.name) return {BridgeMethod::Action::Log, log.level};
+    }
+    return {};
+}
+
+void DispatchPageCall(const HtmlViewInitData& data, const BridgeFrame& call, PageCallLog& log) {
+    if (call.method == zivo::bridge::kConsoleMethod) {
+        logConsoleLine(call, log);
+        return;
+    }
+    const BridgeMethod resolved = ResolveBridgeMethod(call.method, data.messageFromHtmlFnName);
+    switch (resolved.action) {
+        case BridgeMethod::Action::SendMessage:
+            if (const char* why =
+                    WhyNotACommandCall(call.argumentCount, call.firstWasText, call.secondWasText, call.second)) {
+                LogMalformedPageCall(call.method, why);
+            }
+            if (data.messageCallbackFnPtr) data.messageCallbackFnPtr(call.first, call.second, data.callbackContext);
+            break;
+        case BridgeMethod::Action::Log:
+            ZIVO_LOG(resolved.logLevel, "JS", "%s", call.first.c_str());
+            break;
+        case BridgeMethod::Action::Ignore:
+            if (log.firstUnknownCall(call.method)) {
+                ZIVO_LOG(NorvUtils::kLogWarning, "JS",
+                         "The page called %s.%s, a method the bridge does not know: it did nothing",
+                         data.jsObjectName.c_str(), call.method.c_str());
+            }
+            break;
+    }
+}
+
+}  // namespace NorvUtils::UIUtils
