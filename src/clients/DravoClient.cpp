@@ -3,10 +3,10 @@
 #include "clients/ClientMessagesInternal.h"
 #include "clients/PrefsManagerInternal.h"
 #include "frame/ExternalGatewayBase.h"
-#include "utils/log/ZivoLog.h"
 #include "frame/MessageObject.h"
 #include "frame/TargetTypes.h"
 #include "utils/GuardedInternal.h"
+#include "utils/log/ZivoLog.h"
 #include "utils/strings/StringUtils.h"
 
 using NorvUtils::Guarded;

@@ -49,7 +49,8 @@ AppletMessageOutput ZIVOMessageProcessor::CreateView(const MessageObject& messag
     XMLParser2 parser;
     if (!parser.initWithXMLString(message.xmlData)) return failure("CreateView", kNotXml);
     std::string instanceID, parentText, initURL, enableUIDelegate, recreate, callbackMessageName;
-    if (!parser.stringValueForXQuery("//instanceID", instanceID)) return failure("CreateView", "it has no <instanceID>");
+    if (!parser.stringValueForXQuery("//instanceID", instanceID))
+        return failure("CreateView", "it has no <instanceID>");
     if (!parser.stringValueForXQuery("//parentViewPtr", parentText)) {
         return failure("CreateView", "it has no <parentViewPtr>");
     }
@@ -146,7 +147,8 @@ AppletMessageOutput ZIVOMessageProcessor::DeleteView(const MessageObject& messag
     XMLParser2 parser;
     if (!parser.initWithXMLString(message.xmlData)) return failure("DeleteView", kNotXml);
     std::string instanceID;
-    if (!parser.stringValueForXQuery("//instanceID", instanceID)) return failure("DeleteView", "it has no <instanceID>");
+    if (!parser.stringValueForXQuery("//instanceID", instanceID))
+        return failure("DeleteView", "it has no <instanceID>");
     std::shared_ptr<HtmlView> view;
     const ViewRegistry::Lookup lookup = mViews.remove(instanceID, view);
     if (lookup != ViewRegistry::Lookup::Found) return result(ViewResult::LookupFailure(lookup));

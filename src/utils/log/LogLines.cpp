@@ -34,13 +34,9 @@ const char* formatLine(std::array<char, 1024>& small, std::string& large, const 
 
 }  // namespace
 
-void SetLogLineFunction(LogLineFunction function) noexcept {
-    gLineFunction.store(function, std::memory_order_release);
-}
+void SetLogLineFunction(LogLineFunction function) noexcept { gLineFunction.store(function, std::memory_order_release); }
 
-LogLineFunction GetLogLineFunction() noexcept {
-    return gLineFunction.load(std::memory_order_acquire);
-}
+LogLineFunction GetLogLineFunction() noexcept { return gLineFunction.load(std::memory_order_acquire); }
 
 void FormatLineForHost(int level, const char* module, const char* component, const char*, const char*,
                        const char* format, ...) {

@@ -26,8 +26,7 @@ TEST_F(FailureLines, EveryFailureSaysWhichMessageAndWhy) {
     };
     const std::vector<Case> cases = {
         {"CreateView", "<data>", "its payload is not XML"},
-        {"CreateView", "<data><parentViewPtr>0x1</parentViewPtr><initURL>u</initURL></data>",
-         "it has no <instanceID>"},
+        {"CreateView", "<data><parentViewPtr>0x1</parentViewPtr><initURL>u</initURL></data>", "it has no <instanceID>"},
         {"CreateView", "<data><instanceID>a</instanceID><initURL>u</initURL></data>", "it has no <parentViewPtr>"},
         {"CreateView", "<data><instanceID>a</instanceID><parentViewPtr>0x1</parentViewPtr></data>",
          "it has no <initURL>, or an empty one"},
@@ -57,8 +56,9 @@ TEST_F(FailureLines, EveryFailureSaysWhichMessageAndWhy) {
 }
 
 TEST_F(FailureLines, AViewWithoutACallbackNameIsMadeWithAWarning) {
-    EXPECT_EQ(command("CreateView", "<data><instanceID>quiet</instanceID><parentViewPtr>0x1</parentViewPtr>"
-                                    "<initURL>http://start.test/</initURL></data>"),
+    EXPECT_EQ(command("CreateView",
+                      "<data><instanceID>quiet</instanceID><parentViewPtr>0x1</parentViewPtr>"
+                      "<initURL>http://start.test/</initURL></data>"),
               "Success");
     const std::vector<RecordedLog> lines = warnings(host.logs());
     ASSERT_EQ(lines.size(), 1u);

@@ -21,9 +21,9 @@
 #include <thread>
 #include <vector>
 
-#include "utils/log/ZivoLog.h"
 #include "htmlview/engine/MainThreadLog.h"
 #include "htmlview/engine/gtk/ProxyRelay.h"
+#include "utils/log/ZivoLog.h"
 
 namespace {
 
