@@ -11,9 +11,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     MessageObject direct;
-    if (!ReadPlainCommand(text, direct)) return 0;
+    if (!zivo::frame::ReadPlainCommand(text, direct)) return 0;
     MessageObject tree;
-    ReadCommandTree(text, tree);
+    zivo::frame::ReadCommandTree(text, tree);
     if (direct.requestID != tree.requestID || direct.targetType != tree.targetType ||
         direct.targetID != tree.targetID || direct.targetVersion != tree.targetVersion ||
         direct.targetInstanceID != tree.targetInstanceID || direct.sourceID != tree.sourceID ||

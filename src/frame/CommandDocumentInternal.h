@@ -9,6 +9,8 @@
 
 #include "frame/MessageFieldsInternal.h"
 
+namespace zivo::frame {
+
 // The flags a document sets: the first ones of kMessageFlags.
 inline constexpr std::size_t kCommandFlagFields = 3;
 // The fields a <command/> element may hold, in the order the readers keep them: the texts, the
@@ -35,3 +37,5 @@ bool ReadPlainCommand(std::string_view document, MessageObject& message);
 
 // Reads any document through its parsed tree.
 void ReadCommandTree(std::string_view document, MessageObject& message);
+
+}  // namespace zivo::frame

@@ -12,6 +12,8 @@
 #include "frame/HostInterface.h"
 #include "frame/MessageObject.h"
 
+namespace zivo::frame {
+
 template <typename Value, typename RecordValue>
 struct MessageField {
     std::string_view name;
@@ -55,3 +57,5 @@ template <typename Value, typename RecordValue>
 constexpr bool RecordCarries(const MessageStruct& record, const MessageField<Value, RecordValue>& field) {
     return field.sinceVersion <= 1 || record.version >= field.sinceVersion;
 }
+
+}  // namespace zivo::frame

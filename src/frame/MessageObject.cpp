@@ -10,6 +10,14 @@
 
 using NorvUtils::XMLNodePtr;
 using NorvUtils::XMLParser2;
+using zivo::frame::kMessageFlags;
+using zivo::frame::kMessagePayloadText;
+using zivo::frame::kMessageTexts;
+using zivo::frame::MessageFlag;
+using zivo::frame::MessageText;
+using zivo::frame::ReadCommandTree;
+using zivo::frame::ReadPlainCommand;
+using zivo::frame::RecordCarries;
 
 namespace {
 
@@ -35,7 +43,7 @@ MessageObject::MessageObject(std::string_view commandXML) : MessageObject() {
     if (!ReadPlainCommand(commandXML, *this)) ReadCommandTree(commandXML, *this);
 }
 
-void ReadCommandTree(std::string_view commandXML, MessageObject& m) {
+void zivo::frame::ReadCommandTree(std::string_view commandXML, MessageObject& m) {
     XMLParser2 parser;
     if (!parser.initWithXMLString(commandXML)) return;
 

@@ -10,6 +10,8 @@
 #include "utils/xml/PlainXmlInternal.h"
 #include "utils/xml/XmlRawWriterInternal.h"
 
+namespace zivo::frame {
+
 namespace {
 
 using NorvUtils::PlainXml::Token;
@@ -106,3 +108,5 @@ bool ReadPlainCommand(std::string_view document, MessageObject& message) {
     if (found[kCommandMainThreadField]) message.mainThread = textOf(kCommandMainThreadField) == "true";
     return true;
 }
+
+}  // namespace zivo::frame

@@ -342,9 +342,9 @@ TEST(MessageObject, PlainDocumentsReadAsTheirTreeDoes) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.document.substr(0, 100));
         MessageObject direct;
-        EXPECT_EQ(ReadPlainCommand(c.document, direct), c.plain);
+        EXPECT_EQ(zivo::frame::ReadPlainCommand(c.document, direct), c.plain);
         MessageObject tree;
-        ReadCommandTree(c.document, tree);
+        zivo::frame::ReadCommandTree(c.document, tree);
         expectSameMembers(MessageObject(c.document), tree);
         if (c.plain) expectSameMembers(direct, tree);
     }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <new>
 
+namespace zivo::applet {
+
 namespace {
 
 constexpr std::size_t kMinimumCapacity = std::size_t{64} << 10;
@@ -48,3 +50,5 @@ bool ConversionArena::owns(const void* block) const noexcept {
     const auto base = reinterpret_cast<std::uintptr_t>(mBuffer.get());
     return mBuffer && at >= base && at - base < mCapacity;
 }
+
+}  // namespace zivo::applet

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <memory>
 
+namespace zivo::applet {
+
 class ConversionArena {
 public:
     // More than this is not kept between conversions.
@@ -39,3 +41,5 @@ private:
     std::size_t mTaken = 0;   // everything take() gave since begin(), from the buffer or not
     std::size_t mWanted = 0;  // the largest need seen
 };
+
+}  // namespace zivo::applet

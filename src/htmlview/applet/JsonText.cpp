@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+namespace zivo::applet {
+
 namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
@@ -116,3 +118,5 @@ void AppendJsonValue(std::string& out, const rapidjson::Value& value) {
         }
     }
 }
+
+}  // namespace zivo::applet

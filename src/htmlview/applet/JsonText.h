@@ -8,9 +8,13 @@
 #include <string>
 #include <string_view>
 
+namespace zivo::applet {
+
 // Appends the text as one JSON string, quotes included.
 void AppendJsonString(std::string& out, std::string_view text);
 
 // Appends the value: null, strings, arrays and objects as the converter makes them; any other kind
 // through RapidJSON's writer.
 void AppendJsonValue(std::string& out, const rapidjson::Value& value);
+
+}  // namespace zivo::applet

@@ -25,6 +25,18 @@
 #include "utils/xml/XMLParser2.h"
 #include "utils/xml/XmlName.h"
 
+using zivo::applet::AppendJsonString;
+using zivo::applet::AppendJsonValue;
+using zivo::applet::AppendPlainPayloadJson;
+using zivo::applet::ConversionArena;
+using zivo::applet::kXml2JsonMaxDepth;
+using zivo::applet::ReplaceInvalidUtf8InPlace;
+using zivo::applet::to_array_form;
+using zivo::frame::kMessageFlags;
+using zivo::frame::kMessagePayloadText;
+using zivo::frame::kMessageTexts;
+using zivo::frame::MessageFlag;
+
 namespace {
 
 using Allocator = rapidjson::MemoryPoolAllocator<>;

@@ -6,8 +6,12 @@
 
 #include "utils/xml/XmlNesting.h"
 
+namespace zivo::applet {
+
 inline constexpr int kMaxPageMessageDepth = 256;
 
 inline bool PageMessageTooDeep(std::string_view text) {
     return NorvUtils::XmlNestingExceeds(text, kMaxPageMessageDepth);
 }
+
+}  // namespace zivo::applet

@@ -7,6 +7,8 @@
 #include "htmlview/applet/Xml2Json.h"
 #include "utils/xml/PlainXmlInternal.h"
 
+namespace zivo::applet {
+
 namespace {
 
 using NorvUtils::PlainXml::Token;
@@ -99,3 +101,5 @@ bool AppendPlainPayloadJson(std::string& out, std::string_view payload, int root
         return false;
     }
 }
+
+}  // namespace zivo::applet

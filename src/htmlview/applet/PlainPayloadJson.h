@@ -5,7 +5,11 @@
 #include <string>
 #include <string_view>
 
+namespace zivo::applet {
+
 // Appends {"root":value} and returns true when the payload is plain, its root no deeper than
 // `rootLevel` allows, and no element holds two children of one name (text counts as "#text");
 // otherwise returns false with `out` as it was.
 bool AppendPlainPayloadJson(std::string& out, std::string_view payload, int rootLevel);
+
+}  // namespace zivo::applet

@@ -2,6 +2,8 @@
 
 #include "utils/strings/Utf8Internal.h"
 
+namespace zivo::applet {
+
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
@@ -80,3 +82,5 @@ void ReplaceInvalidUtf8InPlace(std::string& text) {
     if (findInvalid(text, 0) == text.size()) return;
     text = ReplaceInvalidUtf8(text);
 }
+
+}  // namespace zivo::applet

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace zivo::applet {
+
 struct Utf8Char {
     char32_t codePoint;  // U+FFFD when not valid
     std::size_t length;  // bytes taken: the whole sequence, or the maximal subpart of an ill-formed one
@@ -21,3 +23,5 @@ std::string ReplaceInvalidUtf8(std::string_view text);
 
 // The same in place: valid text is left as it is, without a copy.
 void ReplaceInvalidUtf8InPlace(std::string& text);
+
+}  // namespace zivo::applet

@@ -10,6 +10,9 @@
 using NorvUtils::XMLParser2;
 using NorvUtils::UIUtils::HtmlView;
 using NorvUtils::UIUtils::HtmlViewInitData;
+using zivo::applet::ViewAddress;
+using zivo::applet::ViewRegistry;
+namespace view_result = zivo::applet::view_result;
 
 namespace {
 
@@ -17,7 +20,7 @@ AppletMessageOutput result(const char* text) { return AppletMessageOutput(std::s
 
 // "Failure" for `message`, with its warning.
 AppletMessageOutput failure(const char* message, const char* reason) {
-    return result(ViewResult::Failure(message, reason));
+    return result(view_result::Failure(message, reason));
 }
 
 constexpr const char* kNotXml = "its payload is not XML";
@@ -37,12 +40,12 @@ AppletMessageOutput ZIVOMessageProcessor::SetProxyCredentials(const std::string&
     for (const std::shared_ptr<HtmlView>& view : mViews.setProxyCredentials(user, password)) {
         view->setAuthProxy(user, password);
     }
-    return result(ViewResult::kSuccess);
+    return result(view_result::kSuccess);
 }
 
 AppletMessageOutput ZIVOMessageProcessor::UserContextData(const std::string& payload) {
     XMLParser2 parser;
-    return parser.initWithXMLString(payload) ? result(ViewResult::kSuccess) : failure("UserContextData", kNotXml);
+    return parser.initWithXMLString(payload) ? result(view_result::kSuccess) : failure("UserContextData", kNotXml);
 }
 
 AppletMessageOutput ZIVOMessageProcessor::CreateView(const MessageObject& message) {
@@ -73,13 +76,15 @@ AppletMessageOutput ZIVOMessageProcessor::CreateView(const MessageObject& messag
     std::shared_ptr<HtmlView> view;
     if (recreate == "true") {
         void* context = nullptr;
-        if (!mViews.findForRemake(instanceID, view, context)) return result(ViewResult::kViewDoesNotExist);
+        if (!mViews.findForRemake(instanceID, view, context)) return result(view_result::kViewDoesNotExist);
         view->deleteHtmlView();
         // A "DeleteView" may have come meanwhile. The remade view's callbacks carry the same context.
-        if (!mViews.readdress(context, address, start)) return result(ViewResult::kViewDoesNotExist);
+        if (!mViews.readdress(context, address, start)) return result(view_result::kViewDoesNotExist);
     } else {
         view = std::make_shared<HtmlView>();
-        if (!mViews.add(browserDetails{std::move(address), view}, start)) return result(ViewResult::kViewAlreadyExists);
+        if (!mViews.add(browserDetails{std::move(address), view}, start)) {
+            return result(view_result::kViewAlreadyExists);
+        }
     }
 
     HtmlViewInitData data;
@@ -102,7 +107,7 @@ AppletMessageOutput ZIVOMessageProcessor::CreateView(const MessageObject& messag
                  "message name",
                  instanceID.c_str());
     }
-    return result(ViewResult::kSuccess);
+    return result(view_result::kSuccess);
 }
 
 AppletMessageOutput ZIVOMessageProcessor::ChangeURL(const MessageObject& message) {
@@ -115,7 +120,7 @@ AppletMessageOutput ZIVOMessageProcessor::ChangeURL(const MessageObject& message
     std::shared_ptr<HtmlView> view = findView(instanceID, failure);
     if (!view) return AppletMessageOutput(failure);
     view->setUrl(url);  // waits for the main thread, so the registry lock is not held here
-    return result(ViewResult::kSuccess);
+    return result(view_result::kSuccess);
 }
 
 AppletMessageOutput ZIVOMessageProcessor::showOrHide(const MessageObject& message, ViewAction action) {
@@ -132,7 +137,7 @@ AppletMessageOutput ZIVOMessageProcessor::showOrHide(const MessageObject& messag
     } else {
         view->hideView();
     }
-    return result(ViewResult::kSuccess);
+    return result(view_result::kSuccess);
 }
 
 AppletMessageOutput ZIVOMessageProcessor::ShowView(const MessageObject& message) {
@@ -151,7 +156,7 @@ AppletMessageOutput ZIVOMessageProcessor::DeleteView(const MessageObject& messag
         return failure("DeleteView", "it has no <instanceID>");
     std::shared_ptr<HtmlView> view;
     const ViewRegistry::Lookup lookup = mViews.remove(instanceID, view);
-    if (lookup != ViewRegistry::Lookup::Found) return result(ViewResult::LookupFailure(lookup));
+    if (lookup != ViewRegistry::Lookup::Found) return result(view_result::LookupFailure(lookup));
     view.reset();  // the last owner's release tears the web view down
-    return result(ViewResult::kSuccess);
+    return result(view_result::kSuccess);
 }

@@ -13,6 +13,12 @@
 using NorvUtils::XMLNodePtr;
 using NorvUtils::XMLParser2;
 using NorvUtils::UIUtils::HtmlLoadErrorType;
+using zivo::applet::kMaxPageMessageDepth;
+using zivo::applet::PageMessageTooDeep;
+using zivo::applet::ReplaceInvalidUtf8InPlace;
+using zivo::applet::ViewAddress;
+using zivo::frame::kMessageTexts;
+using zivo::frame::MessageText;
 
 namespace {
 

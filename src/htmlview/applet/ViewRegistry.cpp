@@ -3,6 +3,8 @@
 #include <new>
 #include <utility>
 
+namespace zivo::applet {
+
 using Guard = std::lock_guard<std::mutex>;
 
 bool ViewRegistry::add(browserDetails record, ViewStart& start) {
@@ -138,3 +140,5 @@ void ViewRegistry::fillStart(Handle handle, ViewStart& start) const {
     start.proxyUserName = mProxyUserName;
     start.proxyPassword = mProxyPassword;
 }
+
+}  // namespace zivo::applet

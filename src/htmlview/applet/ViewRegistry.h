@@ -17,6 +17,8 @@
 #include "ZivoExport.h"
 #include "htmlview/engine/HtmlView.h"
 
+namespace zivo::applet {
+
 // Where a view's notifications go and what they tell of the view: set by "CreateView", replaced
 // when it remakes the view.
 struct ViewAddress {
@@ -28,12 +30,16 @@ struct ViewAddress {
     std::string instanceID;           // the view's own id
 };
 
-// One view of the registry.
+}  // namespace zivo::applet
+
+// One view of the registry; outside zivo::applet because exported signatures name it.
 struct ZIVO_EXPORT browserDetails {
-    ViewAddress address;
+    zivo::applet::ViewAddress address;
     // Shared so that a handler still using the view keeps it alive through a concurrent delete.
     std::shared_ptr<NorvUtils::UIUtils::HtmlView> htmlView;
 };
+
+namespace zivo::applet {
 
 class ViewRegistry {
 public:
@@ -108,3 +114,5 @@ private:
     std::string mProxyUserName;
     std::string mProxyPassword;
 };
+
+}  // namespace zivo::applet

@@ -2,11 +2,11 @@
 
 #include "utils/log/ZivoLog.h"
 
-namespace ViewResult {
+namespace zivo::applet::view_result {
 
 const char* Failure(const char* message, const char* reason) {
     ZIVO_LOG(NorvUtils::kLogWarning, "ProcessMessageManager", "\"%s\" failed: %s", message, reason);
     return kFailure;
 }
 
-}  // namespace ViewResult
+}  // namespace zivo::applet::view_result

@@ -3,7 +3,7 @@
 
 #include "htmlview/applet/ViewRegistry.h"
 
-namespace ViewResult {
+namespace zivo::applet::view_result {
 inline constexpr const char* kSuccess = "Success";
 inline constexpr const char* kFailure = "Failure";
 inline constexpr const char* kViewAlreadyExists = "View_Already_Exists";
@@ -18,4 +18,4 @@ const char* Failure(const char* message, const char* reason);
 inline const char* LookupFailure(ViewRegistry::Lookup lookup) {
     return lookup == ViewRegistry::Lookup::NoEntry ? kViewDoesNotExist : kViewPointerInvalid;
 }
-}  // namespace ViewResult
+}  // namespace zivo::applet::view_result

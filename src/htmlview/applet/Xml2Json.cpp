@@ -17,6 +17,12 @@
 #include "htmlview/applet/Utf8Decoding.h"
 #include "utils/xml/XmlName.h"
 
+using zivo::applet::add_attributes;
+using zivo::applet::ConversionArena;
+using zivo::applet::kXml2JsonMaxDepth;
+using zivo::applet::ReplaceInvalidUtf8;
+using zivo::applet::to_array_form;
+
 namespace {
 
 constexpr int kParseFlags = 0;
@@ -365,6 +371,8 @@ bool xml2jsonNoThrow(const std::string& xml, std::string& json, std::string* err
     return false;
 }
 
+namespace zivo::applet {
+
 bool traverse_node(const rapidxml::xml_node<>* node, rapidjson::Value& value,
                    rapidjson::MemoryPoolAllocator<>& allocator) {
     if (!node) {
@@ -414,3 +422,5 @@ void to_array_form(std::string_view name, rapidjson::Value& object, rapidjson::V
     array.PushBack(value, allocator);
     object.AddMember(key, array, allocator);
 }
+
+}  // namespace zivo::applet

@@ -13,9 +13,13 @@
 
 #include "ZivoExport.h"
 
+namespace zivo::applet {
+
 // Deepest element nesting accepted. The parser, the conversion and the writer all recurse once per
 // level, so deeper documents are refused before parsing instead of exhausting the stack.
 inline constexpr int kXml2JsonMaxDepth = 256;
+
+}  // namespace zivo::applet
 
 // Why a text could not be converted: the parser's message (or the nesting limit) and the byte offset
 // in the input where it was detected. what() holds both.
@@ -41,6 +45,8 @@ ZIVO_EXPORT std::string xml2json(std::string xml);
 // given) instead of an exception.
 ZIVO_EXPORT bool xml2jsonNoThrow(const std::string& xml, std::string& json, std::string* error = nullptr) noexcept;
 
+namespace zivo::applet {
+
 // The building blocks. Values refer to the names and texts of the parsed buffer without copying them,
 // so that buffer must outlive the values.
 
@@ -57,3 +63,5 @@ void add_attributes(const rapidxml::xml_node<>* element, rapidjson::Value& objec
 // moves it to the end of object; the member that was last takes its former place.
 void to_array_form(std::string_view name, rapidjson::Value& object, rapidjson::Value& value,
                    rapidjson::MemoryPoolAllocator<>& allocator);
+
+}  // namespace zivo::applet

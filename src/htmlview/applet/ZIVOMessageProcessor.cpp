@@ -10,6 +10,9 @@
 #include "utils/log/ZivoLog.h"
 #include "utils/xml/XMLParser2.h"
 
+using zivo::applet::ViewRegistry;
+namespace view_result = zivo::applet::view_result;
+
 ZIVOMessageProcessor::ZIVOMessageProcessor() = default;
 
 ZIVOMessageProcessor::~ZIVOMessageProcessor() {
@@ -100,6 +103,6 @@ std::shared_ptr<NorvUtils::UIUtils::HtmlView> ZIVOMessageProcessor::findView(con
                                                                              std::string& failure) {
     ViewRegistry::Lookup lookup = ViewRegistry::Lookup::Found;
     std::shared_ptr<NorvUtils::UIUtils::HtmlView> view = mViews.find(instanceID, lookup);
-    if (!view) failure = ViewResult::LookupFailure(lookup);
+    if (!view) failure = view_result::LookupFailure(lookup);
     return view;
 }

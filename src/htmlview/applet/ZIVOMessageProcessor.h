@@ -25,7 +25,7 @@ class ULMEvent;
 
 class ZIVO_EXPORT ZIVOMessageProcessor : public AppletMessageManager {
 public:
-    ViewRegistry mViews;  // the views, and the proxy credentials new views start with
+    zivo::applet::ViewRegistry mViews;  // the views, and the proxy credentials new views start with
 
     ZIVOMessageProcessor();
     ~ZIVOMessageProcessor() override;

@@ -92,7 +92,7 @@ TEST(JsonText, EscapesEveryByteAsRapidJsonDoes) {
         rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
         writer.String(text.data(), rapidjson::SizeType(text.size()));
         std::string ours;
-        AppendJsonString(ours, text);
+        zivo::applet::AppendJsonString(ours, text);
         EXPECT_EQ(ours, std::string(buffer.GetString(), buffer.GetSize()));
     }
 }

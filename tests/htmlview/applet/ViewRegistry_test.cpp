@@ -10,6 +10,8 @@
 namespace {
 
 using NorvUtils::UIUtils::HtmlView;
+using zivo::applet::ViewAddress;
+using zivo::applet::ViewRegistry;
 
 void* addView(ViewRegistry& registry, const std::string& instanceID) {
     browserDetails record;

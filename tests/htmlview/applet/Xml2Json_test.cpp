@@ -6,6 +6,9 @@
 
 namespace {
 
+using zivo::applet::kXml2JsonMaxDepth;
+using zivo::applet::traverse_node;
+
 struct ConversionCase {
     const char* xml;
     const char* json;
