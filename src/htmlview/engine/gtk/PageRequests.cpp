@@ -11,7 +11,7 @@ namespace NorvUtils::UIUtils {
 
 namespace {
 
-constexpr const char* kComponent = "WebViewDelegate";
+constexpr const char* kComponent = "PageRequests";
 
 std::string text(const char* value) { return value ? ValidUtf8(value) : std::string(); }
 
