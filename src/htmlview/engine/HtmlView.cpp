@@ -103,16 +103,18 @@ std::shared_ptr<HtmlViewController> HtmlView::controller() const {
 
 HtmlViewController::PageEventSink HtmlView::pageEventSink(std::weak_ptr<HtmlViewController> controller,
                                                           std::weak_ptr<PageOutbox> outbox, std::string functionName) {
+    // The events only open and close the outbox: what waited reaches the page by the view's one
+    // delivery, as every other message does, not by a call of the report's own.
     return [controller, outbox, functionName](HtmlViewController::PageEvent event) {
         std::shared_ptr<PageOutbox> box = outbox.lock();
         if (!box) return;
         switch (event) {
             case HtmlViewController::PageEvent::Ready:
-                if (std::shared_ptr<HtmlViewController> target = controller.lock()) {
-                    box->pageReady([&](PageOutbox::Message& message) {
-                        target->sendMessageToPage(functionName, message.name, std::move(message.data));
-                    });
-                }
+                if (controller.expired()) break;
+                box->openForMessages();
+                // Whether or not a delivery is queued already: what waited is for this page, and a queued
+                // delivery may run only after the next commit.
+                postDelivery(controller, outbox, functionName);
                 break;
             case HtmlViewController::PageEvent::Gone:
                 box->pageGone();

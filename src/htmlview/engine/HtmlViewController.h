@@ -16,7 +16,8 @@ namespace NorvUtils::UIUtils {
 // is called on the main thread.
 class ZIVO_EXPORT HtmlViewController {
 public:
-    // What a controller tells its view of the page, on the main thread.
+    // What a controller tells its view of the page, on the main thread. The view opens or closes its
+    // page's outbox on them; what waited reaches the page by the view's delivery, as every message does.
     enum class PageEvent {
         Ready,       // the main frame finished loading: the page takes messages
         Gone,        // the page that took messages is gone (a navigation committed, its process ended)
