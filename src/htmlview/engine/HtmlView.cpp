@@ -24,6 +24,31 @@ FactoryState& factoryState() {
 
 std::atomic<bool> gCookiesEnabled{false};
 
+// Runs a call of the controller on the main thread and waits for it; false when it never ran (the
+// executor withdraws work the main thread did not start in time).
+template <typename Call>
+bool onMainThread(Call&& call) {
+    bool ran = false;
+    GetMainThreadExecutor()->runAndWait([&] {
+        call();
+        ran = true;
+    });
+    return ran;
+}
+
+// The view's one delivery: hands what waits in the outbox to the page, on the main thread, unless
+// the controller or the outbox is gone by then.
+void postDelivery(std::weak_ptr<HtmlViewController> target, std::weak_ptr<PageOutbox> box, std::string function) {
+    GetMainThreadExecutor()->post([target = std::move(target), box = std::move(box), function = std::move(function)] {
+        std::shared_ptr<HtmlViewController> controller = target.lock();
+        std::shared_ptr<PageOutbox> pending = box.lock();
+        if (!controller || !pending) return;
+        pending->deliver([&](PageOutbox::Message& message) {
+            controller->sendMessageToPage(function, message.name, std::move(message.data));
+        });
+    });
+}
+
 }  // namespace
 
 HtmlViewController::~HtmlViewController() = default;
@@ -78,16 +103,18 @@ std::shared_ptr<HtmlViewController> HtmlView::controller() const {
 
 HtmlViewController::PageEventSink HtmlView::pageEventSink(std::weak_ptr<HtmlViewController> controller,
                                                           std::weak_ptr<PageOutbox> outbox, std::string functionName) {
+    // The events only open and close the outbox: what waited reaches the page by the view's one
+    // delivery, as every other message does, not by a call of the report's own.
     return [controller, outbox, functionName](HtmlViewController::PageEvent event) {
         std::shared_ptr<PageOutbox> box = outbox.lock();
         if (!box) return;
         switch (event) {
             case HtmlViewController::PageEvent::Ready:
-                if (std::shared_ptr<HtmlViewController> target = controller.lock()) {
-                    box->pageReady([&](PageOutbox::Message& message) {
-                        target->sendMessageToPage(functionName, message.name, std::move(message.data));
-                    });
-                }
+                if (controller.expired()) break;
+                box->openForMessages();
+                // Whether or not a delivery is queued already: what waited is for this page, and a queued
+                // delivery may run only after the next commit.
+                postDelivery(controller, outbox, functionName);
                 break;
             case HtmlViewController::PageEvent::Gone:
                 box->pageGone();
@@ -110,17 +137,21 @@ bool HtmlView::createHtmlView(const HtmlViewInitData& data) {
     deleteHtmlView();
     std::shared_ptr<HtmlViewController> created = MakeHtmlViewController();
     if (!created) return notifyNotCreated(data);
-    created->setPageEventSink(pageEventSink(created, mOutbox, data.messageFromNativeFnName));
     {
         std::lock_guard<std::mutex> lock(mMutex);
         mController = created;
         mMessageFromNativeFnName = data.messageFromNativeFnName;
     }
-    // Its page takes messages from the start: what waited goes to it now.
-    if (!created->reportsPageEvents() && mOutbox->openForMessages()) {
-        scheduleDelivery(created, data.messageFromNativeFnName);
-    }
-    if (!created->createWebView(data)) return notifyNotCreated(data);
+    bool made = false;
+    onMainThread([&] {
+        created->setPageEventSink(pageEventSink(created, mOutbox, data.messageFromNativeFnName));
+        // Its page takes messages from the start: what waited goes to it now.
+        if (!created->reportsPageEvents() && mOutbox->openForMessages()) {
+            scheduleDelivery(created, data.messageFromNativeFnName);
+        }
+        made = created->createWebView(data);
+    });
+    if (!made) return notifyNotCreated(data);
     if (data.initUrl.empty()) return true;
     return setUrl(data.initUrl);
 }
@@ -131,21 +162,22 @@ bool HtmlView::deleteHtmlView() {
         std::lock_guard<std::mutex> lock(mMutex);
         controller = std::move(mController);
     }
-    if (controller) {
-        mOutbox->pageGone();
-        mOutbox->dropAll("the view was deleted");
-    }
-    if (controller) {
+    if (!controller) return true;
+    mOutbox->pageGone();
+    mOutbox->dropAll("the view was deleted");
+    const auto tearDown = [controller] {
         controller->removeWebViewReference();
         controller->deleteWebView();
-    }
+    };
+    // The main thread was not reached in time: the view goes when it is, and stays alive until then.
+    if (!onMainThread(tearDown)) GetMainThreadExecutor()->post(tearDown);
     return true;
 }
 
 bool HtmlView::setUrl(const std::string& url) {
     std::shared_ptr<HtmlViewController> controller = this->controller();
     if (!controller) return false;
-    GetMainThreadExecutor()->runAndWait([&] { controller->loadUrl(url); });
+    onMainThread([&] { controller->loadUrl(url); });
     return true;
 }
 
@@ -176,15 +208,7 @@ bool HtmlView::sendMessageToView(const std::string& name, std::string&& data) {
 }
 
 void HtmlView::scheduleDelivery(std::weak_ptr<HtmlViewController> target, const std::string& function) {
-    std::weak_ptr<PageOutbox> box = mOutbox;
-    GetMainThreadExecutor()->post([target, box, function] {
-        std::shared_ptr<HtmlViewController> controller = target.lock();
-        std::shared_ptr<PageOutbox> pending = box.lock();
-        if (!controller || !pending) return;
-        pending->deliver([&](PageOutbox::Message& message) {
-            controller->sendMessageToPage(function, message.name, std::move(message.data));
-        });
-    });
+    postDelivery(std::move(target), mOutbox, function);
 }
 
 void HtmlView::discardWaitingMessages(const char* why) { mOutbox->dropAll(why); }
@@ -193,21 +217,21 @@ std::string HtmlView::executeScript(const std::string& script, int32_t frameInde
     std::shared_ptr<HtmlViewController> controller = this->controller();
     if (!controller) return "";
     std::string result;
-    GetMainThreadExecutor()->runAndWait([&] { result = controller->executeScript(script, frameIndex != 0); });
+    onMainThread([&] { result = controller->executeScript(script, frameIndex != 0); });
     return result;
 }
 
 bool HtmlView::showView() {
     std::shared_ptr<HtmlViewController> controller = this->controller();
     if (!controller) return false;
-    GetMainThreadExecutor()->runAndWait([&] { controller->setVisible(true); });
+    onMainThread([&] { controller->setVisible(true); });
     return true;
 }
 
 bool HtmlView::hideView() {
     std::shared_ptr<HtmlViewController> controller = this->controller();
     if (!controller) return false;
-    GetMainThreadExecutor()->runAndWait([&] { controller->setVisible(false); });
+    onMainThread([&] { controller->setVisible(false); });
     return true;
 }
 
@@ -219,13 +243,14 @@ HtmlViewFrame HtmlView::frameForResize(int32_t width, int32_t height, int32_t x,
 void HtmlView::ResizeView(int32_t width, int32_t height, int32_t x, int32_t y) {
     std::shared_ptr<HtmlViewController> controller = this->controller();
     if (!controller) return;
-    controller->setFrame(frameForResize(width, height, x, y, controller->parentHeight()));
+    // The frame is read against the parent's height of the same moment.
+    onMainThread([&] { controller->setFrame(frameForResize(width, height, x, y, controller->parentHeight())); });
 }
 
 void HtmlView::setAuthProxy(const std::string& userName, const std::string& password) {
     std::shared_ptr<HtmlViewController> controller = this->controller();
     if (!controller) return;
-    controller->setAuthProxy(userName, password);
+    onMainThread([&] { controller->setAuthProxy(userName, password); });
 }
 
 }  // namespace NorvUtils::UIUtils

@@ -1,6 +1,7 @@
 // The one object through which the applet owns and drives an HTML view. It holds the rules that do
-// not depend on the platform (answers of an empty view, frame arithmetic, which calls wait for the
-// main thread) and leaves the platform work to its controller.
+// not depend on the platform (answers of an empty view, frame arithmetic, the page's outbox) and is
+// the one place that decides threads: every call of its controller runs on the main thread, and the
+// operations below wait for it unless they say otherwise. The platform work is the controller's.
 #pragma once
 
 #include <cstdint>
@@ -27,12 +28,13 @@ public:
     // Makes the web view of `data`, deleting any earlier one; false, with an error notification to the
     // owner, when it cannot be made.
     bool createHtmlView(const HtmlViewInitData& data);
-    // Deletes the web view, if any, and drops the messages that wait for it. Always true.
+    // Deletes the web view, if any, and drops the messages that wait for it. Always true. When the
+    // main thread is not reached in time, the web view is deleted there once it is.
     bool deleteHtmlView();
     // Loads `url`, on the main thread, waiting for it; false when there is no web view.
     bool setUrl(const std::string& url);
     // Hands a message to the page's messageFromNative, or to the outbox while the page takes none;
-    // false when the outbox is full.
+    // false when the outbox is full. Does not wait: the page gets it from the main thread.
     bool sendMessageToView(const std::string& name, const std::string& data);
     // The same as the copying overload, taking the data over instead of copying it.
     bool sendMessageToView(const std::string& name, std::string&& data);
@@ -45,7 +47,8 @@ public:
     bool hideView();
     // Places the web view at x, y with the given size inside its parent (see frameForResize).
     void ResizeView(int32_t width, int32_t height, int32_t x, int32_t y);
-    // Makes the pair the process-wide proxy credentials and registers the web view for them.
+    // Makes the pair the process-wide proxy credentials (the platform keeps one pair for every view)
+    // and registers the web view for them.
     void setAuthProxy(const std::string& userName, const std::string& password);
     // Drops the messages that wait for the page, with one log line giving the reason.
     void discardWaitingMessages(const char* why);

@@ -1,5 +1,6 @@
-// What HtmlView asks of the platform: one controller per view. HtmlView decides which thread each
-// call runs on; a controller only does the platform work.
+// What HtmlView asks of the platform: one controller per view. HtmlView carries every call it makes
+// of its controller to the main thread (MainThread.h), so a controller runs on the main thread only
+// and only does the platform work.
 #pragma once
 
 #include <functional>
@@ -11,10 +12,12 @@
 
 namespace NorvUtils::UIUtils {
 
-// The platform side of one view: makes its web view and does what HtmlView asks of it.
+// The platform side of one view: makes its web view and does what HtmlView asks of it. Every method
+// is called on the main thread.
 class ZIVO_EXPORT HtmlViewController {
 public:
-    // What a controller tells its view of the page, on the main thread.
+    // What a controller tells its view of the page, on the main thread. The view opens or closes its
+    // page's outbox on them; what waited reaches the page by the view's delivery, as every message does.
     enum class PageEvent {
         Ready,       // the main frame finished loading: the page takes messages
         Gone,        // the page that took messages is gone (a navigation committed, its process ended)
@@ -31,16 +34,16 @@ public:
     virtual bool reportsPageEvents() const;
     virtual void setPageEventSink(PageEventSink sink);
 
-    // On the calling thread. The controller keeps its own copy of the record.
+    // The controller keeps its own copy of the record.
     virtual bool createWebView(const HtmlViewInitData& data) = 0;
     virtual void deleteWebView() = 0;
     virtual double parentHeight() const = 0;
     virtual void setFrame(const HtmlViewFrame& frame) = 0;
-    // Makes the pair the process-wide proxy credentials and registers the web view for them.
+    // Hands the pair to the platform's process-wide store of it, which holds it for every view, and
+    // registers the web view with that store.
     virtual void setAuthProxy(const std::string& userName, const std::string& password) = 0;
     virtual void removeWebViewReference() = 0;
 
-    // On the main thread.
     virtual void loadUrl(const std::string& url) = 0;
     virtual void sendMessageToPage(const std::string& functionName, const std::string& name,
                                    const std::string& data) = 0;

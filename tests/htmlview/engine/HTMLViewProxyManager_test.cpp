@@ -13,10 +13,12 @@
 #include <vector>
 
 #include "htmlview/engine/gtk/HTMLViewProxyManager.h"
+#include "htmlview/engine/gtk/ProxyRegistration.h"
 
 namespace {
 
 using NorvUtils::UIUtils::HTMLViewProxyManager;
+using NorvUtils::UIUtils::ProxyRegistration;
 
 bool displayAvailable() {
     static const bool available = gtk_init_check();
@@ -121,6 +123,24 @@ TEST_F(HTMLViewProxyManagerTest, RemovingTheLastViewEndsTheManagerWithItsCredent
     HTMLViewProxyManager::addWebViewReference(first.get());
     EXPECT_EQ(manager()->getProxyUsername(), std::optional<std::string>(""));
     HTMLViewProxyManager::removeWebViewReference(first.get());
+}
+
+TEST_F(HTMLViewProxyManagerTest, AViewReplacedInItsRegistrationKeepsThePair) {
+    OwnedView first, second;
+    ProxyRegistration registration;
+    registration.join(first.get());
+    manager()->setProxyCrdentials("alice", "s3cret");
+
+    // A view's only web view is replaced: the manager never runs out of views on the way.
+    registration.replace(second.get());
+    EXPECT_EQ(manager()->getWebViewInstances(), (std::vector<WebKitWebView*>{second.get()}));
+    EXPECT_FALSE(first.hasAuthenticateHandler());
+    EXPECT_EQ(manager()->getProxyUsername(), std::optional<std::string>("alice"));
+
+    registration.leave();
+    registration.leave();
+    EXPECT_TRUE(manager()->getWebViewInstances().empty());
+    EXPECT_EQ(manager()->getProxyUsername(), std::nullopt);
 }
 
 TEST_F(HTMLViewProxyManagerTest, RemovalsOfUnknownViewsAndInvalidPointersAreHarmless) {

@@ -5,7 +5,7 @@
 namespace NorvUtils::UIUtils {
 
 void LogBoundaryFailure(const char* where) noexcept {
-    ZIVO_LOG(NorvUtils::kLogError, "WebViewDelegate", "%s failed with an exception", where ? where : "A callback");
+    ZIVO_LOG(NorvUtils::kLogError, "BoundaryGuard", "%s failed with an exception", where ? where : "A callback");
 }
 
 }  // namespace NorvUtils::UIUtils

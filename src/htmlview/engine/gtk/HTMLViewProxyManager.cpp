@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "utils/log/ZivoLog.h"
-#include "htmlview/engine/ProxyCredentials.h"
+#include "htmlview/engine/ProxyPair.h"
 #include "htmlview/engine/gtk/BoundaryGuard.h"
 #include "htmlview/engine/gtk/ProxyRelay.h"
 #include "htmlview/engine/gtk/UrlErrorCodes.h"
@@ -33,7 +33,7 @@ struct HTMLViewProxyManager::Impl {
         gulong authenticateHandler = 0;
     };
 
-    ProxyCredentialStore credentials;
+    ProxyPairStore credentials;
     mutable std::mutex mutex;  // guards everything below
     bool live = false;
     std::vector<Registration> views;
@@ -122,7 +122,7 @@ unsigned HTMLViewProxyManager::networkSessionGeneration() {
 
 std::optional<std::string> HTMLViewProxyManager::engineProxyUrl() {
     HTMLViewProxyManager& manager = processManager();
-    const std::shared_ptr<const ProxyCredentials> pair = manager.mImpl->credentials.get();
+    const std::shared_ptr<const ProxyPair> pair = manager.mImpl->credentials.get();
     if (!pair || pair->userName.empty()) return std::nullopt;
     // Stopped, with its threads, when the library is unloaded or the process ends.
     static ProxyRelay relay(ProxyRelay::Delegate{[&manager] { return manager.mImpl->credentials.get(); },
@@ -151,7 +151,7 @@ void HTMLViewProxyManager::noteProxyRefusal() {
 }
 
 void HTMLViewProxyManager::setProxyCrdentials(const std::string& userName, const std::string& password) {
-    const std::shared_ptr<const ProxyCredentials> previous = mImpl->credentials.get();
+    const std::shared_ptr<const ProxyPair> previous = mImpl->credentials.get();
     const bool changed = !previous || previous->userName != userName || previous->password != password;
     mImpl->credentials.set(userName, password);
     if (!changed) return;
@@ -164,13 +164,13 @@ void HTMLViewProxyManager::setProxyCrdentials(const std::string& userName, const
 }
 
 std::optional<std::string> HTMLViewProxyManager::getProxyUsername() const {
-    std::shared_ptr<const ProxyCredentials> pair = mImpl->credentials.get();
+    std::shared_ptr<const ProxyPair> pair = mImpl->credentials.get();
     if (!pair) return std::nullopt;
     return pair->userName;
 }
 
 std::optional<std::string> HTMLViewProxyManager::getProxyPassword() const {
-    std::shared_ptr<const ProxyCredentials> pair = mImpl->credentials.get();
+    std::shared_ptr<const ProxyPair> pair = mImpl->credentials.get();
     if (!pair) return std::nullopt;
     return pair->password;
 }

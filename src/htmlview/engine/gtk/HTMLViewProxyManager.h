@@ -1,7 +1,8 @@
-// Process-wide holder of the proxy credentials and of the web views that use them. The pair never
-// goes to the engine: while one is set, the views' proxy is the library's relay (ProxyRelay), which
-// answers the real proxy's challenge on that hop only. Every challenge a view meets is answered
-// without credentials, so no view ever shows a login dialog.
+// Process-wide holder of the proxy credentials, their one owner, and of the web views that use them
+// (each view registers its web view: ProxyRegistration). The pair never goes to the engine: while
+// one is set, the views' proxy is the library's relay (ProxyRelay), which answers the real proxy's
+// challenge on that hop only. Every challenge a view meets is answered without credentials, so no
+// view ever shows a login dialog.
 #pragma once
 
 #include "htmlview/engine/gtk/Toolkit.h"

@@ -36,7 +36,7 @@ bool OpensWithSystemOpener(std::string_view url) {
 
 bool OpenNewWindowUrl(std::string_view url) {
     if (!OpensWithSystemOpener(url)) {
-        ZIVO_LOG(NorvUtils::kLogInfo, "WebViewDelegate", "A new window for a URL of another scheme was ignored");
+        ZIVO_LOG(NorvUtils::kLogInfo, "NewWindowPolicy", "A new window for a URL of another scheme was ignored");
         return false;
     }
     return NorvUtils::GetDesktopOpener().openUri(std::string(url));

@@ -11,7 +11,7 @@ namespace NorvUtils::UIUtils {
 
 namespace {
 
-constexpr const char* kComponent = "WebViewDelegate";
+constexpr const char* kComponent = "PageRequests";
 
 std::string text(const char* value) { return value ? ValidUtf8(value) : std::string(); }
 
@@ -121,6 +121,13 @@ void onDownloadStarted(GObject*, WebKitDownload* download, gpointer) noexcept {
     });
 }
 
+gboolean onAuthenticate(WebKitWebView*, WebKitAuthenticationRequest* request, gpointer) noexcept {
+    if (!request) return FALSE;
+    RunGuarded("Refusing an authentication challenge",
+               [&] { webkit_authentication_request_authenticate(request, nullptr); });
+    return TRUE;
+}
+
 template <typename Handler>
 void connect(WebKitWebView* view, SignalConnections& connections, const char* signal, Handler handler) {
     connections.add(view, g_signal_connect(view, signal, G_CALLBACK(handler), nullptr));
@@ -139,6 +146,10 @@ void AnswerPageRequests(WebKitWebView* view, SignalConnections& connections) {
     connect(view, connections, "permission-request", &onPermissionRequest);
     connect(view, connections, "query-permission-state", &onPermissionQuery);
     connect(view, connections, "show-notification", &onShowNotification);
+}
+
+void RefuseRemainingChallenges(WebKitWebView* view, SignalConnections& connections) {
+    if (view) connect(view, connections, "authenticate", &onAuthenticate);
 }
 
 void RefuseDownloads(GObject* source) {

@@ -8,7 +8,7 @@ namespace NorvUtils::UIUtils {
 
 std::shared_ptr<HtmlViewController> MakePlatformHtmlViewController() {
     if (!Toolkit::Initialized()) {
-        ZIVO_LOG(NorvUtils::kLogError, "WebViewDelegate",
+        ZIVO_LOG(NorvUtils::kLogError, "PlatformControllerFactory",
                  "No web view can be created: GTK is not initialised (or no display could be opened)");
         return nullptr;
     }

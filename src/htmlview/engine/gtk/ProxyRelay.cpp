@@ -289,7 +289,7 @@ void ProxyRelay::Impl::relay(Fd& engine, const RelayHttp::Head& request, const R
         if (!hop->viaProxy || authorization || RelayHttp::StatusCode(*response) != 407) break;
         // The proxy's challenge, answered once per request with the host's pair.
         const std::string challenge = response->field("Proxy-Authenticate").value_or("");
-        const std::shared_ptr<const ProxyCredentials> pair = delegate.credentials ? delegate.credentials() : nullptr;
+        const std::shared_ptr<const ProxyPair> pair = delegate.credentials ? delegate.credentials() : nullptr;
         HTMLViewProxyHandler::Challenge asked;
         asked.isForProxy = true;
         if (!pair || !startsWithBasic(challenge) ||

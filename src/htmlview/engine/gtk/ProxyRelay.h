@@ -14,7 +14,7 @@
 #include <string>
 #include <utility>
 
-#include "htmlview/engine/ProxyCredentials.h"
+#include "htmlview/engine/ProxyPair.h"
 
 namespace NorvUtils::UIUtils {
 
@@ -22,7 +22,7 @@ class ProxyRelay {
 public:
     struct Delegate {
         // The pair to answer a proxy's challenge with; null when there is none. Called on relay threads.
-        std::function<std::shared_ptr<const ProxyCredentials>()> credentials;
+        std::function<std::shared_ptr<const ProxyPair>()> credentials;
         // The proxy refused the pair it was answered with. Called on relay threads.
         std::function<void()> refused;
     };

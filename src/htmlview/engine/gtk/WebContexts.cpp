@@ -71,7 +71,7 @@ WebKitMemoryPressureSettings* NewMemoryPressureSettings(unsigned limitMiB) {
 void PrepareWebContext(WebKitWebContext* context, const std::string& originForFileSystem) {
     const std::string folder = WebExtensionFolder();
     if (!WebExtensionInstalled()) {
-        ZIVO_LOG(NorvUtils::kLogError, "WebViewDelegate",
+        ZIVO_LOG(NorvUtils::kLogError, "WebContexts",
                  "The web process extension is missing from \"%s\": pages get no bridge object", folder.c_str());
     }
     if (folder.empty()) return;

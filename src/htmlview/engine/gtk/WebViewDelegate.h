@@ -1,26 +1,43 @@
-// The WebKitGTK controller of one HTML view. The operations HtmlView runs on the calling thread are
-// carried over to the thread that owns GLib's main context here (GTK objects live there) and waited
-// for; from that thread they run at once. The view itself is a LiveWebView, torn down on the main
-// thread before it is let go, so nothing of it is ever touched from another thread.
+// The WebKitGTK controller of one HTML view: the WebKitWebView in the host's parent widget, its
+// signal handlers, the bridge both ways and the classification of its loads. HtmlView runs every
+// method on the main thread, where GTK objects live; the handlers run there too. It is shared so
+// that a handler, or a wait inside executeScript, keeps it alive while it runs even if the view is
+// deleted meanwhile. After deleteWebView no handler of it runs any more.
 #pragma once
 
-#include <memory>
-#include <mutex>
-#include <string>
+#include "htmlview/engine/gtk/Toolkit.h"
 
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "htmlview/bridge/PageCallLog.h"
 #include "htmlview/engine/HtmlViewController.h"
+#include "htmlview/engine/HtmlViewTypes.h"
+#include "htmlview/engine/gtk/GObjectPtr.h"
+#include "htmlview/engine/gtk/LoadRequests.h"
+#include "htmlview/engine/gtk/NavigationTracker.h"
+#include "htmlview/engine/gtk/ProxyRegistration.h"
+#include "htmlview/engine/gtk/ResourceWatch.h"
+#include "htmlview/engine/gtk/SharedWebProcesses.h"
+#include "htmlview/engine/gtk/ViewPlacement.h"
+#include "htmlview/engine/gtk/WebViewSignals.h"
 
 namespace NorvUtils::UIUtils {
 
-class LiveWebView;
-
-class WebViewDelegate final : public HtmlViewController {
+class WebViewDelegate final : public HtmlViewController,
+                              public std::enable_shared_from_this<WebViewDelegate>,
+                              public WebViewSignals::Listener,
+                              private ResourceWatch::Listener {
 public:
     WebViewDelegate();
     ~WebViewDelegate() override;
+    WebViewDelegate(const WebViewDelegate&) = delete;
+    WebViewDelegate& operator=(const WebViewDelegate&) = delete;
 
     bool reportsPageEvents() const override { return true; }
     void setPageEventSink(PageEventSink sink) override;
+    // Logs why and returns false when no view can be made; nothing is left behind then.
     bool createWebView(const HtmlViewInitData& data) override;
     void deleteWebView() override;
     double parentHeight() const override;
@@ -35,11 +52,60 @@ public:
     void setVisible(bool visible) override;
 
 private:
-    std::shared_ptr<LiveWebView> live() const;
+    bool hasView() const { return mView && !mTornDown; }
+    bool create(const HtmlViewInitData& data);
+    void teardown();
+    // The engine's side of the view: settings, content manager, web view, handlers.
+    void buildEngineView();
+    void releaseEngineView();
+    // A new web view in the same place, for a network session made after the old one's.
+    void rebuildEngineView();
+    // The view takes its challenges to the proxy manager, and its session the manager's proxy.
+    void registerForProxy();
+    void callPageFunction(const std::string& functionName, const std::string& name, std::string data);
+    // Asks the engine for the load, and for the one that waited for it if the engine let it go at once.
+    // `again` when it asks for a load the engine dropped once more.
+    void startLoad(std::string url, bool again = false);
+    // The engine started, went on with or let go the load it was last asked for.
+    void releaseWaitingLoad();
+    void apply(const NavigationTracker::Outcome& outcome);
+    void notifyPage(PageEvent event);
+    void reportLoadComplete(const std::string& url);
+    std::string documentUrl() const;
 
-    mutable std::mutex mMutex;  // guards the reference only
-    std::shared_ptr<LiveWebView> mLive;
+    bool followsSignals() const override { return !mTornDown; }
+    void onLoadChanged(WebKitLoadEvent event) override;
+    void onLoadFailed(const char* failingUri, const GError* error) override;
+    void onCertificateFailure(const char* failingUri) override;
+    void onResourceLoadStarted(WebKitWebResource* resource) override;
+    bool onDecidePolicy(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type) override;
+    void onPageMessage(std::string_view bytes) override;
+    void onWebProcessTerminated(WebKitWebProcessTerminationReason reason) override;
+    void onLoadingStopped() override { releaseWaitingLoad(); }
+    bool showsContextMenu() const override;
+    void onResourceFailed(WebKitWebResource* resource, const GError* error, bool statusReported) override;
+    bool onResourceResponse(WebKitWebResource* resource) override;
+
+    HtmlViewInitData mData;
     PageEventSink mPageEvents;  // set before the view is made
+    bool mDebugMode = false;
+    unsigned mSessionGeneration = 0;
+    NavigationTracker mNavigation;
+    LoadRequests mLoads;
+    PageCallLog mPageCalls;
+    // The main resource of the navigation under way: its failure is the navigation's.
+    GObjectPtr<WebKitWebResource> mMainResource;
+    ProxyRegistration mProxy;
+    bool mTornDown = false;
+    GObjectPtr<WebKitWebView> mView;
+    SharedProcessListing mProcessListing;
+    GObjectPtr<WebKitUserContentManager> mContent;
+    GObjectPtr<GCancellable> mCancellable;
+    // Mutable: reading the parent's height keeps it for the frame given next.
+    mutable ViewPlacement mPlacement;
+    ResourceWatch mResources{*this};
+    WebViewSignals mViewSignals;
+    SignalConnections mSignals;
 };
 
 }  // namespace NorvUtils::UIUtils

@@ -27,7 +27,7 @@
 
 namespace {
 
-using NorvUtils::UIUtils::ProxyCredentials;
+using NorvUtils::UIUtils::ProxyPair;
 using NorvUtils::UIUtils::ProxyRelay;
 namespace MainThreadLog = NorvUtils::UIUtils::MainThreadLog;
 
@@ -93,7 +93,7 @@ class ProxyRelayTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ProxyRelay::Delegate delegate;
-        delegate.credentials = [] { return std::make_shared<const ProxyCredentials>(ProxyCredentials{"u", "p"}); };
+        delegate.credentials = [] { return std::make_shared<const ProxyPair>(ProxyPair{"u", "p"}); };
         delegate.refused = [this] { refusals.fetch_add(1); };
         relay = std::make_unique<ProxyRelay>(std::move(delegate));
         ASSERT_TRUE(relay->start());

@@ -36,7 +36,7 @@ void ChooseRenderingMode() {
     // The host's own choice stands.
     if (g_getenv(kDmabufSwitch) || !onWayland() || hasRenderNode()) return;
     g_setenv(kDmabufSwitch, "1", FALSE);
-    ZIVO_LOG(NorvUtils::kLogInfo, "WebViewDelegate",
+    ZIVO_LOG(NorvUtils::kLogInfo, "RenderingMode",
              "A Wayland display without a GPU render node: web views copy their frames to GTK "
              "(%s=1), because GTK 4's GL renderer aborts on their DMA-BUF frames there",
              kDmabufSwitch);

@@ -9,23 +9,23 @@
 
 namespace NorvUtils::UIUtils {
 
-struct ProxyCredentials {
+struct ProxyPair {
     std::string userName;
     std::string password;
 
-    bool operator==(const ProxyCredentials&) const = default;
+    bool operator==(const ProxyPair&) const = default;
 };
 
-class ProxyCredentialStore {
+class ProxyPairStore {
 public:
     void set(const std::string& userName, const std::string& password);
     // Null until a pair is set, and again after clear().
-    std::shared_ptr<const ProxyCredentials> get() const;
+    std::shared_ptr<const ProxyPair> get() const;
     void clear();
 
 private:
     mutable std::mutex mMutex;
-    std::shared_ptr<const ProxyCredentials> mCurrent;
+    std::shared_ptr<const ProxyPair> mCurrent;
 };
 
 }  // namespace NorvUtils::UIUtils

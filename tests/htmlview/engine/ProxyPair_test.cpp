@@ -8,46 +8,46 @@
 #include <thread>
 #include <vector>
 
-#include "htmlview/engine/ProxyCredentials.h"
+#include "htmlview/engine/ProxyPair.h"
 
 namespace {
 
-using NorvUtils::UIUtils::ProxyCredentials;
-using NorvUtils::UIUtils::ProxyCredentialStore;
+using NorvUtils::UIUtils::ProxyPair;
+using NorvUtils::UIUtils::ProxyPairStore;
 
-TEST(ProxyCredentialStore, HoldsThePairLastSetUntilCleared) {
-    ProxyCredentialStore store;
+TEST(ProxyPairStore, HoldsThePairLastSetUntilCleared) {
+    ProxyPairStore store;
     EXPECT_EQ(store.get(), nullptr);
 
     store.set("", "");
     ASSERT_NE(store.get(), nullptr);
-    EXPECT_EQ(*store.get(), (ProxyCredentials{"", ""}));
+    EXPECT_EQ(*store.get(), (ProxyPair{"", ""}));
 
     store.set("alice", "pa:ss word");
     store.set("bob", "s3cret");
-    EXPECT_EQ(*store.get(), (ProxyCredentials{"bob", "s3cret"}));
+    EXPECT_EQ(*store.get(), (ProxyPair{"bob", "s3cret"}));
 
     store.clear();
     EXPECT_EQ(store.get(), nullptr);
 }
 
-TEST(ProxyCredentialStore, APairTakenStaysIntactWhileItIsReplaced) {
-    ProxyCredentialStore store;
+TEST(ProxyPairStore, APairTakenStaysIntactWhileItIsReplaced) {
+    ProxyPairStore store;
     store.set("alice", "first");
-    std::shared_ptr<const ProxyCredentials> taken = store.get();
+    std::shared_ptr<const ProxyPair> taken = store.get();
     store.set("bob", "second");
     store.clear();
-    EXPECT_EQ(*taken, (ProxyCredentials{"alice", "first"}));
+    EXPECT_EQ(*taken, (ProxyPair{"alice", "first"}));
 }
 
-TEST(ProxyCredentialStore, ReadersOnOtherThreadsOnlyEverSeeWholePairs) {
+TEST(ProxyPairStore, ReadersOnOtherThreadsOnlyEverSeeWholePairs) {
     // Pairs long enough to live on the heap, so a torn hand-over would show (and trip ASan).
-    const std::vector<ProxyCredentials> pairs = {
+    const std::vector<ProxyPair> pairs = {
         {std::string(64, 'a'), std::string(80, '1')},
         {std::string(70, 'b'), std::string(90, '2')},
         {std::string(75, 'c'), std::string(100, '3')},
     };
-    ProxyCredentialStore store;
+    ProxyPairStore store;
     std::atomic<bool> stop{false};
     std::atomic<int> torn{0};
     std::atomic<int> reads{0};
@@ -57,11 +57,11 @@ TEST(ProxyCredentialStore, ReadersOnOtherThreadsOnlyEverSeeWholePairs) {
         readers.emplace_back([&] {
             // At least one whole pair is read: the writer ends with a pair in place.
             for (int mine = 0; !stop.load() || mine == 0;) {
-                std::shared_ptr<const ProxyCredentials> pair = store.get();
+                std::shared_ptr<const ProxyPair> pair = store.get();
                 if (!pair) continue;
                 ++mine;
                 bool known = false;
-                for (const ProxyCredentials& p : pairs) known = known || *pair == p;
+                for (const ProxyPair& p : pairs) known = known || *pair == p;
                 if (!known) torn.fetch_add(1);
                 reads.fetch_add(1);
             }
@@ -69,7 +69,7 @@ TEST(ProxyCredentialStore, ReadersOnOtherThreadsOnlyEverSeeWholePairs) {
     }
     std::thread writer([&] {
         for (int i = 0; i < 20000; ++i) {
-            const ProxyCredentials& p = pairs[static_cast<std::size_t>(i) % pairs.size()];
+            const ProxyPair& p = pairs[static_cast<std::size_t>(i) % pairs.size()];
             store.set(p.userName, p.password);
             if (i % 97 == 0) store.clear();
         }
