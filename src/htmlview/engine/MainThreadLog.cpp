@@ -4,8 +4,8 @@
 #include <mutex>
 #include <utility>
 
-#include "utils/log/ZivoLog.h"
 #include "htmlview/engine/MainThread.h"
+#include "utils/log/ZivoLog.h"
 
 namespace NorvUtils::UIUtils::MainThreadLog {
 

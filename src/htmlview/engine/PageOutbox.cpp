@@ -1,7 +1,7 @@
 #include "htmlview/engine/PageOutbox.h"
 
-#include "utils/log/ZivoLog.h"
 #include "utils/log/UtilsLog.h"
+#include "utils/log/ZivoLog.h"
 
 namespace NorvUtils::UIUtils {
 

@@ -12,12 +12,12 @@
 #include <atomic>
 #include <utility>
 
-#include "utils/log/ZivoLog.h"
 #include "htmlview/engine/ProxyPair.h"
 #include "htmlview/engine/gtk/BoundaryGuard.h"
 #include "htmlview/engine/gtk/ProxyRelay.h"
 #include "htmlview/engine/gtk/UrlErrorCodes.h"
 #include "utils/log/UtilsLog.h"
+#include "utils/log/ZivoLog.h"
 
 namespace NorvUtils::UIUtils {
 

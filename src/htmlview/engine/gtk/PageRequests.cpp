@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "utils/log/ZivoLog.h"
 #include "htmlview/bridge/Utf8Text.h"
 #include "htmlview/engine/gtk/BoundaryGuard.h"
 #include "utils/log/UtilsLog.h"
+#include "utils/log/ZivoLog.h"
 
 namespace NorvUtils::UIUtils {
 

@@ -1,8 +1,8 @@
 // The controller the shipped library uses for its views: WebKitGTK, once the host has initialised GTK.
-#include "utils/log/ZivoLog.h"
 #include "htmlview/engine/HtmlViewController.h"
 #include "htmlview/engine/gtk/Toolkit.h"
 #include "htmlview/engine/gtk/WebViewDelegate.h"
+#include "utils/log/ZivoLog.h"
 
 namespace NorvUtils::UIUtils {
 

@@ -18,13 +18,13 @@
 #include <optional>
 #include <thread>
 
-#include "utils/log/ZivoLog.h"
 #include "htmlview/engine/HTMLViewProxyHandler.h"
 #include "htmlview/engine/MainThreadLog.h"
 #include "htmlview/engine/RelayHttp.h"
 #include "htmlview/engine/gtk/RelayPeer.h"
 #include "htmlview/engine/gtk/RelaySockets.h"
 #include "htmlview/engine/gtk/UrlErrorCodes.h"
+#include "utils/log/ZivoLog.h"
 
 namespace NorvUtils::UIUtils {
 

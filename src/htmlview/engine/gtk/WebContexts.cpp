@@ -4,12 +4,12 @@
 
 #include <optional>
 
-#include "utils/log/ZivoLog.h"
 #include "htmlview/engine/HtmlView.h"
 #include "htmlview/engine/WebProcessMemory.h"
 #include "htmlview/engine/gtk/HTMLViewProxyManager.h"
 #include "htmlview/engine/webext/ExtensionProtocol.h"
 #include "utils/files/FileUtils.h"
+#include "utils/log/ZivoLog.h"
 
 namespace NorvUtils::UIUtils {
 

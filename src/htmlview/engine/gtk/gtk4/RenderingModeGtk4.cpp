@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "utils/log/ZivoLog.h"
 #include "htmlview/engine/gtk/RenderingMode.h"
+#include "utils/log/ZivoLog.h"
 
 namespace NorvUtils::UIUtils {
 
