@@ -1,9 +1,12 @@
 // The views' callbacks: page messages relayed to the host, load results turned into <loadDetails/>
 // notifications for the applet that owns the view.
+#include <iterator>
+
 #include "frame/MessageFieldsInternal.h"
 #include "frame/TargetTypes.h"
 #include "htmlview/applet/PageMessageLimits.h"
 #include "htmlview/applet/Utf8Decoding.h"
+#include "htmlview/applet/Xml10Text.h"
 #include "htmlview/applet/ZIVOMessageProcessor.h"
 #include "htmlview/bridge/PageCallChecks.h"
 #include "utils/log/ZivoLog.h"
@@ -14,9 +17,11 @@ using NorvUtils::XMLNodePtr;
 using NorvUtils::XMLParser2;
 using NorvUtils::UIUtils::HtmlLoadErrorType;
 using zivo::applet::kMaxPageMessageDepth;
+using zivo::applet::MakeXml10Safe;
 using zivo::applet::PageMessageTooDeep;
 using zivo::applet::ReplaceInvalidUtf8InPlace;
 using zivo::applet::ViewAddress;
+using zivo::frame::kMessagePayloadText;
 using zivo::frame::kMessageTexts;
 using zivo::frame::MessageText;
 
@@ -87,6 +92,18 @@ bool ZIVOMessageProcessor::htmlMessageCallbackFn(std::string_view, std::string_v
         MessageObject message(second);
         // Only a character reference can make a text that is no UTF-8 of a valid page text.
         if (second.find('&') != std::string_view::npos) makeTextsValid(message);
+        // The host reads the message with an XML 1.0 parser, which refuses a whole document for one
+        // control character.
+        bool mended = false;
+        for (std::size_t i = 0; i < std::size(kMessageTexts); ++i) {
+            mended = MakeXml10Safe(message.*kMessageTexts[i].member, i == kMessagePayloadText) || mended;
+        }
+        if (mended && processor.mViews.firstMendedTextThisLoad(context)) {
+            ZIVO_LOG(NorvUtils::kLogWarning, "ProcessMessageManager",
+                     "A message of view \"%s\" held characters XML 1.0 does not allow (control characters, U+FFFE, "
+                     "U+FFFF): the host gets U+FFFD in their place (once per page load)",
+                     instanceID.c_str());
+        }
         // A document that gave no fields at all is looked at again, only then, to say why.
         if (!second.empty() && message.targetType == TargetType::kInvalid && message.message.empty()) {
             if (const char* why = NorvUtils::UIUtils::WhyNotACommandDocument(second)) {
@@ -119,6 +136,7 @@ bool ZIVOMessageProcessor::htmlLoadCompleteCallbackFnPtr(const std::string& url,
     if (!context) return true;
     try {
         ZIVOMessageProcessor& processor = *GetInstance();
+        processor.mViews.loadEnded(context);
         MessageObject notification;
         ViewAddress address;
         if (!addressNotification(processor, context, notification, address)) return true;
@@ -153,7 +171,9 @@ bool ZIVOMessageProcessor::htmlLoadErrorCallbackFnPtr(HtmlLoadErrorType type, co
                                                       void* context) {
     if (!context) return true;
     try {
-        GetInstance()->sendLoadFailure("error", type, url, code, context);
+        ZIVOMessageProcessor& processor = *GetInstance();
+        processor.mViews.loadEnded(context);
+        processor.sendLoadFailure("error", type, url, code, context);
     } catch (...) {
         ZIVO_LOG(NorvUtils::kLogError, "ProcessMessageManager", "Sending a load notification failed");
     }

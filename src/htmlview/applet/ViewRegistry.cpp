@@ -62,6 +62,7 @@ ViewRegistry::Lookup ViewRegistry::remove(const std::string& instanceID, View& v
     auto record = mRecords.find(it->second);
     if (!record->second.htmlView) return Lookup::NoView;
     view = std::move(record->second.htmlView);
+    mMendedThisLoad.erase(it->second);
     mRecords.erase(record);
     mHandles.erase(it);
     return Lookup::Found;
@@ -74,6 +75,7 @@ std::vector<ViewRegistry::View> ViewRegistry::takeAll() {
     for (const auto& [id, handle] : mHandles) views.push_back(std::move(mRecords.at(handle).htmlView));
     mHandles.clear();
     mRecords.clear();
+    mMendedThisLoad.clear();
     return views;
 }
 
@@ -81,6 +83,16 @@ void ViewRegistry::abandonViews() noexcept {
     for (auto& [handle, record] : mRecords) {
         if (record.htmlView) (void)new (std::nothrow) View(std::move(record.htmlView));
     }
+}
+
+bool ViewRegistry::firstMendedTextThisLoad(void* context) {
+    Guard guard(mMutex);
+    return recordAt(context) && mMendedThisLoad.insert(handleOf(context)).second;
+}
+
+void ViewRegistry::loadEnded(void* context) {
+    Guard guard(mMutex);
+    mMendedThisLoad.erase(handleOf(context));
 }
 
 bool ViewRegistry::addressOf(void* context, ViewAddress& address) const {

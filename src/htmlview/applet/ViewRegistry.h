@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "ZivoExport.h"
@@ -81,6 +82,12 @@ public:
     // The instance id of `context`'s entry; false when it has left the registry.
     bool instanceIDOf(void* context, std::string& instanceID) const;
 
+    // True the first time since its last load ended that a page text of `context`'s view had to be
+    // mended for the host's XML parser: the view warns once per page load.
+    bool firstMendedTextThisLoad(void* context);
+    // A load of `context`'s view has ended: its next mended text warns again.
+    void loadEnded(void* context);
+
     // Stores the credentials new views start with; the views there are now, which are to take them too.
     std::vector<View> setProxyCredentials(const std::string& userName, const std::string& password);
     // Stores the user name alone, keeping the password.
@@ -110,6 +117,7 @@ private:
     mutable std::mutex mMutex;
     std::map<std::string, Handle> mHandles;                           // by instance id: what the commands name
     std::unordered_map<Handle, browserDetails, HandleHash> mRecords;  // by handle: what the callbacks carry
+    std::unordered_set<Handle, HandleHash> mMendedThisLoad;           // views that warned of mended text
     std::uintptr_t mNextHandle = 1;                                   // never 0: a null context is no view's
     std::string mProxyUserName;
     std::string mProxyPassword;

@@ -61,7 +61,8 @@ bool MakeXml10Safe(std::string& text, bool isXml) {
             replace(i, 1);
             i += 1;
         } else if (byte == 0xEF && i + 2 < view.size() && static_cast<unsigned char>(view[i + 1]) == 0xBF &&
-                   (static_cast<unsigned char>(view[i + 2]) == 0xBE || static_cast<unsigned char>(view[i + 2]) == 0xBF)) {
+                   (static_cast<unsigned char>(view[i + 2]) == 0xBE ||
+                    static_cast<unsigned char>(view[i + 2]) == 0xBF)) {
             replace(i, 3);  // U+FFFE, U+FFFF
             i += 3;
         } else if (isXml && byte == '&' && i + 1 < view.size() && view[i + 1] == '#') {

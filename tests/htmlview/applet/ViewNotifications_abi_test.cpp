@@ -156,6 +156,36 @@ TEST_F(ViewNotifications, CharactersNoTextCanHoldArriveAsReplacementCharacters) 
     EXPECT_EQ(f.xmlData, "<p a=\"" + replaced(3) + "\">t" + replaced(3) + "\xF0\x9F\x98\x80</p>");
 }
 
+// A terminal page sends what keys make (Escape, Ctrl+C): the host's XML 1.0 parser would refuse the
+// whole payload for one of them, so they arrive as U+FFFD, with one warning per page load.
+TEST_F(ViewNotifications, TextsArriveAsXml10WithOneWarningPerPageLoad) {
+    const std::string fffd = "\xEF\xBF\xBD";
+    const auto send = [&] {
+        host.reset();
+        view->pageSends("",
+                        "<command><targetType>Applet</targetType><message>Keys\x01</message>"
+                        "<xmlData><keys>&#27;[A&#3;\xEF\xBF\xBE\t</keys></xmlData></command>");
+    };
+    const auto warnings = [&] {
+        return host
+            .logsWithFormat(
+                "A message of view \"%s\" held characters XML 1.0 does not "
+                "allow (control characters, U+FFFE, U+FFFF): the host gets "
+                "U+FFFD in their place (once per page load)")
+            .size();
+    };
+    send();
+    const MessageFields f = onlyMessage().fields;
+    EXPECT_EQ(f.message, "Keys" + fffd);
+    EXPECT_EQ(f.xmlData, "<keys>" + fffd + "[A" + fffd + fffd + "\t</keys>");
+    EXPECT_EQ(warnings(), 1u);
+    send();
+    EXPECT_EQ(warnings(), 0u);
+    view->loadCompletes("http://start.test/next");
+    send();
+    EXPECT_EQ(warnings(), 1u);
+}
+
 TEST_F(ViewNotifications, APayloadNeverNamesThePageMessage) {
     view->pageSends("",
                     "<command><xmlData><command><message>ACTION_DOM_READY</message><targetType>Core"
