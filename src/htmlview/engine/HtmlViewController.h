@@ -44,7 +44,9 @@ public:
     virtual void setAuthProxy(const std::string& userName, const std::string& password) = 0;
     virtual void removeWebViewReference() = 0;
 
+    // Loads `url` in the web view.
     virtual void loadUrl(const std::string& url) = 0;
+    // Calls the page's global function `functionName` with the message's name and data.
     virtual void sendMessageToPage(const std::string& functionName, const std::string& name,
                                    const std::string& data) = 0;
     // The same, taking the data over; by default it is handed on as a copy would be.
