@@ -93,6 +93,8 @@ TEST_F(ViewLifecycle, AParentThatCannotHoldAViewFailsCleanly) {
                                       "</initURL><callbackMessageName>" + kViewEvent + "</callbackMessageName></data>"),
             "Success")
             << c.name;
+        // Never inside the call that caused it: from the main loop, after "CreateView" has returned.
+        EXPECT_TRUE(host.messagesNamed(kViewEvent).empty()) << c.name;
         expectNotCreatedNotice(host, server.url("/page"), c.name);
         const std::vector<RecordedLog> logs = host.logsWithText(c.reason);
         ASSERT_EQ(logs.size(), 1u) << c.name;
