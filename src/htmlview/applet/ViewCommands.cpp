@@ -1,6 +1,9 @@
 // The handlers of the host's commands: "CreateView", "ChangeURL", "ShowView", "HideView",
 // "DeleteView", "SetProxyCredentials" and "UserContextData". Every payload element is read with an
 // XPath query, so it is found anywhere in the payload whatever its root is called.
+#include <cctype>
+#include <string_view>
+
 #include "htmlview/applet/ViewResults.h"
 #include "htmlview/applet/ZIVOMessageProcessor.h"
 #include "utils/log/ZivoLog.h"
@@ -21,6 +24,24 @@ AppletMessageOutput result(const char* text) { return AppletMessageOutput(std::s
 // "Failure" for `message`, with its warning.
 AppletMessageOutput failure(const char* message, const char* reason) {
     return result(view_result::Failure(message, reason));
+}
+
+// Whether `text` is a number as hosts write a pointer: hexadecimal after "0x", or decimal.
+bool isNumber(std::string_view text) {
+    std::size_t at = 0;
+    bool hex = false;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        at = 2;
+        hex = true;
+    } else if (!text.empty() && text[0] == '-') {
+        at = 1;
+    }
+    if (at == text.size()) return false;
+    for (; at < text.size(); ++at) {
+        const unsigned char c = static_cast<unsigned char>(text[at]);
+        if (!(hex ? std::isxdigit(c) : std::isdigit(c))) return false;
+    }
+    return true;
 }
 
 constexpr const char* kNotXml = "its payload is not XML";
@@ -58,6 +79,12 @@ AppletMessageOutput ZIVOMessageProcessor::CreateView(const MessageObject& messag
         return failure("CreateView", "it has no <parentViewPtr>");
     }
     void* parentView = StringUtils::NativeStrToPtr(parentText);
+    // The view then goes the way of any unusable parent (-2002); this line says what was given.
+    if (!parentView && !isNumber(parentText)) {
+        ZIVO_LOG(NorvUtils::kLogWarning, "ProcessMessageManager",
+                 "\"CreateView\" of view \"%s\": <parentViewPtr> \"%.64s\" is not a number", instanceID.c_str(),
+                 parentText.c_str());
+    }
     parser.stringValueForXQuery("//initURL", initURL);
     if (initURL.empty()) return failure("CreateView", "it has no <initURL>, or an empty one");
     parser.stringValueForXQuery("//enableUIDelegate", enableUIDelegate);

@@ -5,6 +5,7 @@
 
 #include "htmlview/engine/HtmlViewController.h"
 #include "htmlview/engine/MainThread.h"
+#include "htmlview/engine/MainThreadLater.h"
 #include "htmlview/engine/PageOutbox.h"
 
 namespace NorvUtils::UIUtils {
@@ -127,8 +128,12 @@ HtmlViewController::PageEventSink HtmlView::pageEventSink(std::weak_ptr<HtmlView
 }
 
 bool HtmlView::notifyNotCreated(const HtmlViewInitData& data) {
-    if (data.loadErrorCallbackFnPtr) {
-        data.loadErrorCallbackFnPtr(OtherLoadError, data.initUrl, kViewErrorViewNotCreated, data.callbackContext);
+    // From the main loop, after the "CreateView" that asked for the view has returned: a host that
+    // quits its loop on the notification must not do so inside its own call.
+    if (HtmlLoadErrorCallbackFn callback = data.loadErrorCallbackFnPtr) {
+        RunLater([callback, url = data.initUrl, context = data.callbackContext] {
+            callback(OtherLoadError, url, kViewErrorViewNotCreated, context);
+        });
     }
     return false;
 }

@@ -71,5 +71,27 @@ TEST_F(FailureLines, AViewWithoutACallbackNameIsMadeWithAWarning) {
     EXPECT_TRUE(warnings(host.logs()).empty());
 }
 
+TEST_F(FailureLines, AParentThatIsNoNumberIsNamed) {
+    const struct {
+        const char* parent;
+        bool named;
+    } cases[] = {{"not-a-pointer", true}, {"0xZZ", true}, {"", true}, {"0x1234", false}, {"4660", false}};
+    int n = 0;
+    for (const auto& c : cases) {
+        host.reset();
+        const std::string id = "p" + std::to_string(n++);
+        EXPECT_EQ(command("CreateView", "<data><instanceID>" + id + "</instanceID><parentViewPtr>" + c.parent +
+                                            "</parentViewPtr><initURL>http://start.test/</initURL>"
+                                            "<callbackMessageName>E</callbackMessageName></data>"),
+                  "Success");
+        const std::vector<RecordedLog> lines = warnings(host.logs());
+        ASSERT_EQ(lines.size(), c.named ? 1u : 0u) << c.parent;
+        if (c.named) {
+            EXPECT_EQ(lines[0].text,
+                      "\"CreateView\" of view \"" + id + "\": <parentViewPtr> \"" + c.parent + "\" is not a number");
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zivo::test

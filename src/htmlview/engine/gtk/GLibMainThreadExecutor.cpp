@@ -17,6 +17,7 @@
 #include <mutex>
 
 #include "htmlview/engine/MainThread.h"
+#include "htmlview/engine/MainThreadLater.h"
 #include "htmlview/engine/MainThreadRequest.h"
 #include "utils/log/UtilsLog.h"
 
@@ -131,7 +132,7 @@ void releasePosted(gpointer data) {
     delete static_cast<std::function<void()>*>(data);
 }
 
-class GLibMainThreadExecutor final : public MainThreadExecutor {
+class GLibMainThreadExecutor final : public MainThreadExecutor, public LaterQueue {
 public:
     void runAndWait(const std::function<void()>& work) override {
         GMainContext* context = g_main_context_default();
@@ -192,6 +193,12 @@ public:
         auto* held = new std::function<void()>(std::move(work));
         handOver(held);
         queueOn(context, runPosted, held, releasePosted);
+    }
+
+    void postLater(std::function<void()> work) override {
+        auto* held = new std::function<void()>(std::move(work));
+        handOver(held);
+        queueOn(g_main_context_default(), runPosted, held, releasePosted);
     }
 };
 

@@ -23,6 +23,10 @@ bool OtherToolkitLoaded();
 // True once the host has initialised GTK with a display.
 bool Initialized();
 
+// True when `candidate` is a top-level window of this process or a widget inside one. Only addresses
+// are compared: a candidate that is no widget at all (any number a host may send) is never touched.
+bool IsWidgetInAWindow(const void* candidate);
+
 // Widget containment. A window holds one child; other containers hold the view filling them.
 GtkWidget* WindowChild(GtkWidget* window);
 void SetWindowChild(GtkWidget* window, GtkWidget* child);

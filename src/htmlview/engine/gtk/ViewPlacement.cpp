@@ -10,7 +10,10 @@ namespace NorvUtils::UIUtils {
 std::string ViewPlacement::WhyUnusable(void* parentViewPtr) {
     if (!Toolkit::Initialized()) return "GTK is not initialised (or no display could be opened)";
     if (!parentViewPtr) return "the parent view pointer is null";
-    if (!GTK_IS_WIDGET(parentViewPtr)) return "the parent view pointer is not a GtkWidget";
+    // Looked up, not looked at: the memory behind a pointer that is no widget is never read.
+    if (!Toolkit::IsWidgetInAWindow(parentViewPtr)) {
+        return "the parent view pointer is not a widget of this process inside a window";
+    }
     GtkWidget* parent = GTK_WIDGET(parentViewPtr);
     if (GTK_IS_FIXED(parent)) return "";
     if (GTK_IS_WINDOW(parent)) return Toolkit::WindowChild(parent) ? "the parent window already has a child" : "";

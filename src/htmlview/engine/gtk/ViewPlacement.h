@@ -20,8 +20,9 @@ public:
     ViewPlacement(const ViewPlacement&) = delete;
     ViewPlacement& operator=(const ViewPlacement&) = delete;
 
-    // "" when a view can be placed in the parent, else why not. The pointer is the host's, either null
-    // or an object; only a GtkWidget that can hold a child is accepted, and only once GTK is initialised.
+    // "" when a view can be placed in the parent, else why not. The pointer is the host's, any number:
+    // only a widget inside a window of this process that can hold a child is accepted, and only once
+    // GTK is initialised.
     static std::string WhyUnusable(void* parentViewPtr);
 
     void attach(GtkWidget* parent, GtkWidget* view);

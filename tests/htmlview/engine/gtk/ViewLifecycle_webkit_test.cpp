@@ -58,19 +58,30 @@ TEST_F(ViewLifecycle, FinalizeWithLiveViews) {
     EXPECT_TRUE(host.messages().empty());
 }
 
+// Whatever number a host sends is looked up among the widgets of the process' windows, never read:
+// memory that is no widget (Python's id() of a widget, say) must not crash "CreateView".
 TEST_F(ViewLifecycle, AParentThatCannotHoldAViewFailsCleanly) {
     GObject* notAWidget = G_OBJECT(g_object_new(G_TYPE_OBJECT, nullptr));
-    GObject* label = G_OBJECT(g_object_ref_sink(gtk_label_new("no children")));
-    std::string notAWidgetText, labelText;
+    GtkWidget* label = gtk_label_new("no children");
+    GtkWidget* labelWindow = toolkit::newWindow(label, 200, 100);
+    GtkWidget* loose = GTK_WIDGET(g_object_ref_sink(gtk_fixed_new()));
+    std::string bytes(64, '\xff');  // plain memory, no object of any kind
+    std::string notAWidgetText, labelText, looseText, bytesText;
     ASSERT_TRUE(StringUtils::PtrToNativeStr(notAWidget, notAWidgetText));
     ASSERT_TRUE(StringUtils::PtrToNativeStr(label, labelText));
+    ASSERT_TRUE(StringUtils::PtrToNativeStr(loose, looseText));
+    ASSERT_TRUE(StringUtils::PtrToNativeStr(bytes.data(), bytesText));
+    const std::string notInAWindow =
+        "The web view cannot be created: the parent view pointer is not a widget of this process inside a window";
     const struct {
         const char* name;
         std::string pointer;
-        const char* reason;
+        std::string reason;
     } cases[] = {
         {"null", "0", "The web view cannot be created: the parent view pointer is null"},
-        {"not a widget", notAWidgetText, "The web view cannot be created: the parent view pointer is not a GtkWidget"},
+        {"not a widget", notAWidgetText, notInAWindow},
+        {"plain memory", bytesText, notInAWindow},
+        {"a widget in no window", looseText, notInAWindow},
         {"a label", labelText, "The web view cannot be created: the parent widget cannot hold a child"},
     };
     server.addPage("/page", page("p"));
@@ -82,6 +93,8 @@ TEST_F(ViewLifecycle, AParentThatCannotHoldAViewFailsCleanly) {
                                       "</initURL><callbackMessageName>" + kViewEvent + "</callbackMessageName></data>"),
             "Success")
             << c.name;
+        // Never inside the call that caused it: from the main loop, after "CreateView" has returned.
+        EXPECT_TRUE(host.messagesNamed(kViewEvent).empty()) << c.name;
         expectNotCreatedNotice(host, server.url("/page"), c.name);
         const std::vector<RecordedLog> logs = host.logsWithText(c.reason);
         ASSERT_EQ(logs.size(), 1u) << c.name;
@@ -92,7 +105,8 @@ TEST_F(ViewLifecycle, AParentThatCannotHoldAViewFailsCleanly) {
         EXPECT_EQ(viewCommand("DeleteView", "v"), "Success") << c.name;
     }
     EXPECT_TRUE(window->webViews().empty());
-    g_object_unref(label);
+    toolkit::destroyWindow(labelWindow);
+    g_object_unref(loose);
     g_object_unref(notAWidget);
 }
 

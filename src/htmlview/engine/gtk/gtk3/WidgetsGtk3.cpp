@@ -20,6 +20,36 @@ bool OtherToolkitLoaded() {
 // GTK 3 opens its default display in gtk_init and has no other record of having been initialised.
 bool Initialized() { return gdk_display_get_default() != nullptr; }
 
+namespace {
+
+struct TreeSearch {
+    const void* candidate;
+    bool found;
+};
+
+void searchTree(GtkWidget* widget, gpointer data) {
+    auto* search = static_cast<TreeSearch*>(data);
+    if (search->found) return;
+    if (widget == search->candidate) {
+        search->found = true;
+        return;
+    }
+    // Internal children too: a host may hand over any widget it can reach.
+    if (GTK_IS_CONTAINER(widget)) gtk_container_forall(GTK_CONTAINER(widget), searchTree, data);
+}
+
+}  // namespace
+
+bool IsWidgetInAWindow(const void* candidate) {
+    TreeSearch search{candidate, false};
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* item = windows; item && !search.found; item = item->next) {
+        searchTree(GTK_WIDGET(item->data), &search);
+    }
+    g_list_free(windows);
+    return search.found;
+}
+
 GtkWidget* WindowChild(GtkWidget* window) { return gtk_bin_get_child(GTK_BIN(window)); }
 
 void SetWindowChild(GtkWidget* window, GtkWidget* child) {

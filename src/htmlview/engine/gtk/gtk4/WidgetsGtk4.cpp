@@ -20,6 +20,30 @@ bool OtherToolkitLoaded() {
 
 bool Initialized() { return gtk_is_initialized(); }
 
+namespace {
+
+bool treeHolds(GtkWidget* widget, const void* candidate) {
+    if (widget == candidate) return true;
+    for (GtkWidget* child = gtk_widget_get_first_child(widget); child; child = gtk_widget_get_next_sibling(child)) {
+        if (treeHolds(child, candidate)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool IsWidgetInAWindow(const void* candidate) {
+    GListModel* windows = gtk_window_get_toplevels();
+    const guint count = g_list_model_get_n_items(windows);
+    bool found = false;
+    for (guint i = 0; i < count && !found; ++i) {
+        auto* window = static_cast<GtkWidget*>(g_list_model_get_item(windows, i));
+        found = treeHolds(window, candidate);
+        g_object_unref(window);
+    }
+    return found;
+}
+
 GtkWidget* WindowChild(GtkWidget* window) { return gtk_window_get_child(GTK_WINDOW(window)); }
 
 void SetWindowChild(GtkWidget* window, GtkWidget* child) { gtk_window_set_child(GTK_WINDOW(window), child); }

@@ -1,0 +1,20 @@
+#include "htmlview/engine/MainThreadLater.h"
+
+#include <memory>
+#include <utility>
+
+#include "htmlview/engine/MainThread.h"
+
+namespace NorvUtils::UIUtils {
+
+void RunLater(std::function<void()> work) {
+    const std::shared_ptr<MainThreadExecutor> executor = GetMainThreadExecutor();
+    if (!executor) return;
+    if (auto* queue = dynamic_cast<LaterQueue*>(executor.get())) {
+        queue->postLater(std::move(work));
+    } else {
+        executor->post(std::move(work));
+    }
+}
+
+}  // namespace NorvUtils::UIUtils
