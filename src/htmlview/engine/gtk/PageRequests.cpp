@@ -13,7 +13,7 @@ namespace {
 
 constexpr const char* kComponent = "PageRequests";
 
-std::string text(const char* value) { return value ? ValidUtf8(value) : std::string(); }
+std::string text(const char* value) { return value ? zivo::bridge::ValidUtf8(value) : std::string(); }
 
 std::string pageUrl(WebKitWebView* view) { return view ? text(webkit_web_view_get_uri(view)) : std::string(); }
 

@@ -137,7 +137,7 @@ bool WebViewDelegate::create(const HtmlViewInitData& data) {
     // Nothing of an earlier web view of this controller carries over.
     mNavigation = NavigationTracker();
     mLoads.reset();
-    mPageCalls = PageCallLog();
+    mPageCalls = zivo::bridge::PageCallLog();
     // The pair first: it decides the proxy of the view's network session.
     HTMLViewProxyManager::getHTMLViewProxyManagerInstance()->setProxyCrdentials(mData.proxyUserName,
                                                                                 mData.proxyPassword);
@@ -351,9 +351,9 @@ bool WebViewDelegate::onDecidePolicy(WebKitPolicyDecision* decision, WebKitPolic
 void WebViewDelegate::onPageMessage(std::string_view bytes) {
     // The frame's second text is a view of these bytes, which the message holds until it is handled.
     std::string repaired;
-    const std::optional<BridgeFrame> frame = ReadBridgeFrame(bytes, repaired);
-    if (frame && frame->kind == BridgeFrame::Kind::Call) {
-        DispatchPageCall(mData, *frame, mPageCalls);
+    const std::optional<zivo::bridge::BridgeFrame> frame = zivo::bridge::ReadBridgeFrame(bytes, repaired);
+    if (frame && frame->kind == zivo::bridge::BridgeFrame::Kind::Call) {
+        zivo::bridge::DispatchPageCall(mData, *frame, mPageCalls);
     } else if (frame && !frame->second.empty()) {
         reportLoadComplete(std::string(frame->second));
     }

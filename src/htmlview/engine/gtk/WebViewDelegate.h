@@ -92,7 +92,7 @@ private:
     unsigned mSessionGeneration = 0;
     NavigationTracker mNavigation;
     LoadRequests mLoads;
-    PageCallLog mPageCalls;
+    zivo::bridge::PageCallLog mPageCalls;
     // The main resource of the navigation under way: its failure is the navigation's.
     GObjectPtr<WebKitWebResource> mMainResource;
     ProxyRegistration mProxy;
