@@ -7,7 +7,7 @@
 #include "utils/log/UtilsLog.h"
 #include "utils/log/ZivoLog.h"
 
-namespace NorvUtils::UIUtils {
+namespace zivo::engine::gtk {
 
 namespace {
 
@@ -173,4 +173,4 @@ bool IgnoreUnshowableResponse(WebKitPolicyDecision* decision, WebKitPolicyDecisi
     return true;
 }
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::engine::gtk

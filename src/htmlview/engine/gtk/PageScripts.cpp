@@ -7,7 +7,7 @@
 #include "htmlview/engine/gtk/BoundaryGuard.h"
 #include "utils/log/ZivoLog.h"
 
-namespace NorvUtils::UIUtils {
+namespace zivo::engine::gtk {
 
 // Checked once here; the variant is then made from the checked bytes without a second check. A
 // text holding NUL, which a variant string cannot, is cut there.
@@ -121,4 +121,4 @@ std::string RunScriptAndWait(WebKitWebView* view, GCancellable* cancellable, con
     return wait->done ? wait->result : std::string();
 }
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::engine::gtk

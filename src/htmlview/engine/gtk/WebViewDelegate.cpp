@@ -19,7 +19,9 @@
 #include "htmlview/engine/gtk/WebContexts.h"
 #include "utils/log/ZivoLog.h"
 
-namespace NorvUtils::UIUtils {
+namespace zivo::engine::gtk {
+
+using NorvUtils::UIUtils::GetMainThreadExecutor;
 
 namespace {
 
@@ -164,7 +166,7 @@ void WebViewDelegate::buildEngineView() {
     mSessionGeneration = HTMLViewProxyManager::networkSessionGeneration();
     mView = GObjectPtr<WebKitWebView>::adopt(NewWebViewOfOwner(
         mData.ownerID,
-        Toolkit::SessionForView(mData.originForFileSystem, mData.enablePrivateBrowsing, mSessionGeneration),
+        toolkit::SessionForView(mData.originForFileSystem, mData.enablePrivateBrowsing, mSessionGeneration),
         mContent.get(), settings));
     g_object_unref(settings);
     mProcessListing.join(mData.ownerID, mView.get());
@@ -172,13 +174,13 @@ void WebViewDelegate::buildEngineView() {
 
     mViewSignals.connect(mView.get(), weak_from_this(), mData.enableUIDelegate);
     AnswerPageRequests(mView.get(), mSignals);
-    RefuseDownloads(Toolkit::DownloadSource(mView.get()));
-    if (mData.enableUIDelegate) Toolkit::RefuseDrops(GTK_WIDGET(mView.get()));
+    RefuseDownloads(toolkit::DownloadSource(mView.get()));
+    if (mData.enableUIDelegate) toolkit::RefuseDrops(GTK_WIDGET(mView.get()));
 }
 
 void WebViewDelegate::registerForProxy() {
     mProxy.join(mView.get());
-    ApplyProxyRoute(Toolkit::SessionOfView(mView.get()));
+    ApplyProxyRoute(toolkit::SessionOfView(mView.get()));
 }
 
 void WebViewDelegate::releaseEngineView() {
@@ -389,4 +391,4 @@ void WebViewDelegate::onResourceLoadStarted(WebKitWebResource* resource) {
 
 bool WebViewDelegate::showsContextMenu() const { return ShowsContextMenu(mData.enableUIDelegate, mDebugMode); }
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::engine::gtk
