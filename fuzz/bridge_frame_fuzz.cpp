@@ -23,9 +23,9 @@
 
 namespace {
 
-using NorvUtils::UIUtils::BridgeFrame;
-using NorvUtils::UIUtils::IsValidUtf8;
-using NorvUtils::UIUtils::ReadBridgeFrame;
+using zivo::bridge::BridgeFrame;
+using zivo::bridge::IsValidUtf8;
+using zivo::bridge::ReadBridgeFrame;
 
 constexpr char16_t kReplacement = 0xFFFD;
 
@@ -181,8 +181,8 @@ const NorvUtils::UIUtils::HtmlViewInitData* startWithOneView() {
 void dispatch(const BridgeFrame& frame, const NorvUtils::UIUtils::HtmlViewInitData& view) {
     if (!IsValidUtf8(frame.method) || !IsValidUtf8(frame.first) || !IsValidUtf8(frame.second)) std::abort();
     // A view's log of its page's calls lives as long as its page; one page per input here.
-    NorvUtils::UIUtils::PageCallLog log;
-    if (frame.kind == BridgeFrame::Kind::Call) NorvUtils::UIUtils::DispatchPageCall(view, frame, log);
+    zivo::bridge::PageCallLog log;
+    if (frame.kind == BridgeFrame::Kind::Call) zivo::bridge::DispatchPageCall(view, frame, log);
 }
 
 }  // namespace

@@ -106,8 +106,8 @@ bool ZIVOMessageProcessor::htmlMessageCallbackFn(std::string_view, std::string_v
         }
         // A document that gave no fields at all is looked at again, only then, to say why.
         if (!second.empty() && message.targetType == TargetType::kInvalid && message.message.empty()) {
-            if (const char* why = NorvUtils::UIUtils::WhyNotACommandDocument(second)) {
-                NorvUtils::UIUtils::LogMalformedPageCall("messageFromHtml", why);
+            if (const char* why = zivo::bridge::WhyNotACommandDocument(second)) {
+                zivo::bridge::LogMalformedPageCall("messageFromHtml", why);
             }
         }
         if (message.message == "ACTION_DOM_READY") return true;

@@ -36,7 +36,7 @@ AppletMessageManager* GetMessageManager() {
 
 bool ZIVOMessageProcessor::initialize(const char* commandLine, InitializationStructure* init) {
     if (!AppletMessageManager::initialize(commandLine, init)) return false;
-    NorvUtils::UIUtils::MainThreadLog::Open();
+    zivo::engine::main_thread_log::Open();
     // GTK 3 and GTK 4 cannot share a process: a host of the other toolkit is told which library to load.
     const std::string mismatch = NorvUtils::UIUtils::PlatformToolkitMismatch();
     if (!mismatch.empty()) {
@@ -65,7 +65,7 @@ bool ZIVOMessageProcessor::initialize(const char* commandLine, InitializationStr
 
 bool ZIVOMessageProcessor::processMessage(const std::string& name, const std::string& payload,
                                           AppletMessageOutput& output, const MessageObject& message) {
-    const NorvUtils::UIUtils::MainThreadRequestName request(name.c_str());
+    const zivo::engine::MainThreadRequestName request(name.c_str());
     if (runRegisteredHandler(name, payload, output, message)) return true;
     if (message.targetType == TargetType::kApplet) {
         output = AppletMessageOutput(SendMessageToApplet(message));
@@ -77,7 +77,7 @@ bool ZIVOMessageProcessor::processMessage(const std::string& name, const std::st
 
 bool ZIVOMessageProcessor::finalize(const char*) {
     // The library's own threads (the proxy relay's) may outlive finalize: none of their lines may follow it.
-    NorvUtils::UIUtils::MainThreadLog::Close();
+    zivo::engine::main_thread_log::Close();
     // The registry is emptied under its lock and the views are destroyed after it is released, so a
     // handler still using one of them keeps it alive until it is done.
     for (std::shared_ptr<NorvUtils::UIUtils::HtmlView>& view : mViews.takeAll()) {

@@ -4,7 +4,7 @@
 
 #include "htmlview/bridge/Utf8Text.h"
 
-namespace NorvUtils::UIUtils {
+namespace zivo::bridge {
 
 namespace {
 
@@ -86,4 +86,4 @@ std::optional<BridgeFrame> ReadBridgeFrame(std::string_view bytes, std::string& 
     return frame;
 }
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::bridge

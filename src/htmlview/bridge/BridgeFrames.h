@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace NorvUtils::UIUtils {
+namespace zivo::bridge {
 
 struct BridgeFrame {
     enum class Kind { Call, FrameLoaded };
@@ -29,4 +29,4 @@ std::optional<BridgeFrame> ReadBridgeFrame(std::string_view bytes, std::string& 
 // shorter.
 size_t Utf8PrefixForUtf16Units(std::string_view text, size_t units);
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::bridge

@@ -3,7 +3,7 @@
 #include "utils/log/ZivoLog.h"
 #include "utils/xml/XMLParser2.h"
 
-namespace NorvUtils::UIUtils {
+namespace zivo::bridge {
 
 const char* WhyNotACommandCall(unsigned argumentCount, bool firstWasText, bool secondWasText, std::string_view second) {
     if (argumentCount == 0) return "no arguments (a name and a <command/> document are expected)";
@@ -27,4 +27,4 @@ void LogMalformedPageCall(const std::string& method, const char* reason) {
              reason);
 }
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::bridge

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace NorvUtils::UIUtils {
+namespace zivo::bridge {
 
 // What is wrong with the arguments of a message call; null when nothing is. The texts' contents are
 // not looked at beyond being empty.
@@ -17,4 +17,4 @@ const char* WhyNotACommandDocument(std::string_view text);
 // The warning: component "JS", the method and the reason.
 void LogMalformedPageCall(const std::string& method, const char* reason);
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::bridge

@@ -4,7 +4,7 @@
 
 #include "utils/log/ZivoLog.h"
 
-namespace NorvUtils::UIUtils {
+namespace zivo::bridge {
 
 namespace {
 // Far more than any page means to log; a page logging in a loop must not flood the host's log.
@@ -39,4 +39,4 @@ bool PageCallLog::admitConsoleLine() {
     return false;
 }
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::bridge

@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-namespace NorvUtils::UIUtils {
+namespace zivo::bridge {
 
 class PageCallLog {
 public:
@@ -32,4 +32,4 @@ private:
     unsigned mHeldBack = 0;
 };
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::bridge

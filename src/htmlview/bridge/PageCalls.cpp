@@ -6,7 +6,7 @@
 #include "htmlview/bridge/PageCallChecks.h"
 #include "utils/log/ZivoLog.h"
 
-namespace NorvUtils::UIUtils {
+namespace zivo::bridge {
 
 namespace {
 
@@ -85,4 +85,4 @@ void DispatchPageCall(const HtmlViewInitData& data, const BridgeFrame& call, Pag
     }
 }
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::bridge

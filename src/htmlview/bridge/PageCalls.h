@@ -8,7 +8,9 @@
 #include "htmlview/bridge/PageCallLog.h"
 #include "htmlview/engine/HtmlViewTypes.h"
 
-namespace NorvUtils::UIUtils {
+namespace zivo::bridge {
+
+using NorvUtils::UIUtils::HtmlViewInitData;
 
 struct BridgeMethod {
     enum class Action { SendMessage, Log, Ignore };
@@ -24,4 +26,4 @@ BridgeMethod ResolveBridgeMethod(std::string_view method, std::string_view messa
 // an unknown method name a warning, once per name and page.
 void DispatchPageCall(const HtmlViewInitData& data, const BridgeFrame& call, PageCallLog& log);
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::bridge

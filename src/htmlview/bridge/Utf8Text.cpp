@@ -4,7 +4,7 @@
 
 #include "utils/strings/Utf8Internal.h"
 
-namespace NorvUtils::UIUtils {
+namespace zivo::bridge {
 
 bool IsValidUtf8(std::string_view text) {
     // Every byte of the ASCII run is a whole character, so the rest can be checked on its own.
@@ -20,4 +20,4 @@ std::string ValidUtf8(std::string_view text) {
     return result;
 }
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::bridge

@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-namespace NorvUtils::UIUtils {
+namespace zivo::bridge {
 
 bool IsValidUtf8(std::string_view text);
 
 // The text itself when valid; otherwise with every invalid sequence replaced by U+FFFD (up to a NUL).
 std::string ValidUtf8(std::string_view text);
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::bridge

@@ -1,6 +1,6 @@
 #include "htmlview/engine/HTMLViewProxyHandler.h"
 
-namespace NorvUtils::UIUtils {
+namespace zivo::engine {
 
 namespace {
 
@@ -30,4 +30,4 @@ HTMLViewProxyHandler::ChallengeDecision HTMLViewProxyHandler::decideChallenge(co
     return ChallengeDecision::UseStoredCredentials;
 }
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::engine

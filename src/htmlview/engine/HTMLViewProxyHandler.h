@@ -10,7 +10,7 @@
 #include <optional>
 #include <string_view>
 
-namespace NorvUtils::UIUtils {
+namespace zivo::engine {
 
 class HTMLViewProxyHandler {
 public:
@@ -47,4 +47,4 @@ public:
     static ChallengeDecision decideChallenge(const Challenge& challenge);
 };
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::engine

@@ -7,7 +7,9 @@
 #include "htmlview/engine/MainThread.h"
 #include "utils/log/ZivoLog.h"
 
-namespace NorvUtils::UIUtils::MainThreadLog {
+namespace zivo::engine::main_thread_log {
+
+using NorvUtils::UIUtils::GetMainThreadExecutor;
 
 namespace {
 
@@ -77,4 +79,4 @@ void Close() {
     queue().deliveryPosted = false;
 }
 
-}  // namespace NorvUtils::UIUtils::MainThreadLog
+}  // namespace zivo::engine::main_thread_log

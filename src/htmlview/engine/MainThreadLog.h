@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace NorvUtils::UIUtils::MainThreadLog {
+namespace zivo::engine::main_thread_log {
 
 // Any thread. The line is already formatted; it goes out with the format "%s".
 void Post(int level, const char* component, std::string line);
@@ -15,4 +15,4 @@ void Post(int level, const char* component, std::string line);
 void Open();
 void Close();
 
-}  // namespace NorvUtils::UIUtils::MainThreadLog
+}  // namespace zivo::engine::main_thread_log

@@ -1,6 +1,6 @@
 #include "htmlview/engine/MainThreadRequest.h"
 
-namespace NorvUtils::UIUtils {
+namespace zivo::engine {
 
 namespace {
 thread_local const char* tCurrent = nullptr;
@@ -12,4 +12,4 @@ MainThreadRequestName::~MainThreadRequestName() { tCurrent = mOuter; }
 
 const char* MainThreadRequestName::current() noexcept { return tCurrent; }
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::engine

@@ -2,7 +2,7 @@
 // about work that waits for a main loop which does not run.
 #pragma once
 
-namespace NorvUtils::UIUtils {
+namespace zivo::engine {
 
 class MainThreadRequestName {
 public:
@@ -19,4 +19,4 @@ private:
     const char* mOuter;
 };
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::engine

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace NorvUtils::UIUtils {
+namespace zivo::engine {
 
 void ProxyPairStore::set(const std::string& userName, const std::string& password) {
     // The copy is made outside the lock; only the swap is guarded.
@@ -25,4 +25,4 @@ void ProxyPairStore::clear() {
     previous = std::exchange(mCurrent, nullptr);
 }
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::engine

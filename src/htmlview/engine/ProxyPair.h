@@ -7,7 +7,7 @@
 #include <mutex>
 #include <string>
 
-namespace NorvUtils::UIUtils {
+namespace zivo::engine {
 
 struct ProxyPair {
     std::string userName;
@@ -28,4 +28,4 @@ private:
     std::shared_ptr<const ProxyPair> mCurrent;
 };
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::engine

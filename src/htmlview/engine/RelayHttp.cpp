@@ -6,7 +6,7 @@
 
 #include "utils/strings/Base64.h"
 
-namespace NorvUtils::UIUtils::RelayHttp {
+namespace zivo::engine::relay_http {
 
 namespace {
 
@@ -217,4 +217,4 @@ std::string BasicAuthorization(const std::string& userName, const std::string& p
     return out;
 }
 
-}  // namespace NorvUtils::UIUtils::RelayHttp
+}  // namespace zivo::engine::relay_http

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace NorvUtils::UIUtils::RelayHttp {
+namespace zivo::engine::relay_http {
 
 // A request or response head: its first line and its fields in order, without the empty line.
 struct Head {
@@ -60,4 +60,4 @@ std::string ChallengeRealm(std::string_view challenge);
 // "Basic " and the base64 of "user:password".
 std::string BasicAuthorization(const std::string& userName, const std::string& password);
 
-}  // namespace NorvUtils::UIUtils::RelayHttp
+}  // namespace zivo::engine::relay_http

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace NorvUtils::UIUtils {
+namespace zivo::bridge {
 namespace {
 
 TEST(BridgeFrames, CallsAndLoadsAreReadAndAnythingElseIsRefused) {
@@ -57,4 +57,4 @@ TEST(BridgeFrames, CallsAndLoadsAreReadAndAnythingElseIsRefused) {
 }
 
 }  // namespace
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::bridge

@@ -5,7 +5,7 @@
 
 #include "htmlview/bridge/PageCallLog.h"
 
-namespace NorvUtils::UIUtils {
+namespace zivo::bridge {
 namespace {
 
 using std::chrono::milliseconds;
@@ -42,4 +42,4 @@ TEST(PageCallLog, ConsoleLinesAreBoundedPerSecondAndTheBoundStartsAgain) {
 }
 
 }  // namespace
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::bridge

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace NorvUtils::UIUtils {
+namespace zivo::bridge {
 namespace {
 
 using Action = BridgeMethod::Action;
@@ -36,4 +36,4 @@ TEST(PageCalls, MethodNamesCompareCaseSensitivelyMessageMethodFirst) {
 }
 
 }  // namespace
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::bridge

@@ -6,7 +6,7 @@
 
 #include "htmlview/bridge/Utf8Text.h"
 
-namespace NorvUtils::UIUtils {
+namespace zivo::bridge {
 namespace {
 
 TEST(Utf8Text, AgreesWithGLibAtEveryOffset) {
@@ -33,4 +33,4 @@ TEST(Utf8Text, InvalidSequencesAreReplaced) {
 }
 
 }  // namespace
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::bridge

@@ -9,7 +9,7 @@
 
 namespace {
 
-using NorvUtils::UIUtils::HTMLViewProxyHandler;
+using zivo::engine::HTMLViewProxyHandler;
 using Challenge = HTMLViewProxyHandler::Challenge;
 using ChallengeDecision = HTMLViewProxyHandler::ChallengeDecision;
 using RedirectDecision = HTMLViewProxyHandler::RedirectDecision;

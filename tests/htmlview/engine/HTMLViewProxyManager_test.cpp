@@ -17,8 +17,8 @@
 
 namespace {
 
-using NorvUtils::UIUtils::HTMLViewProxyManager;
-using NorvUtils::UIUtils::ProxyRegistration;
+using zivo::engine::gtk::HTMLViewProxyManager;
+using zivo::engine::gtk::ProxyRegistration;
 
 bool displayAvailable() {
     static const bool available = gtk_init_check();

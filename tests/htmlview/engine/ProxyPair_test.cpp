@@ -12,8 +12,8 @@
 
 namespace {
 
-using NorvUtils::UIUtils::ProxyPair;
-using NorvUtils::UIUtils::ProxyPairStore;
+using zivo::engine::ProxyPair;
+using zivo::engine::ProxyPairStore;
 
 TEST(ProxyPairStore, HoldsThePairLastSetUntilCleared) {
     ProxyPairStore store;

@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace NorvUtils::UIUtils::RelayHttp;
+using namespace zivo::engine::relay_http;
 
 Head head(const std::string& text) {
     const std::optional<Head> parsed = ParseHead(text);

@@ -2,10 +2,10 @@
 
 #include "utils/log/ZivoLog.h"
 
-namespace NorvUtils::UIUtils {
+namespace zivo::engine::gtk {
 
 void LogBoundaryFailure(const char* where) noexcept {
     ZIVO_LOG(NorvUtils::kLogError, "BoundaryGuard", "%s failed with an exception", where ? where : "A callback");
 }
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::engine::gtk

@@ -6,7 +6,7 @@
 #include <type_traits>
 #include <utility>
 
-namespace NorvUtils::UIUtils {
+namespace zivo::engine::gtk {
 
 // Logs "<where> failed" at error level through the host's log function.
 void LogBoundaryFailure(const char* where) noexcept;
@@ -30,4 +30,4 @@ void RunGuarded(const char* where, Body&& body) noexcept {
     }
 }
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::engine::gtk

@@ -5,7 +5,7 @@
 #include "utils/files/FileUtils.h"
 #include "utils/files/KnownFolders.h"
 
-namespace NorvUtils::UIUtils {
+namespace zivo::engine::gtk {
 
 namespace {
 std::atomic<bool> gDeveloperExtras{false};
@@ -27,4 +27,4 @@ bool CheckDebugMarker() {
 
 bool DeveloperExtrasEnabled() { return gDeveloperExtras.load(); }
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::engine::gtk

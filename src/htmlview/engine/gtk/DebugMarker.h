@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace NorvUtils::UIUtils {
+namespace zivo::engine::gtk {
 
 // The marker's path; "" when the common folder cannot be told.
 std::string DebugMarkerPath();
@@ -13,4 +13,4 @@ std::string DebugMarkerPath();
 bool CheckDebugMarker();
 bool DeveloperExtrasEnabled();
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::engine::gtk

@@ -8,7 +8,7 @@
 
 #include "htmlview/engine/gtk/GObjectPtr.h"
 
-namespace NorvUtils::UIUtils {
+namespace zivo::engine::gtk {
 
 class FixedFill {
 public:
@@ -52,4 +52,4 @@ private:
     SignalConnections mSignals;
 };
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::engine::gtk

@@ -166,7 +166,7 @@ public:
             if (!warned && job->state == WaitedWork::State::Pending &&
                 std::chrono::steady_clock::now() - start >= kSlowWarning) {
                 warned = true;
-                const char* request = MainThreadRequestName::current();
+                const char* request = zivo::engine::MainThreadRequestName::current();
                 NORV_UTILS_LOG(
                     nullptr, kLogWarning, "MainThread",
                     "The request \"%s\" has waited %d seconds for the main loop, which has not run; "

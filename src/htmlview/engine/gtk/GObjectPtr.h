@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace NorvUtils::UIUtils {
+namespace zivo::engine::gtk {
 
 // One strong reference to a GObject (or none).
 template <typename T>
@@ -78,4 +78,4 @@ private:
     std::vector<Handler> mHandlers;
 };
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::engine::gtk

@@ -19,7 +19,7 @@
 #include "utils/log/UtilsLog.h"
 #include "utils/log/ZivoLog.h"
 
-namespace NorvUtils::UIUtils {
+namespace zivo::engine::gtk {
 
 namespace {
 
@@ -206,4 +206,4 @@ gboolean HTMLViewProxyManager::onAuthenticate(WebKitWebView*, WebKitAuthenticati
     return TRUE;
 }
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::engine::gtk

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace NorvUtils::UIUtils {
+namespace zivo::engine::gtk {
 
 class HTMLViewProxyManager {
 public:
@@ -60,4 +60,4 @@ private:
     void noteProxyRefusal();
 };
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::engine::gtk

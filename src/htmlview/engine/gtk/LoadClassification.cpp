@@ -2,7 +2,7 @@
 
 #include "htmlview/engine/gtk/UrlErrorCodes.h"
 
-namespace NorvUtils::UIUtils {
+namespace zivo::engine::gtk {
 
 namespace {
 
@@ -61,4 +61,4 @@ void DeliverLoadReport(const LoadReport& report, const HtmlViewInitData& data) {
     }
 }
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::engine::gtk

@@ -8,7 +8,11 @@
 
 #include "htmlview/engine/HtmlViewTypes.h"
 
-namespace NorvUtils::UIUtils {
+namespace zivo::engine::gtk {
+
+using NorvUtils::UIUtils::HtmlLoadErrorType;
+using NorvUtils::UIUtils::HtmlViewInitData;
+using NorvUtils::UIUtils::NetworkError;
 
 struct LoadReport {
     enum class Kind { None, Error, Warning };
@@ -29,4 +33,4 @@ LoadReport ClassifyResponse(std::string_view documentUrl, std::string_view respo
 // Calls the record's error or warning callback for the report; a null callback is skipped.
 void DeliverLoadReport(const LoadReport& report, const HtmlViewInitData& data);
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::engine::gtk

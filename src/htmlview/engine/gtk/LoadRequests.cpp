@@ -1,6 +1,6 @@
 #include "htmlview/engine/gtk/LoadRequests.h"
 
-namespace NorvUtils::UIUtils {
+namespace zivo::engine::gtk {
 
 std::optional<std::string> LoadRequests::request(std::string url) {
     // The host's newest URL replaces a dropped load that was to be asked for again.
@@ -50,4 +50,4 @@ std::optional<std::string> LoadRequests::restart() {
 
 void LoadRequests::reset() { *this = LoadRequests(); }
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::engine::gtk

@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-namespace NorvUtils::UIUtils {
+namespace zivo::engine::gtk {
 
 class LoadRequests {
 public:
@@ -51,4 +51,4 @@ private:
     bool mRestartDue = false;
 };
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::engine::gtk

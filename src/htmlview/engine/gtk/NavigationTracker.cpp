@@ -2,7 +2,10 @@
 
 #include "htmlview/engine/gtk/UrlErrorCodes.h"
 
-namespace NorvUtils::UIUtils {
+namespace zivo::engine::gtk {
+
+using NorvUtils::UIUtils::kViewErrorWebProcessEnded;
+using NorvUtils::UIUtils::OtherLoadError;
 
 namespace {
 
@@ -90,4 +93,4 @@ NavigationTracker::Outcome NavigationTracker::processEnded() {
     return outcome;
 }
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::engine::gtk

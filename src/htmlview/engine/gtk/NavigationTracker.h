@@ -12,7 +12,7 @@
 
 #include "htmlview/engine/gtk/LoadClassification.h"
 
-namespace NorvUtils::UIUtils {
+namespace zivo::engine::gtk {
 
 class NavigationTracker {
 public:
@@ -70,4 +70,4 @@ private:
     bool mOvertaken = false;
 };
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::engine::gtk

@@ -7,7 +7,7 @@
 #include "utils/log/ZivoLog.h"
 #include "utils/os/DesktopOpener.h"
 
-namespace NorvUtils::UIUtils {
+namespace zivo::engine::gtk {
 
 namespace {
 
@@ -42,4 +42,4 @@ bool OpenNewWindowUrl(std::string_view url) {
     return NorvUtils::GetDesktopOpener().openUri(std::string(url));
 }
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::engine::gtk

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-namespace NorvUtils::UIUtils {
+namespace zivo::engine::gtk {
 
 // True for http, https and mailto URLs (the scheme compared without regard to case).
 bool OpensWithSystemOpener(std::string_view url);
@@ -13,4 +13,4 @@ bool OpensWithSystemOpener(std::string_view url);
 // Hands an allowed URL to the desktop opener; true when it was handed over.
 bool OpenNewWindowUrl(std::string_view url);
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::engine::gtk

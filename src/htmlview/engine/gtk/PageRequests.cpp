@@ -7,13 +7,13 @@
 #include "utils/log/UtilsLog.h"
 #include "utils/log/ZivoLog.h"
 
-namespace NorvUtils::UIUtils {
+namespace zivo::engine::gtk {
 
 namespace {
 
 constexpr const char* kComponent = "PageRequests";
 
-std::string text(const char* value) { return value ? ValidUtf8(value) : std::string(); }
+std::string text(const char* value) { return value ? zivo::bridge::ValidUtf8(value) : std::string(); }
 
 std::string pageUrl(WebKitWebView* view) { return view ? text(webkit_web_view_get_uri(view)) : std::string(); }
 
@@ -173,4 +173,4 @@ bool IgnoreUnshowableResponse(WebKitPolicyDecision* decision, WebKitPolicyDecisi
     return true;
 }
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::engine::gtk

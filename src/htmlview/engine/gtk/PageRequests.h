@@ -9,7 +9,7 @@
 
 #include "htmlview/engine/gtk/GObjectPtr.h"
 
-namespace NorvUtils::UIUtils {
+namespace zivo::engine::gtk {
 
 // Connects the view's handlers; they are disconnected with the other connections.
 void AnswerPageRequests(WebKitWebView* view, SignalConnections& connections);
@@ -25,4 +25,4 @@ void RefuseDownloads(GObject* source);
 // decision was such a response and has been ignored.
 bool IgnoreUnshowableResponse(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type);
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::engine::gtk

@@ -7,12 +7,12 @@
 #include "htmlview/engine/gtk/BoundaryGuard.h"
 #include "utils/log/ZivoLog.h"
 
-namespace NorvUtils::UIUtils {
+namespace zivo::engine::gtk {
 
 // Checked once here; the variant is then made from the checked bytes without a second check. A
 // text holding NUL, which a variant string cannot, is cut there.
 GVariant* TextVariant(const std::string& text) {
-    if (!IsValidUtf8(text)) return g_variant_new_string(ValidUtf8(text).c_str());
+    if (!zivo::bridge::IsValidUtf8(text)) return g_variant_new_string(zivo::bridge::ValidUtf8(text).c_str());
     GBytes* bytes = g_bytes_new(text.c_str(), text.size() + 1);
     GVariant* variant = g_variant_new_from_bytes(G_VARIANT_TYPE_STRING, bytes, TRUE);
     g_bytes_unref(bytes);
@@ -20,7 +20,7 @@ GVariant* TextVariant(const std::string& text) {
 }
 
 GVariant* Utf8BytesVariant(std::string&& text) {
-    auto* owned = new std::string(IsValidUtf8(text) ? std::move(text) : ValidUtf8(text));
+    auto* owned = new std::string(zivo::bridge::IsValidUtf8(text) ? std::move(text) : zivo::bridge::ValidUtf8(text));
     GBytes* bytes = g_bytes_new_with_free_func(
         owned->data(), owned->size(), [](gpointer data) { delete static_cast<std::string*>(data); }, owned);
     GVariant* variant = g_variant_new_from_bytes(G_VARIANT_TYPE_BYTESTRING, bytes, TRUE);
@@ -103,7 +103,7 @@ std::string RunScriptAndWait(WebKitWebView* view, GCancellable* cancellable, con
                                                        g_variant_builder_end(&arguments), nullptr, nullptr, cancellable,
                                                        onScriptFinished, holder);
     } else {
-        const std::string valid = ValidUtf8(script);
+        const std::string valid = zivo::bridge::ValidUtf8(script);
         webkit_web_view_evaluate_javascript(view, valid.c_str(), -1, nullptr, nullptr, cancellable, onScriptFinished,
                                             holder);
     }
@@ -121,4 +121,4 @@ std::string RunScriptAndWait(WebKitWebView* view, GCancellable* cancellable, con
     return wait->done ? wait->result : std::string();
 }
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::engine::gtk

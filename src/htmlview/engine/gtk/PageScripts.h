@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-namespace NorvUtils::UIUtils {
+namespace zivo::engine::gtk {
 
 // A string variant of the text, made valid UTF-8 where it is not (floating).
 GVariant* TextVariant(const std::string& text);
@@ -27,4 +27,4 @@ void CallPageFunction(WebKitWebView* view, const std::string& functionName, cons
 std::string RunScriptAndWait(WebKitWebView* view, GCancellable* cancellable, const std::string& script,
                              bool inFirstChildFrame, const std::function<bool()>& stopWaiting, unsigned limitSeconds);
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::engine::gtk

@@ -6,8 +6,11 @@
 
 namespace NorvUtils::UIUtils {
 
+namespace toolkit = zivo::engine::gtk::toolkit;
+using zivo::engine::gtk::WebViewDelegate;
+
 std::shared_ptr<HtmlViewController> MakePlatformHtmlViewController() {
-    if (!Toolkit::Initialized()) {
+    if (!toolkit::Initialized()) {
         ZIVO_LOG(NorvUtils::kLogError, "PlatformControllerFactory",
                  "No web view can be created: GTK is not initialised (or no display could be opened)");
         return nullptr;
@@ -16,10 +19,10 @@ std::shared_ptr<HtmlViewController> MakePlatformHtmlViewController() {
 }
 
 std::string PlatformToolkitMismatch() {
-    if (!Toolkit::OtherToolkitLoaded()) return {};
+    if (!toolkit::OtherToolkitLoaded()) return {};
     return std::string("this process runs GTK ") + (ZIVO_GTK_MAJOR == 3 ? "4" : "3") + ", and " +
-           Toolkit::LibraryName() + " is built for GTK " + std::to_string(ZIVO_GTK_MAJOR) + ": load " +
-           Toolkit::OtherLibraryName() + " instead";
+           toolkit::LibraryName() + " is built for GTK " + std::to_string(ZIVO_GTK_MAJOR) + ": load " +
+           toolkit::OtherLibraryName() + " instead";
 }
 
 }  // namespace NorvUtils::UIUtils

@@ -4,7 +4,7 @@
 
 #include "htmlview/engine/gtk/HTMLViewProxyManager.h"
 
-namespace NorvUtils::UIUtils {
+namespace zivo::engine::gtk {
 
 void ProxyRegistration::join(WebKitWebView* view) {
     HTMLViewProxyManager::addWebViewReference(view);
@@ -21,4 +21,4 @@ void ProxyRegistration::leave() {
         HTMLViewProxyManager::removeWebViewReference(registered);
 }
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::engine::gtk

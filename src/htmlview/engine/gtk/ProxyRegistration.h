@@ -4,7 +4,7 @@
 
 #include "htmlview/engine/gtk/Toolkit.h"
 
-namespace NorvUtils::UIUtils {
+namespace zivo::engine::gtk {
 
 class ProxyRegistration {
 public:
@@ -19,4 +19,4 @@ private:
     WebKitWebView* mView = nullptr;  // the manager holds a reference to it while it is registered
 };
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::engine::gtk

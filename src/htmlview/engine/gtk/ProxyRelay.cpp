@@ -26,11 +26,11 @@
 #include "htmlview/engine/gtk/UrlErrorCodes.h"
 #include "utils/log/ZivoLog.h"
 
-namespace NorvUtils::UIUtils {
+namespace zivo::engine::gtk {
 
 namespace {
 
-using RelaySockets::Fd;
+using relay_sockets::Fd;
 
 constexpr const char* kComponent = "HTMLViewProxyManager";
 // Request bodies are kept for a second send after the proxy's challenge; larger ones are refused.
@@ -43,7 +43,7 @@ struct Hop {
     uint16_t port = 0;
 };
 
-std::optional<Hop> hopFor(const RelayHttp::Target& target) {
+std::optional<Hop> hopFor(const relay_http::Target& target) {
     GError* error = nullptr;
     gchar** proxies =
         g_proxy_resolver_lookup(g_proxy_resolver_get_default(), target.lookupUri.c_str(), nullptr, &error);
@@ -80,7 +80,7 @@ bool startsWithBasic(const std::string& challenge) {
            (challenge.size() == 5 || challenge[5] == ' ');
 }
 
-std::optional<std::size_t> contentLength(const RelayHttp::Head& head) {
+std::optional<std::size_t> contentLength(const relay_http::Head& head) {
     const std::optional<std::string> text = head.field("Content-Length");
     if (!text) return 0;
     std::size_t value = 0;
@@ -98,10 +98,10 @@ void postWarning(const char* format, ...) {
     va_end(arguments);
     std::string text(line ? line : "");
     g_free(line);
-    MainThreadLog::Post(NorvUtils::kLogWarning, kComponent, std::move(text));
+    main_thread_log::Post(NorvUtils::kLogWarning, kComponent, std::move(text));
 }
 
-std::string originOf(const RelayHttp::Target& target) {
+std::string originOf(const relay_http::Target& target) {
     return (target.tunnel ? "https://" : "http://") + target.host + ":" + std::to_string(target.port);
 }
 
@@ -138,7 +138,7 @@ struct ProxyRelay::Impl {
     bool peerAllowed(int fd);
     void answer(Fd& engine, const char* statusLine);
     // The upstream response head for the request, answering the proxy's challenge once.
-    void relay(Fd& engine, const RelayHttp::Head& request, const RelayHttp::Target& target, const std::string& body);
+    void relay(Fd& engine, const relay_http::Head& request, const relay_http::Target& target, const std::string& body);
 };
 
 ProxyRelay::ProxyRelay(Delegate delegate) : mImpl(std::make_unique<Impl>()) { mImpl->delegate = std::move(delegate); }
@@ -155,7 +155,7 @@ ProxyRelay::~ProxyRelay() {
 bool ProxyRelay::start() {
     if (mImpl->acceptor.joinable()) return true;
     mImpl->stop = Fd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
-    mImpl->listener = RelaySockets::ListenOnLoopback(mImpl->port);
+    mImpl->listener = relay_sockets::ListenOnLoopback(mImpl->port);
     if (!mImpl->stop || !mImpl->listener) {
         ZIVO_LOG(NorvUtils::kLogError, kComponent,
                  "The proxy relay cannot listen on loopback: views go to their proxy without its credentials");
@@ -234,29 +234,29 @@ bool ProxyRelay::Impl::peerAllowed(int fd) {
 }
 
 void ProxyRelay::Impl::answer(Fd& engine, const char* statusLine) {
-    RelaySockets::SendAll(engine.get(), std::string(statusLine) + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n",
-                          stop.get());
+    relay_sockets::SendAll(engine.get(), std::string(statusLine) + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n",
+                           stop.get());
 }
 
 void ProxyRelay::Impl::serve(Fd engine) {
     if (!peerAllowed(engine.get())) return;
     std::string buffer;
-    const std::size_t headEnd = RelaySockets::ReadHead(engine.get(), buffer, stop.get());
+    const std::size_t headEnd = relay_sockets::ReadHead(engine.get(), buffer, stop.get());
     if (headEnd == 0) return;
-    const std::optional<RelayHttp::Head> request = RelayHttp::ParseHead(std::string_view(buffer).substr(0, headEnd));
-    const std::optional<RelayHttp::Target> target = request ? RelayHttp::ParseTarget(*request) : std::nullopt;
+    const std::optional<relay_http::Head> request = relay_http::ParseHead(std::string_view(buffer).substr(0, headEnd));
+    const std::optional<relay_http::Target> target = request ? relay_http::ParseTarget(*request) : std::nullopt;
     if (!target) return answer(engine, "HTTP/1.1 400 Bad Request");
     // Bodies of unknown length cannot be kept for a second send.
     if (request->field("Transfer-Encoding")) return answer(engine, "HTTP/1.1 411 Length Required");
     const std::optional<std::size_t> length = contentLength(*request);
     if (!length || *length > kBodyLimitBytes) return answer(engine, "HTTP/1.1 413 Content Too Large");
     std::string body = buffer.substr(headEnd);
-    if (!RelaySockets::ReadUpTo(engine.get(), body, *length, stop.get())) return;
+    if (!relay_sockets::ReadUpTo(engine.get(), body, *length, stop.get())) return;
     body.resize(*length);
     relay(engine, *request, *target, body);
 }
 
-void ProxyRelay::Impl::relay(Fd& engine, const RelayHttp::Head& request, const RelayHttp::Target& target,
+void ProxyRelay::Impl::relay(Fd& engine, const relay_http::Head& request, const relay_http::Target& target,
                              const std::string& body) {
     const std::optional<Hop> hop = hopFor(target);
     if (!hop) return answer(engine, "HTTP/1.1 502 Bad Gateway");
@@ -266,27 +266,27 @@ void ProxyRelay::Impl::relay(Fd& engine, const RelayHttp::Head& request, const R
     Fd upstream;
     std::string received;
     std::size_t headEnd = 0;
-    std::optional<RelayHttp::Head> response;
+    std::optional<relay_http::Head> response;
     for (;;) {
         bool nameFound = false;
-        upstream = RelaySockets::ConnectTo(hop->host, hop->port, stop.get(), nameFound);
+        upstream = relay_sockets::ConnectTo(hop->host, hop->port, stop.get(), nameFound);
         if (!upstream) {
             noteHopFailure(originOf(target), nameFound ? kURLErrorCannotConnectToHost : kURLErrorCannotFindHost);
-            return RelaySockets::Abort(engine);
+            return relay_sockets::Abort(engine);
         }
         if (target.tunnel && !hop->viaProxy) {
-            RelaySockets::SendAll(engine.get(), "HTTP/1.1 200 Connection established\r\n\r\n", stop.get());
-            return RelaySockets::Splice(engine.get(), upstream.get(), stop.get());
+            relay_sockets::SendAll(engine.get(), "HTTP/1.1 200 Connection established\r\n\r\n", stop.get());
+            return relay_sockets::Splice(engine.get(), upstream.get(), stop.get());
         }
-        const RelayHttp::Head next = RelayHttp::NextHopRequest(request, target, hop->viaProxy, authorization);
-        if (!RelaySockets::SendAll(upstream.get(), next.text() + (target.tunnel ? "" : body), stop.get())) {
-            return RelaySockets::Abort(engine);
+        const relay_http::Head next = relay_http::NextHopRequest(request, target, hop->viaProxy, authorization);
+        if (!relay_sockets::SendAll(upstream.get(), next.text() + (target.tunnel ? "" : body), stop.get())) {
+            return relay_sockets::Abort(engine);
         }
         received.clear();
-        headEnd = RelaySockets::ReadHead(upstream.get(), received, stop.get());
-        response = headEnd ? RelayHttp::ParseHead(std::string_view(received).substr(0, headEnd)) : std::nullopt;
-        if (!response) return RelaySockets::Abort(engine);
-        if (!hop->viaProxy || authorization || RelayHttp::StatusCode(*response) != 407) break;
+        headEnd = relay_sockets::ReadHead(upstream.get(), received, stop.get());
+        response = headEnd ? relay_http::ParseHead(std::string_view(received).substr(0, headEnd)) : std::nullopt;
+        if (!response) return relay_sockets::Abort(engine);
+        if (!hop->viaProxy || authorization || relay_http::StatusCode(*response) != 407) break;
         // The proxy's challenge, answered once per request with the host's pair.
         const std::string challenge = response->field("Proxy-Authenticate").value_or("");
         const std::shared_ptr<const ProxyPair> pair = delegate.credentials ? delegate.credentials() : nullptr;
@@ -297,15 +297,15 @@ void ProxyRelay::Impl::relay(Fd& engine, const RelayHttp::Head& request, const R
                 HTMLViewProxyHandler::ChallengeDecision::UseStoredCredentials) {
             break;
         }
-        authorization = RelayHttp::BasicAuthorization(pair->userName, pair->password);
-        answeredRealm = RelayHttp::ChallengeRealm(challenge);
+        authorization = relay_http::BasicAuthorization(pair->userName, pair->password);
+        answeredRealm = relay_http::ChallengeRealm(challenge);
     }
 
-    const int status = RelayHttp::StatusCode(*response);
+    const int status = relay_http::StatusCode(*response);
     // Some proxies refuse a pair with 401 and a challenge in their own realm, as a web server would.
     const bool refused =
         authorization &&
-        (status == 407 || (status == 401 && RelayHttp::ChallengeRealm(
+        (status == 407 || (status == 401 && relay_http::ChallengeRealm(
                                                 response->field("WWW-Authenticate").value_or("")) == answeredRealm));
     if (refused) {
         postWarning("The proxy %s:%u rejected the stored credentials; they are not offered again for this request",
@@ -313,15 +313,15 @@ void ProxyRelay::Impl::relay(Fd& engine, const RelayHttp::Head& request, const R
         if (delegate.refused) delegate.refused();
     }
     if (target.tunnel && status >= 200 && status < 300) {
-        if (!RelaySockets::SendAll(
+        if (!relay_sockets::SendAll(
                 engine.get(), "HTTP/1.1 200 Connection established\r\n\r\n" + received.substr(headEnd), stop.get())) {
             return;
         }
-        return RelaySockets::Splice(engine.get(), upstream.get(), stop.get());
+        return relay_sockets::Splice(engine.get(), upstream.get(), stop.get());
     }
-    const RelayHttp::Head forEngine = RelayHttp::ResponseForEngine(*response, refused, ProxyRelay::RefusalMarker());
-    if (!RelaySockets::SendAll(engine.get(), forEngine.text() + received.substr(headEnd), stop.get())) return;
-    RelaySockets::Splice(engine.get(), upstream.get(), stop.get());
+    const relay_http::Head forEngine = relay_http::ResponseForEngine(*response, refused, ProxyRelay::RefusalMarker());
+    if (!relay_sockets::SendAll(engine.get(), forEngine.text() + received.substr(headEnd), stop.get())) return;
+    relay_sockets::Splice(engine.get(), upstream.get(), stop.get());
 }
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::engine::gtk

@@ -16,7 +16,7 @@
 
 #include "htmlview/engine/ProxyPair.h"
 
-namespace NorvUtils::UIUtils {
+namespace zivo::engine::gtk {
 
 class ProxyRelay {
 public:
@@ -53,4 +53,4 @@ private:
     std::unique_ptr<Impl> mImpl;
 };
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::engine::gtk

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <vector>
 
-namespace NorvUtils::UIUtils {
+namespace zivo::engine::gtk {
 
 namespace {
 
@@ -155,4 +155,4 @@ bool IsOwnEngineProcess(const RelayPeer& peer) {
     return peer.uid == geteuid() && peer.pid != 0 && peer.executable == kNetworkProcess;
 }
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::engine::gtk

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-namespace NorvUtils::UIUtils {
+namespace zivo::engine::gtk {
 
 struct RelayPeer {
     uid_t uid = 0;
@@ -23,4 +23,4 @@ std::optional<RelayPeer> FindRelayPeer(int acceptedFd);
 // through a sandbox launcher): no other program, user or process may use the relay.
 bool IsOwnEngineProcess(const RelayPeer& peer);
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::engine::gtk

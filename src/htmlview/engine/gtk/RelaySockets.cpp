@@ -12,7 +12,7 @@
 
 #include "htmlview/engine/RelayHttp.h"
 
-namespace NorvUtils::UIUtils::RelaySockets {
+namespace zivo::engine::gtk::relay_sockets {
 
 namespace {
 
@@ -93,7 +93,7 @@ bool SendAll(int fd, std::string_view data, int stopFd) {
 std::size_t ReadHead(int fd, std::string& buffer, int stopFd) {
     char chunk[8192];
     for (;;) {
-        if (const std::size_t end = RelayHttp::HeadEnd(buffer); end != std::string::npos) return end;
+        if (const std::size_t end = relay_http::HeadEnd(buffer); end != std::string::npos) return end;
         if (buffer.size() > kHeadLimitBytes || !waitFor(fd, POLLIN, stopFd, kHeadLimitMs)) return 0;
         const ssize_t got = recv(fd, chunk, sizeof(chunk), MSG_DONTWAIT);
         if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
@@ -147,4 +147,4 @@ void Abort(Fd& fd) {
     fd.reset();
 }
 
-}  // namespace NorvUtils::UIUtils::RelaySockets
+}  // namespace zivo::engine::gtk::relay_sockets

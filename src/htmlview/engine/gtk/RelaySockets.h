@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace NorvUtils::UIUtils::RelaySockets {
+namespace zivo::engine::gtk::relay_sockets {
 
 // An owned file descriptor.
 class Fd {
@@ -53,4 +53,4 @@ void Splice(int a, int b, int stopFd);
 // Ends the connection with a reset, which the engine takes for a lost connection, not an answer.
 void Abort(Fd& fd);
 
-}  // namespace NorvUtils::UIUtils::RelaySockets
+}  // namespace zivo::engine::gtk::relay_sockets

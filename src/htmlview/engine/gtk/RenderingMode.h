@@ -4,8 +4,8 @@
 // copies its frames, is chosen instead. The host's own renderer is left as it is. Main thread only.
 #pragma once
 
-namespace NorvUtils::UIUtils {
+namespace zivo::engine::gtk {
 
 void ChooseRenderingMode();
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::engine::gtk

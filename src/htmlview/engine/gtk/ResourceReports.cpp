@@ -3,7 +3,9 @@
 #include "htmlview/engine/gtk/HTMLViewProxyManager.h"
 #include "htmlview/engine/gtk/UrlErrorCodes.h"
 
-namespace NorvUtils::UIUtils {
+namespace zivo::engine::gtk {
+
+using NorvUtils::UIUtils::ProxyError;
 
 namespace {
 
@@ -36,4 +38,4 @@ LoadReport ResourceResponseReport(const std::string& documentUrl, WebKitWebResou
     return report;
 }
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::engine::gtk

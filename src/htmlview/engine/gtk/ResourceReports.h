@@ -9,7 +9,7 @@
 
 #include "htmlview/engine/gtk/LoadClassification.h"
 
-namespace NorvUtils::UIUtils {
+namespace zivo::engine::gtk {
 
 // `statusReported`: the resource's response was reported already; the engine then often stops loading
 // the body itself, and that stop is not a second failure.
@@ -19,4 +19,4 @@ LoadReport ResourceFailureReport(const std::string& documentUrl, WebKitWebResour
 // `mainResource`: the response is the document itself.
 LoadReport ResourceResponseReport(const std::string& documentUrl, WebKitWebResource* resource, bool mainResource);
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::engine::gtk

@@ -2,7 +2,7 @@
 
 #include "htmlview/engine/gtk/BoundaryGuard.h"
 
-namespace NorvUtils::UIUtils {
+namespace zivo::engine::gtk {
 
 void ResourceWatch::watch(WebKitWebResource* resource) {
     if (!resource || mEntries.count(resource)) return;
@@ -66,4 +66,4 @@ void ResourceWatch::onFinished(WebKitWebResource* resource, gpointer watch) noex
     RunGuarded("Ending a resource", [&] { static_cast<ResourceWatch*>(watch)->forget(resource); });
 }
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::engine::gtk

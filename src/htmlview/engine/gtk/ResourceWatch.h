@@ -9,7 +9,7 @@
 
 #include "htmlview/engine/gtk/GObjectPtr.h"
 
-namespace NorvUtils::UIUtils {
+namespace zivo::engine::gtk {
 
 class ResourceWatch {
 public:
@@ -49,4 +49,4 @@ private:
     std::map<WebKitWebResource*, Entry> mEntries;
 };
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::engine::gtk

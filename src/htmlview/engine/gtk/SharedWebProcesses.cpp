@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace NorvUtils::UIUtils {
+namespace zivo::engine::gtk {
 
 namespace {
 
@@ -18,19 +18,19 @@ std::vector<ListedView>& listedViews() {
     return *views;
 }
 
-WebKitWebView* viewToShareWith(const std::string& owner, const Toolkit::EngineSession& session) {
+WebKitWebView* viewToShareWith(const std::string& owner, const toolkit::EngineSession& session) {
     if (owner.empty()) return nullptr;
     for (const ListedView& listed : listedViews()) {
-        if (listed.owner == owner && Toolkit::SessionOfView(listed.view) == session) return listed.view;
+        if (listed.owner == owner && toolkit::SessionOfView(listed.view) == session) return listed.view;
     }
     return nullptr;
 }
 
 }  // namespace
 
-WebKitWebView* NewWebViewOfOwner(const std::string& owner, const Toolkit::EngineSession& session,
+WebKitWebView* NewWebViewOfOwner(const std::string& owner, const toolkit::EngineSession& session,
                                  WebKitUserContentManager* content, WebKitSettings* settings) {
-    return Toolkit::NewWebView(session, viewToShareWith(owner, session), content, settings);
+    return toolkit::NewWebView(session, viewToShareWith(owner, session), content, settings);
 }
 
 void SharedProcessListing::join(const std::string& owner, WebKitWebView* view) {
@@ -49,4 +49,4 @@ void SharedProcessListing::leave() {
     mView = nullptr;
 }
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::engine::gtk

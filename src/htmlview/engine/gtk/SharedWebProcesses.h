@@ -10,11 +10,11 @@
 
 #include <string>
 
-namespace NorvUtils::UIUtils {
+namespace zivo::engine::gtk {
 
 // A new web view, related to a listed view of `owner` in that context and session when there is
 // one, otherwise in a process of its own. An owner "" shares with no view.
-WebKitWebView* NewWebViewOfOwner(const std::string& owner, const Toolkit::EngineSession& session,
+WebKitWebView* NewWebViewOfOwner(const std::string& owner, const toolkit::EngineSession& session,
                                  WebKitUserContentManager* content, WebKitSettings* settings);
 
 // One view's place in the list new views are related from. A view is listed while its process
@@ -37,4 +37,4 @@ private:
     WebKitWebView* mView = nullptr;
 };
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::engine::gtk

@@ -13,7 +13,7 @@
 
 #include <string>
 
-namespace NorvUtils::UIUtils::Toolkit {
+namespace zivo::engine::gtk::toolkit {
 
 // The library a host of this toolkit loads, and the one for hosts of the other toolkit.
 const char* LibraryName();
@@ -64,4 +64,4 @@ GObject* DownloadSource(WebKitWebView* view);
 // Points a new web context at the web process extension in `folder`, started with `userData`.
 void LoadWebExtension(WebKitWebContext* context, const char* folder, GVariant* userData);
 
-}  // namespace NorvUtils::UIUtils::Toolkit
+}  // namespace zivo::engine::gtk::toolkit

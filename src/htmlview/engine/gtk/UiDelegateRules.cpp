@@ -1,7 +1,7 @@
 #include "htmlview/engine/gtk/UiDelegateRules.h"
 
-namespace NorvUtils::UIUtils {
+namespace zivo::engine::gtk {
 
 bool ShowsContextMenu(bool enableUIDelegate, bool debugMode) { return !enableUIDelegate || debugMode; }
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::engine::gtk

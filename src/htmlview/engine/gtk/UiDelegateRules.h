@@ -5,9 +5,9 @@
 
 #include <gtk/gtk.h>
 
-namespace NorvUtils::UIUtils {
+namespace zivo::engine::gtk {
 
 // Whether the page's context menu is shown.
 bool ShowsContextMenu(bool enableUIDelegate, bool debugMode);
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::engine::gtk

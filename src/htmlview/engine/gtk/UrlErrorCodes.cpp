@@ -4,7 +4,10 @@
 #include <libsoup/soup.h>
 #include "htmlview/engine/gtk/Toolkit.h"
 
-namespace NorvUtils::UIUtils {
+namespace zivo::engine::gtk {
+
+using NorvUtils::UIUtils::NetworkError;
+using NorvUtils::UIUtils::ProxyError;
 
 namespace {
 
@@ -70,4 +73,4 @@ HtmlLoadErrorType LoadErrorTypeForCode(int32_t code) {
     return code == kURLErrorCannotConnectToHost ? ProxyError : NetworkError;
 }
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::engine::gtk

@@ -8,7 +8,9 @@
 
 #include "htmlview/engine/HtmlViewTypes.h"
 
-namespace NorvUtils::UIUtils {
+namespace zivo::engine::gtk {
+
+using NorvUtils::UIUtils::HtmlLoadErrorType;
 
 inline constexpr int32_t kURLErrorUnknown = -1;
 inline constexpr int32_t kURLErrorCancelled = -999;
@@ -33,4 +35,4 @@ bool IsNetworkLayerCancellation(const GError* error);
 // ProxyError for a connection that could not be made (-1004), NetworkError for everything else.
 HtmlLoadErrorType LoadErrorTypeForCode(int32_t code);
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::engine::gtk

@@ -5,10 +5,10 @@
 
 #include "htmlview/engine/gtk/Toolkit.h"
 
-namespace NorvUtils::UIUtils {
+namespace zivo::engine::gtk {
 
 std::string ViewPlacement::WhyUnusable(void* parentViewPtr) {
-    if (!Toolkit::Initialized()) return "GTK is not initialised (or no display could be opened)";
+    if (!toolkit::Initialized()) return "GTK is not initialised (or no display could be opened)";
     if (!parentViewPtr) return "the parent view pointer is null";
     // Looked up, not looked at: the memory behind a pointer that is no widget is never read.
     if (!Toolkit::IsWidgetInAWindow(parentViewPtr)) {
@@ -16,8 +16,8 @@ std::string ViewPlacement::WhyUnusable(void* parentViewPtr) {
     }
     GtkWidget* parent = GTK_WIDGET(parentViewPtr);
     if (GTK_IS_FIXED(parent)) return "";
-    if (GTK_IS_WINDOW(parent)) return Toolkit::WindowChild(parent) ? "the parent window already has a child" : "";
-    if (!Toolkit::CanHoldChild(parent)) return "the parent widget cannot hold a child";
+    if (GTK_IS_WINDOW(parent)) return toolkit::WindowChild(parent) ? "the parent window already has a child" : "";
+    if (!toolkit::CanHoldChild(parent)) return "the parent widget cannot hold a child";
     return "";
 }
 
@@ -32,12 +32,12 @@ void ViewPlacement::attach(GtkWidget* parent, GtkWidget* view) {
         mFixedFill.put(parent, view);
     } else if (GTK_IS_WINDOW(parent)) {
         mKind = Kind::Window;
-        Toolkit::SetWindowChild(parent, view);
+        toolkit::SetWindowChild(parent, view);
     } else {
         mKind = Kind::Child;
         gtk_widget_set_hexpand(view, TRUE);
         gtk_widget_set_vexpand(view, TRUE);
-        Toolkit::AddChild(parent, view);
+        toolkit::AddChild(parent, view);
     }
 }
 
@@ -50,12 +50,12 @@ void ViewPlacement::detach() {
     if (parent && gtk_widget_get_parent(view) == parent) {
         switch (mKind) {
             case Kind::Window:
-                Toolkit::SetWindowChild(parent, nullptr);
+                toolkit::SetWindowChild(parent, nullptr);
                 break;
             case Kind::Fixed:
                 break;
             case Kind::Child:
-                Toolkit::RemoveChild(parent, view);
+                toolkit::RemoveChild(parent, view);
                 break;
         }
     }
@@ -84,7 +84,7 @@ void ViewPlacement::replaceView(GtkWidget* view) {
         case Kind::Fixed:
             break;
         case Kind::Window:
-            Toolkit::SetWindowChild(parent, view);
+            toolkit::SetWindowChild(parent, view);
             break;
         case Kind::Child:
             gtk_widget_set_hexpand(view, gtk_widget_get_hexpand(old));
@@ -93,14 +93,14 @@ void ViewPlacement::replaceView(GtkWidget* view) {
             gtk_widget_set_valign(view, gtk_widget_get_valign(old));
             gtk_widget_set_margin_start(view, gtk_widget_get_margin_start(old));
             gtk_widget_set_margin_top(view, gtk_widget_get_margin_top(old));
-            Toolkit::ReplaceChild(parent, old, view);
+            toolkit::ReplaceChild(parent, old, view);
             break;
     }
     mView = GObjectPtr<GtkWidget>::retain(view);
 }
 
 double ViewPlacement::parentHeight() {
-    mParentHeight = mParent ? Toolkit::WidgetHeight(mParent.get()) : 0;
+    mParentHeight = mParent ? toolkit::WidgetHeight(mParent.get()) : 0;
     return mParentHeight;
 }
 
@@ -124,4 +124,4 @@ void ViewPlacement::setFrame(const HtmlViewFrame& frame) {
     gtk_widget_set_margin_top(view, std::max(0, top));
 }
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::engine::gtk

@@ -11,7 +11,9 @@
 #include "htmlview/engine/gtk/FixedFill.h"
 #include "htmlview/engine/gtk/GObjectPtr.h"
 
-namespace NorvUtils::UIUtils {
+namespace zivo::engine::gtk {
+
+using NorvUtils::UIUtils::HtmlViewFrame;
 
 class ViewPlacement {
 public:
@@ -46,4 +48,4 @@ private:
     double mParentHeight = 0;
 };
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::engine::gtk

@@ -11,7 +11,10 @@
 #include "utils/files/FileUtils.h"
 #include "utils/log/ZivoLog.h"
 
-namespace NorvUtils::UIUtils {
+namespace zivo::engine::gtk {
+
+using NorvUtils::UIUtils::CookiesEnabled;
+using NorvUtils::UIUtils::kWebProcessMemoryPollSeconds;
 
 namespace {
 
@@ -76,18 +79,18 @@ void PrepareWebContext(WebKitWebContext* context, const std::string& originForFi
     }
     if (folder.empty()) return;
     char* origin = g_utf8_make_valid(originForFileSystem.c_str(), -1);
-    Toolkit::LoadWebExtension(context, folder.c_str(), g_variant_new(zivo::webext::kInitializationFormat, origin));
+    toolkit::LoadWebExtension(context, folder.c_str(), g_variant_new(zivo::webext::kInitializationFormat, origin));
     g_free(origin);
 }
 
-void ApplyProxyRoute(const Toolkit::EngineSession& session) {
+void ApplyProxyRoute(const toolkit::EngineSession& session) {
     if (!session.network) return;
     static constexpr const char* kRouteKey = "zivo-proxy-route";
     const std::optional<std::string> proxy = HTMLViewProxyManager::engineProxyUrl();
     const std::string route = proxy.value_or("");
     const auto* applied = static_cast<const char*>(g_object_get_data(session.network, kRouteKey));
     if (applied && route == applied) return;
-    Toolkit::SetSessionProxy(session, proxy ? proxy->c_str() : nullptr);
+    toolkit::SetSessionProxy(session, proxy ? proxy->c_str() : nullptr);
     g_object_set_data_full(session.network, kRouteKey, g_strdup(route.c_str()), g_free);
 }
 
@@ -96,4 +99,4 @@ void ApplyCookiePolicy(WebKitCookieManager* cookies) {
         webkit_cookie_manager_set_accept_policy(cookies, WEBKIT_COOKIE_POLICY_ACCEPT_ALWAYS);
 }
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::engine::gtk

@@ -1,5 +1,5 @@
 // What every web context of the library's views has, whichever toolkit's sessions they belong to
-// (Toolkit::SessionForView): the library's web process extension, started with the Origin value of
+// (toolkit::SessionForView): the library's web process extension, started with the Origin value of
 // its views, the cookie policy and the proxy route. Main thread only.
 #pragma once
 
@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace NorvUtils::UIUtils {
+namespace zivo::engine::gtk {
 
 // The memory-pressure settings of a new web context: its web processes are ended by the engine once
 // their footprint reaches `limitMiB`, measured every kWebProcessMemoryPollSeconds. Free with
@@ -22,11 +22,11 @@ void ApplyCookiePolicy(WebKitCookieManager* cookies);
 
 // Points the session at the proxy the views are to use now (HTMLViewProxyManager::engineProxyUrl);
 // a session already routed so is left as it is.
-void ApplyProxyRoute(const Toolkit::EngineSession& session);
+void ApplyProxyRoute(const toolkit::EngineSession& session);
 
 // The folder WebKit loads the extension from: the installed one beside libzivo.so.0, or the build
 // tree's; "" when it cannot be told.
 std::string WebExtensionFolder();
 bool WebExtensionInstalled();
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::engine::gtk

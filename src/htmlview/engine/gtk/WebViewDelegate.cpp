@@ -19,7 +19,9 @@
 #include "htmlview/engine/gtk/WebContexts.h"
 #include "utils/log/ZivoLog.h"
 
-namespace NorvUtils::UIUtils {
+namespace zivo::engine::gtk {
+
+using NorvUtils::UIUtils::GetMainThreadExecutor;
 
 namespace {
 
@@ -137,7 +139,7 @@ bool WebViewDelegate::create(const HtmlViewInitData& data) {
     // Nothing of an earlier web view of this controller carries over.
     mNavigation = NavigationTracker();
     mLoads.reset();
-    mPageCalls = PageCallLog();
+    mPageCalls = zivo::bridge::PageCallLog();
     // The pair first: it decides the proxy of the view's network session.
     HTMLViewProxyManager::getHTMLViewProxyManagerInstance()->setProxyCrdentials(mData.proxyUserName,
                                                                                 mData.proxyPassword);
@@ -164,7 +166,7 @@ void WebViewDelegate::buildEngineView() {
     mSessionGeneration = HTMLViewProxyManager::networkSessionGeneration();
     mView = GObjectPtr<WebKitWebView>::adopt(NewWebViewOfOwner(
         mData.ownerID,
-        Toolkit::SessionForView(mData.originForFileSystem, mData.enablePrivateBrowsing, mSessionGeneration),
+        toolkit::SessionForView(mData.originForFileSystem, mData.enablePrivateBrowsing, mSessionGeneration),
         mContent.get(), settings));
     g_object_unref(settings);
     mProcessListing.join(mData.ownerID, mView.get());
@@ -172,13 +174,13 @@ void WebViewDelegate::buildEngineView() {
 
     mViewSignals.connect(mView.get(), weak_from_this(), mData.enableUIDelegate);
     AnswerPageRequests(mView.get(), mSignals);
-    RefuseDownloads(Toolkit::DownloadSource(mView.get()));
-    if (mData.enableUIDelegate) Toolkit::RefuseDrops(GTK_WIDGET(mView.get()));
+    RefuseDownloads(toolkit::DownloadSource(mView.get()));
+    if (mData.enableUIDelegate) toolkit::RefuseDrops(GTK_WIDGET(mView.get()));
 }
 
 void WebViewDelegate::registerForProxy() {
     mProxy.join(mView.get());
-    ApplyProxyRoute(Toolkit::SessionOfView(mView.get()));
+    ApplyProxyRoute(toolkit::SessionOfView(mView.get()));
 }
 
 void WebViewDelegate::releaseEngineView() {
@@ -351,9 +353,9 @@ bool WebViewDelegate::onDecidePolicy(WebKitPolicyDecision* decision, WebKitPolic
 void WebViewDelegate::onPageMessage(std::string_view bytes) {
     // The frame's second text is a view of these bytes, which the message holds until it is handled.
     std::string repaired;
-    const std::optional<BridgeFrame> frame = ReadBridgeFrame(bytes, repaired);
-    if (frame && frame->kind == BridgeFrame::Kind::Call) {
-        DispatchPageCall(mData, *frame, mPageCalls);
+    const std::optional<zivo::bridge::BridgeFrame> frame = zivo::bridge::ReadBridgeFrame(bytes, repaired);
+    if (frame && frame->kind == zivo::bridge::BridgeFrame::Kind::Call) {
+        zivo::bridge::DispatchPageCall(mData, *frame, mPageCalls);
     } else if (frame && !frame->second.empty()) {
         reportLoadComplete(std::string(frame->second));
     }
@@ -389,4 +391,4 @@ void WebViewDelegate::onResourceLoadStarted(WebKitWebResource* resource) {
 
 bool WebViewDelegate::showsContextMenu() const { return ShowsContextMenu(mData.enableUIDelegate, mDebugMode); }
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::engine::gtk

@@ -23,7 +23,11 @@
 #include "htmlview/engine/gtk/ViewPlacement.h"
 #include "htmlview/engine/gtk/WebViewSignals.h"
 
-namespace NorvUtils::UIUtils {
+namespace zivo::engine::gtk {
+
+using NorvUtils::UIUtils::HtmlViewController;
+using NorvUtils::UIUtils::HtmlViewFrame;
+using NorvUtils::UIUtils::HtmlViewInitData;
 
 class WebViewDelegate final : public HtmlViewController,
                               public std::enable_shared_from_this<WebViewDelegate>,
@@ -92,7 +96,7 @@ private:
     unsigned mSessionGeneration = 0;
     NavigationTracker mNavigation;
     LoadRequests mLoads;
-    PageCallLog mPageCalls;
+    zivo::bridge::PageCallLog mPageCalls;
     // The main resource of the navigation under way: its failure is the navigation's.
     GObjectPtr<WebKitWebResource> mMainResource;
     ProxyRegistration mProxy;
@@ -108,4 +112,4 @@ private:
     SignalConnections mSignals;
 };
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::engine::gtk

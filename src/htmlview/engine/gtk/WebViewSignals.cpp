@@ -5,7 +5,7 @@
 #include "htmlview/bridge/BridgeProtocol.h"
 #include "htmlview/engine/gtk/BoundaryGuard.h"
 
-namespace NorvUtils::UIUtils {
+namespace zivo::engine::gtk {
 
 void WebViewSignals::connect(WebKitWebView* view, std::weak_ptr<Listener> listener, bool contextMenu) {
     mListener = std::move(listener);
@@ -111,4 +111,4 @@ void WebViewSignals::webProcessTerminated(WebKitWebView*, WebKitWebProcessTermin
     });
 }
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::engine::gtk

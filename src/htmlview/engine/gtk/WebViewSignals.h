@@ -11,7 +11,7 @@
 
 #include "htmlview/engine/gtk/GObjectPtr.h"
 
-namespace NorvUtils::UIUtils {
+namespace zivo::engine::gtk {
 
 class WebViewSignals {
 public:
@@ -67,4 +67,4 @@ private:
     SignalConnections mConnections;
 };
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::engine::gtk

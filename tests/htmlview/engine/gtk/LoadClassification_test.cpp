@@ -7,7 +7,9 @@
 #include "htmlview/engine/gtk/LoadClassification.h"
 #include "htmlview/engine/gtk/UrlErrorCodes.h"
 
-namespace NorvUtils::UIUtils {
+namespace zivo::engine::gtk {
+
+using NorvUtils::UIUtils::ProxyError;
 namespace {
 
 using Kind = LoadReport::Kind;
@@ -156,4 +158,4 @@ TEST(UrlErrorCodes, GLibAndWebKitErrorsMapOntoURLLoadingCodes) {
 }
 
 }  // namespace
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::engine::gtk

@@ -4,7 +4,7 @@
 
 #include "htmlview/engine/gtk/LoadRequests.h"
 
-namespace NorvUtils::UIUtils {
+namespace zivo::engine::gtk {
 namespace {
 
 using Asked = std::optional<std::string>;
@@ -106,4 +106,4 @@ TEST(LoadRequests, ADroppedLoadIsAskedForAgainAFewTimesUnlessANewerOneWasAskedFo
 }
 
 }  // namespace
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::engine::gtk

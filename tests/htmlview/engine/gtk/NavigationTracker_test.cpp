@@ -5,7 +5,7 @@
 #include "htmlview/engine/gtk/NavigationTracker.h"
 #include "htmlview/engine/gtk/UrlErrorCodes.h"
 
-namespace NorvUtils::UIUtils {
+namespace zivo::engine::gtk {
 namespace {
 
 TEST(NavigationTracker, AnOvertakenNavigationEndsAsCancelledWhateverTheEngineReports) {
@@ -55,4 +55,4 @@ TEST(NavigationTracker, ADroppedNavigationAskedForAgainEndsUnreportedAndItsMessa
 }
 
 }  // namespace
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::engine::gtk

@@ -27,9 +27,9 @@
 
 namespace {
 
-using NorvUtils::UIUtils::ProxyPair;
-using NorvUtils::UIUtils::ProxyRelay;
-namespace MainThreadLog = NorvUtils::UIUtils::MainThreadLog;
+using zivo::engine::ProxyPair;
+using zivo::engine::gtk::ProxyRelay;
+namespace main_thread_log = zivo::engine::main_thread_log;
 
 // The host's log function of these tests: each line with the thread it came on.
 struct LoggedLine {
@@ -114,7 +114,7 @@ protected:
     void TearDown() override {
         relay.reset();
         if (server >= 0) close(server);
-        MainThreadLog::Open();
+        main_thread_log::Open();
         kLogMessageFnPtr.store(previousLogFn, std::memory_order_release);
         std::lock_guard<std::mutex> lock(gLoggedMutex);
         gLogged.clear();
@@ -204,7 +204,7 @@ TEST_F(ProxyRelayTest, NoLineOfTheRelayFollowsFinalize) {
     recordLogLines();
     // One line queued before finalize and one refused after it: neither reaches the host.
     ASSERT_EQ(askRelay(relay->port(), request.data(), request.size()), Outcome::ClosedUnanswered);
-    MainThreadLog::Close();
+    main_thread_log::Close();
     ASSERT_EQ(askRelay(relay->port(), request.data(), request.size()), Outcome::ClosedUnanswered);
     runQueuedMainLoopWork();
     EXPECT_TRUE(loggedLines().empty()) << loggedLines().front().text;

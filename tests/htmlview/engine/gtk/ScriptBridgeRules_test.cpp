@@ -4,7 +4,7 @@
 #include "htmlview/engine/gtk/NewWindowPolicy.h"
 #include "htmlview/engine/webext/OriginRules.h"
 
-namespace NorvUtils::UIUtils {
+namespace zivo::engine::gtk {
 namespace {
 
 TEST(ScriptBridgeRules, OnlyWebAndMailAddressesGoToTheDesktop) {
@@ -37,4 +37,4 @@ TEST(ScriptBridgeRules, OriginRule) {
 }
 
 }  // namespace
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::engine::gtk

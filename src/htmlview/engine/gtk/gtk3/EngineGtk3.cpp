@@ -9,7 +9,9 @@
 #include "htmlview/engine/gtk/Toolkit.h"
 #include "htmlview/engine/gtk/WebContexts.h"
 
-namespace NorvUtils::UIUtils::Toolkit {
+namespace zivo::engine::gtk::toolkit {
+
+using NorvUtils::UIUtils::WebProcessMemoryLimitMiB;
 
 namespace {
 
@@ -90,4 +92,4 @@ void LoadWebExtension(WebKitWebContext* context, const char* folder, GVariant* u
     webkit_web_context_set_web_extensions_initialization_user_data(context, userData);
 }
 
-}  // namespace NorvUtils::UIUtils::Toolkit
+}  // namespace zivo::engine::gtk::toolkit

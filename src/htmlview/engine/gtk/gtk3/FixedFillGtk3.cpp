@@ -4,7 +4,7 @@
 
 #include "htmlview/engine/gtk/BoundaryGuard.h"
 
-namespace NorvUtils::UIUtils {
+namespace zivo::engine::gtk {
 
 FixedFill::~FixedFill() { remove(); }
 
@@ -65,4 +65,4 @@ void FixedFill::onAllocated(GtkWidget* fixed, GdkRectangle* allocation, gpointer
     });
 }
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::engine::gtk

@@ -1,8 +1,8 @@
 // GTK 3 draws the engine's frames itself; its default mode works on every display.
 #include "htmlview/engine/gtk/RenderingMode.h"
 
-namespace NorvUtils::UIUtils {
+namespace zivo::engine::gtk {
 
 void ChooseRenderingMode() {}
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::engine::gtk

@@ -3,7 +3,7 @@
 
 #include "htmlview/engine/gtk/Toolkit.h"
 
-namespace NorvUtils::UIUtils::Toolkit {
+namespace zivo::engine::gtk::toolkit {
 
 const char* LibraryName() { return "libzivo-gtk3.so"; }
 const char* OtherLibraryName() { return "libzivo.so"; }
@@ -88,4 +88,4 @@ void RefuseDrops(GtkWidget* view) {
     if (view) gtk_drag_dest_unset(view);
 }
 
-}  // namespace NorvUtils::UIUtils::Toolkit
+}  // namespace zivo::engine::gtk::toolkit

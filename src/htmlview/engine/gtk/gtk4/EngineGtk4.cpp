@@ -8,7 +8,9 @@
 #include "htmlview/engine/gtk/Toolkit.h"
 #include "htmlview/engine/gtk/WebContexts.h"
 
-namespace NorvUtils::UIUtils::Toolkit {
+namespace zivo::engine::gtk::toolkit {
+
+using NorvUtils::UIUtils::WebProcessMemoryLimitMiB;
 
 namespace {
 
@@ -89,4 +91,4 @@ void LoadWebExtension(WebKitWebContext* context, const char* folder, GVariant* u
     webkit_web_context_set_web_process_extensions_initialization_user_data(context, userData);
 }
 
-}  // namespace NorvUtils::UIUtils::Toolkit
+}  // namespace zivo::engine::gtk::toolkit

@@ -6,7 +6,7 @@
 
 #include "htmlview/engine/gtk/BoundaryGuard.h"
 
-namespace NorvUtils::UIUtils {
+namespace zivo::engine::gtk {
 
 namespace {
 
@@ -121,4 +121,4 @@ void FixedFill::onLayout(GdkFrameClock*, gpointer self) noexcept {
     RunGuarded("Following a GtkFixed", [&] { static_cast<FixedFill*>(self)->parentLaidOut(); });
 }
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::engine::gtk

@@ -7,7 +7,7 @@
 #include "htmlview/engine/gtk/RenderingMode.h"
 #include "utils/log/ZivoLog.h"
 
-namespace NorvUtils::UIUtils {
+namespace zivo::engine::gtk {
 
 namespace {
 
@@ -42,4 +42,4 @@ void ChooseRenderingMode() {
              kDmabufSwitch);
 }
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::engine::gtk

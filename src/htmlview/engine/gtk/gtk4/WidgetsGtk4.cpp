@@ -4,7 +4,7 @@
 
 #include "htmlview/engine/gtk/Toolkit.h"
 
-namespace NorvUtils::UIUtils::Toolkit {
+namespace zivo::engine::gtk::toolkit {
 
 const char* LibraryName() { return "libzivo.so"; }
 const char* OtherLibraryName() { return "libzivo-gtk3.so"; }
@@ -84,4 +84,4 @@ void RefuseDrops(GtkWidget* view) {
     g_object_unref(controllers);
 }
 
-}  // namespace NorvUtils::UIUtils::Toolkit
+}  // namespace zivo::engine::gtk::toolkit
