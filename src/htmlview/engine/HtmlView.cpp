@@ -131,7 +131,7 @@ bool HtmlView::notifyNotCreated(const HtmlViewInitData& data) {
     // From the main loop, after the "CreateView" that asked for the view has returned: a host that
     // quits its loop on the notification must not do so inside its own call.
     if (HtmlLoadErrorCallbackFn callback = data.loadErrorCallbackFnPtr) {
-        RunLater([callback, url = data.initUrl, context = data.callbackContext] {
+        zivo::engine::RunLater([callback, url = data.initUrl, context = data.callbackContext] {
             callback(OtherLoadError, url, kViewErrorViewNotCreated, context);
         });
     }

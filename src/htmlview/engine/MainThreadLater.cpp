@@ -5,7 +5,10 @@
 
 #include "htmlview/engine/MainThread.h"
 
-namespace NorvUtils::UIUtils {
+namespace zivo::engine {
+
+using NorvUtils::UIUtils::GetMainThreadExecutor;
+using NorvUtils::UIUtils::MainThreadExecutor;
 
 void RunLater(std::function<void()> work) {
     const std::shared_ptr<MainThreadExecutor> executor = GetMainThreadExecutor();
@@ -17,4 +20,4 @@ void RunLater(std::function<void()> work) {
     }
 }
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::engine

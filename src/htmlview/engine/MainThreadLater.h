@@ -5,7 +5,7 @@
 
 #include <functional>
 
-namespace NorvUtils::UIUtils {
+namespace zivo::engine {
 
 // An executor that can queue work for the next turn of its loop even from its own thread.
 class LaterQueue {
@@ -18,4 +18,4 @@ public:
 // LaterQueue, else through its post (an executor a test installed decides itself when work runs).
 void RunLater(std::function<void()> work);
 
-}  // namespace NorvUtils::UIUtils
+}  // namespace zivo::engine

@@ -132,7 +132,7 @@ void releasePosted(gpointer data) {
     delete static_cast<std::function<void()>*>(data);
 }
 
-class GLibMainThreadExecutor final : public MainThreadExecutor, public LaterQueue {
+class GLibMainThreadExecutor final : public MainThreadExecutor, public zivo::engine::LaterQueue {
 public:
     void runAndWait(const std::function<void()>& work) override {
         GMainContext* context = g_main_context_default();

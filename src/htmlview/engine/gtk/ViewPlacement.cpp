@@ -11,7 +11,7 @@ std::string ViewPlacement::WhyUnusable(void* parentViewPtr) {
     if (!toolkit::Initialized()) return "GTK is not initialised (or no display could be opened)";
     if (!parentViewPtr) return "the parent view pointer is null";
     // Looked up, not looked at: the memory behind a pointer that is no widget is never read.
-    if (!Toolkit::IsWidgetInAWindow(parentViewPtr)) {
+    if (!toolkit::IsWidgetInAWindow(parentViewPtr)) {
         return "the parent view pointer is not a widget of this process inside a window";
     }
     GtkWidget* parent = GTK_WIDGET(parentViewPtr);
