@@ -128,6 +128,26 @@ gboolean onAuthenticate(WebKitWebView*, WebKitAuthenticationRequest* request, gp
     return TRUE;
 }
 
+// Set on a view once its page was told about window.open(); cleared by each new page.
+constexpr const char* kWindowOpenWarned = "zivo-window-open-warned";
+
+// Every window.open() reaches here (the engine's pop-up blocker would hide some of them): none
+// opens anything, and the page's window.open() returns null.
+GtkWidget* onCreate(WebKitWebView* view, WebKitNavigationAction*, gpointer) noexcept {
+    RunGuarded("Refusing window.open()", [&] {
+        if (!view || g_object_get_data(G_OBJECT(view), kWindowOpenWarned)) return;
+        g_object_set_data(G_OBJECT(view), kWindowOpenWarned, GINT_TO_POINTER(1));
+        ZIVO_LOG(NorvUtils::kLogWarning, kComponent,
+                 "The page %s called window.open(): views open no windows, so it returned null (said once per page)",
+                 pageUrl(view).c_str());
+    });
+    return nullptr;
+}
+
+void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer) noexcept {
+    if (view && event == WEBKIT_LOAD_COMMITTED) g_object_set_data(G_OBJECT(view), kWindowOpenWarned, nullptr);
+}
+
 template <typename Handler>
 void connect(WebKitWebView* view, SignalConnections& connections, const char* signal, Handler handler) {
     connections.add(view, g_signal_connect(view, signal, G_CALLBACK(handler), nullptr));
@@ -146,6 +166,9 @@ void AnswerPageRequests(WebKitWebView* view, SignalConnections& connections) {
     connect(view, connections, "permission-request", &onPermissionRequest);
     connect(view, connections, "query-permission-state", &onPermissionQuery);
     connect(view, connections, "show-notification", &onShowNotification);
+    connect(view, connections, "create", &onCreate);
+    connect(view, connections, "load-changed", &onLoadChanged);
+    webkit_settings_set_javascript_can_open_windows_automatically(webkit_web_view_get_settings(view), TRUE);
 }
 
 void RefuseRemainingChallenges(WebKitWebView* view, SignalConnections& connections) {

@@ -1,8 +1,8 @@
 // Everything a page can ask of the engine beyond its own view: script dialogs, printing, file
-// choosers, colour choosers, fullscreen, closing its window, permissions and downloads, and the
-// authentication challenges its loads meet. The views run inside the host's own window, so none of
-// the engine's own answers (a dialog, a window, a file written somewhere) may ever happen: each
-// request is answered here, quietly, with a log line where the page asked. Main thread only.
+// choosers, colour choosers, fullscreen, window.open(), closing its window, permissions and
+// downloads, and the authentication challenges its loads meet. The views run inside the host's own
+// window, so none of the engine's own answers (a dialog, a window, a file written somewhere) may ever
+// happen: each request is answered here, quietly, with a log line where the page asked. Main thread only.
 #pragma once
 
 #include "htmlview/engine/gtk/Toolkit.h"

@@ -346,7 +346,7 @@ bool WebViewDelegate::onDecidePolicy(WebKitPolicyDecision* decision, WebKitPolic
     const std::string url = request ? text(webkit_uri_request_get_uri(request)) : "";
     // Ignored before the opener runs: the view never opens a window, whatever the opener does.
     webkit_policy_decision_ignore(decision);
-    if (!url.empty()) OpenNewWindowUrl(url);
+    if (!url.empty()) mNewWindows.open(url, documentUrl());
     return true;
 }
 

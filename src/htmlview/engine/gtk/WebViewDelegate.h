@@ -17,6 +17,7 @@
 #include "htmlview/engine/gtk/GObjectPtr.h"
 #include "htmlview/engine/gtk/LoadRequests.h"
 #include "htmlview/engine/gtk/NavigationTracker.h"
+#include "htmlview/engine/gtk/NewWindowPolicy.h"
 #include "htmlview/engine/gtk/ProxyRegistration.h"
 #include "htmlview/engine/gtk/ResourceWatch.h"
 #include "htmlview/engine/gtk/SharedWebProcesses.h"
@@ -97,6 +98,7 @@ private:
     NavigationTracker mNavigation;
     LoadRequests mLoads;
     zivo::bridge::PageCallLog mPageCalls;
+    NewWindowGate mNewWindows;
     // The main resource of the navigation under way: its failure is the navigation's.
     GObjectPtr<WebKitWebResource> mMainResource;
     ProxyRegistration mProxy;

@@ -37,6 +37,14 @@ private:
     std::vector<std::string> mUris;
 };
 
+std::vector<RecordedLog> logsContaining(const StandInHost& host, const std::string& part) {
+    std::vector<RecordedLog> found;
+    for (const RecordedLog& line : host.logs()) {
+        if (line.text.find(part) != std::string::npos) found.push_back(line);
+    }
+    return found;
+}
+
 // Script run as the user would act: with a user gesture, from outside the page.
 void actOnPage(WebKitWebView* view, const std::string& script) {
     webkit_web_view_evaluate_javascript(view, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
@@ -55,11 +63,21 @@ TEST_F(ViewBehaviour, NewWindowsOpenInTheDesktopsHandlerForWebAndMailOnly) {
     ASSERT_TRUE(waitForLoad(server.url("/page")));
     WebKitWebView* view = window->firstWebView();
     ASSERT_NE(view, nullptr);
+    GtkTestWindow second;
 
-    for (const char* link : {"ftp", "file", "custom", "mail", "web"}) {
+    for (const char* link : {"ftp", "file", "custom", "mail"}) {
         actOnPage(view, std::string("document.getElementById('") + link + "').click()");
     }
     // The links are followed in order: the last one's turn ends the wait.
+    ASSERT_TRUE(GtkTestWindow::runUntil([&] {
+        const std::vector<std::string> uris = opener.uris();
+        return !uris.empty() && uris.back() == "mailto:someone@example.test";
+    }));
+    // In a second view: a view opens one new window a second, and this one just did.
+    ASSERT_EQ(createViewIn(second, "view-2", server.url("/page")), "Success");
+    ASSERT_TRUE(GtkTestWindow::runUntil([&] { return second.firstWebView() != nullptr; }));
+    ASSERT_TRUE(GtkTestWindow::runUntil([&] { return notificationsWithStatus("success").size() == 2; }));
+    actOnPage(second.firstWebView(), "document.getElementById('web').click()");
     ASSERT_TRUE(GtkTestWindow::runUntil([&] {
         const std::vector<std::string> uris = opener.uris();
         return !uris.empty() && uris.back() == server.url("/other");
@@ -68,8 +86,50 @@ TEST_F(ViewBehaviour, NewWindowsOpenInTheDesktopsHandlerForWebAndMailOnly) {
     EXPECT_EQ(opener.uris(), (std::vector<std::string>{"mailto:someone@example.test", server.url("/other")}));
     EXPECT_FALSE(host.logsWithText("A new window for a URL of another scheme was ignored").empty());
     EXPECT_STREQ(webkit_web_view_get_uri(view), server.url("/page").c_str());
+    EXPECT_STREQ(webkit_web_view_get_uri(second.firstWebView()), server.url("/page").c_str());
     EXPECT_EQ(window->webViews().size(), 1u);
+    EXPECT_EQ(second.webViews().size(), 1u);
     EXPECT_TRUE(server.requestsFor("/other").empty());
+    EXPECT_TRUE(logsContaining(host, "were dropped").empty());
+}
+
+// A page that asks for many windows at once gets one; the rest are dropped with one warning. Mail
+// addresses reach the mail program without the attachments they name.
+TEST_F(ViewBehaviour, NewWindowsOpenAtAHumanPace) {
+    RecordingOpener opener;
+    NorvUtils::ScopedDesktopOpener installed(opener);
+    std::string links;
+    for (int i = 0; i < 20; ++i) {
+        links += "<a href='/other-" + std::to_string(i) + "' target='_blank'>" + std::to_string(i) + "</a>";
+    }
+    server.addPage("/burst", page(links));
+    server.addPage("/mail", page("<a id='mail' href='mailto:a@example.test?subject=hi&amp;ATTACH=/etc/passwd' "
+                                 "target='_blank'>mail</a><script>"
+                                 "JSObject.logInfo('open gave ' + window.open('/x') + ' ' + window.open('/y'));"
+                                 "</script>"));
+    ASSERT_EQ(createView("view-1", server.url("/burst")), "Success");
+    ASSERT_TRUE(waitForLoad(server.url("/burst")));
+    actOnPage(window->firstWebView(), "document.querySelectorAll('a').forEach(a => a.click())");
+    ASSERT_TRUE(GtkTestWindow::runUntil([&] { return !logsContaining(host, "were dropped").empty(); }));
+    EXPECT_EQ(opener.uris(), (std::vector<std::string>{server.url("/other-0")}));
+    const std::vector<RecordedLog> dropped = logsContaining(host, "were dropped");
+    ASSERT_EQ(dropped.size(), 1u);
+    EXPECT_NE(dropped[0].text.find("19 new-window requests of the view showing " + server.url("/burst")),
+              std::string::npos)
+        << dropped[0].text;
+    EXPECT_EQ(dropped[0].level, 40);
+
+    GtkTestWindow second;
+    ASSERT_EQ(createViewIn(second, "view-2", server.url("/mail")), "Success");
+    ASSERT_TRUE(waitForLoad(server.url("/mail")));
+    ASSERT_TRUE(waitForPageLog("open gave null null"));
+    actOnPage(second.firstWebView(), "document.getElementById('mail').click()");
+    ASSERT_TRUE(GtkTestWindow::runUntil([&] { return opener.uris().size() == 2; }));
+    EXPECT_EQ(opener.uris().back(), "mailto:a@example.test?subject=hi");
+    EXPECT_EQ(logsContaining(host, "attachment parameter(s) were removed").size(), 1u);
+    EXPECT_EQ(logsContaining(host, "called window.open()").size(), 1u) << "one warning per page load";
+    EXPECT_EQ(second.webViews().size(), 1u);
+    EXPECT_TRUE(server.requestsFor("/x").empty());
 }
 
 // Redirects the machine-wide data folder, where the maker's common folder lies, to a folder of the test.
