@@ -9,7 +9,7 @@
 #include "utils/log/ZivoLog.h"
 #include "utils/strings/StringUtils.h"
 
-using NorvUtils::Guarded;
+using zivo::utils::Guarded;
 using zivo::clients::BuildRequestDocument;
 
 namespace {

@@ -15,7 +15,7 @@
 #include "utils/files/FileUtilsTextDecoding.h"
 #include "utils/xml/XMLParser2.h"
 
-using NorvUtils::Guarded;
+using zivo::utils::Guarded;
 using zivo::clients::BoolText;
 using zivo::clients::BuildRequestDocument;
 using zivo::clients::RequestChild;

@@ -13,6 +13,8 @@
 #include "utils/files/FileTreeInternal.h"
 #include "utils/files/FileUtilsInternal.h"
 
+using zivo::utils::Guarded;
+
 namespace NorvUtils::FileUtils::detail {
 
 namespace {

@@ -6,6 +6,8 @@
 #include "utils/files/FileUtilsInternal.h"
 #include "utils/files/PropertyListInternal.h"
 
+using zivo::utils::Guarded;
+
 namespace NorvUtils::FileUtils {
 
 namespace {

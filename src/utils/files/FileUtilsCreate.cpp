@@ -14,6 +14,8 @@
 #include "utils/files/FileUtilsInternal.h"
 #include "utils/os/ConsoleUser.h"
 
+using zivo::utils::Guarded;
+
 namespace NorvUtils::FileUtils {
 
 namespace {

@@ -4,6 +4,8 @@
 #include "utils/files/FileUtilsInternal.h"
 #include "utils/os/DesktopOpener.h"
 
+using zivo::utils::Guarded;
+
 namespace NorvUtils::FileUtils {
 
 namespace {

@@ -12,6 +12,8 @@
 #include "utils/files/FileUtilsInternal.h"
 #include "utils/os/ProcessRunnerInternal.h"
 
+using zivo::utils::Guarded;
+
 namespace NorvUtils::FileUtils {
 
 namespace {

@@ -9,6 +9,8 @@
 #include "utils/files/SystemRoot.h"
 #include "utils/os/ConsoleUser.h"
 
+using zivo::utils::Guarded;
+
 namespace NorvUtils::FileUtils {
 
 namespace {

@@ -9,6 +9,8 @@
 #include "utils/files/MachOHeadersInternal.h"
 #include "utils/files/PropertyListInternal.h"
 
+using zivo::utils::Guarded;
+
 namespace NorvUtils::FileUtils {
 
 namespace {

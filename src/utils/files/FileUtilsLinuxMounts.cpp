@@ -16,6 +16,8 @@
 #include "utils/files/FileUtilsInternal.h"
 #include "utils/files/FileUtilsLinuxMounts.h"
 
+using zivo::utils::Guarded;
+
 namespace NorvUtils::FileUtils {
 
 namespace detail {

@@ -14,6 +14,8 @@
 #include "utils/files/FileUtilsLinuxMounts.h"
 #include "utils/files/KnownFoldersLinux.h"
 
+using zivo::utils::Guarded;
+
 namespace NorvUtils::FileUtils {
 
 namespace {

@@ -16,6 +16,8 @@
 #define FS_CASEFOLD_FL 0x40000000
 #endif
 
+using zivo::utils::Guarded;
+
 namespace NorvUtils::FileUtils {
 
 namespace {

@@ -11,6 +11,8 @@
 #include "utils/files/FileUtilsInternal.h"
 #include "utils/files/FileUtilsTextDecoding.h"
 
+using zivo::utils::Guarded;
+
 namespace NorvUtils::FileUtils {
 
 namespace {

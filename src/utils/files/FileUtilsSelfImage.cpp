@@ -8,6 +8,8 @@
 #include "utils/files/FileUtilsInternal.h"
 #include "utils/files/KnownFoldersLinux.h"
 
+using zivo::utils::Guarded;
+
 namespace NorvUtils::FileUtils {
 
 namespace {

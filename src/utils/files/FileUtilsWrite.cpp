@@ -15,6 +15,8 @@
 #include "utils/files/FileUtilsInternal.h"
 #include "utils/files/WriteGuardInternal.h"
 
+using zivo::utils::Guarded;
+
 namespace NorvUtils::FileUtils {
 
 namespace {

@@ -12,6 +12,8 @@
 #include "utils/files/SystemRoot.h"
 #include "utils/os/OSUtilsInternal.h"
 
+using zivo::utils::Guarded;
+
 namespace NorvUtils::AppUtils {
 
 namespace {

@@ -11,6 +11,8 @@
 #include "utils/files/MachOHeadersInternal.h"
 #include "utils/os/OSUtilsInternal.h"
 
+using zivo::utils::Guarded;
+
 namespace NorvUtils::OSUtils {
 
 namespace {

@@ -9,6 +9,8 @@
 #include "utils/os/DesktopOpener.h"
 #include "utils/os/OSUtils.h"
 
+using zivo::utils::Guarded;
+
 namespace NorvUtils::OSUtils {
 
 namespace {

@@ -9,6 +9,8 @@
 #include "utils/files/KnownFoldersLinux.h"
 #include "utils/os/OSUtilsInternal.h"
 
+using zivo::utils::Guarded;
+
 namespace NorvUtils::OSUtils {
 
 namespace {

@@ -16,7 +16,7 @@ namespace NorvUtils::OSUtils {
 
 namespace {
 
-using NorvUtils::Guarded;
+using zivo::utils::Guarded;
 
 constexpr std::size_t kMaxBinfmtEntryBytes = 64 * 1024;
 

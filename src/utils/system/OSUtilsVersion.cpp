@@ -19,7 +19,7 @@ namespace {
 // os-release is a few lines; anything larger is not one.
 constexpr std::size_t kMaxOsReleaseBytes = 64 * 1024;
 
-using NorvUtils::Guarded;
+using zivo::utils::Guarded;
 
 // The variables of the first os-release file that can be read; empty when there is none.
 std::map<std::string, std::string> ReadOsRelease() {

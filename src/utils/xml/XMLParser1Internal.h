@@ -43,7 +43,7 @@ struct XMLParser1Owned {
     std::unordered_set<xmlNodePtr> freeStanding;
 };
 
-using NorvUtils::Guarded;
+using zivo::utils::Guarded;
 
 }  // namespace detail
 }  // namespace NorvUtils
