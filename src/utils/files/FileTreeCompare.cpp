@@ -15,7 +15,7 @@
 
 using zivo::utils::Guarded;
 
-namespace NorvUtils::FileUtils::detail {
+namespace zivo::utils::files {
 
 namespace {
 
@@ -125,4 +125,4 @@ bool SameTreeContents(const std::string& first, const std::string& second) {
     });
 }
 
-}  // namespace NorvUtils::FileUtils::detail
+}  // namespace zivo::utils::files

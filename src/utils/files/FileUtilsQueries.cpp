@@ -12,6 +12,7 @@
 #include "utils/files/FileUtilsInternal.h"
 
 using zivo::utils::Guarded;
+namespace files = zivo::utils::files;
 
 namespace NorvUtils::FileUtils {
 
@@ -31,7 +32,7 @@ bool PathExists(const std::string& path, bool& isFolder, NorvUtils::Logger* /*lo
 
 bool isDirectoryEmpty(const std::string& path) {
     if (path.empty()) return false;
-    detail::DirHandle dir(opendir(path.c_str()));
+    files::DirHandle dir(opendir(path.c_str()));
     if (!dir) return false;
     while (const dirent* entry = readdir(dir.get())) {
         const char* name = entry->d_name;

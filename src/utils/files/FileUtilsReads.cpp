@@ -12,6 +12,7 @@
 #include "utils/files/FileUtilsTextDecoding.h"
 
 using zivo::utils::Guarded;
+namespace files = zivo::utils::files;
 
 namespace NorvUtils::FileUtils {
 
@@ -71,7 +72,7 @@ bool LoadContentOfFileAtPath(const std::string& path, std::string& output, NorvU
         if (!PathExists(path, logger)) return false;
         std::vector<std::uint8_t> bytes;
         if (!ReadRegularFile(path, kNoLimit, bytes)) return false;
-        return detail::DecodeTextToUtf8(bytes, output);
+        return files::DecodeTextToUtf8(bytes, output);
     });
 }
 

@@ -18,7 +18,7 @@ namespace NorvUtils::AppUtils {
 
 namespace {
 
-namespace FUD = FileUtils::detail;
+namespace files = zivo::utils::files;
 
 bool IsRegularFile(const std::string& path) {
     struct stat info {};
@@ -46,10 +46,10 @@ std::string FindInFolder(const std::string& folder, const std::string& name) {
 std::vector<std::string> ApplicationFolders() {
     std::vector<std::string> folders;
     std::string userData;
-    if (FUD::LookupKnownFolder(FUD::FolderKind::Library, FUD::FolderDomain::User, false, userData)) {
+    if (files::LookupKnownFolder(files::FolderKind::Library, files::FolderDomain::User, false, userData)) {
         folders.push_back(userData + "/applications");
     }
-    for (const std::string& folder : FUD::MachineDataFolders()) folders.push_back(folder + "/applications");
+    for (const std::string& folder : files::MachineDataFolders()) folders.push_back(folder + "/applications");
     return folders;
 }
 
@@ -78,7 +78,7 @@ bool LocateEntry(const std::string& identifier, std::string& entry) {
 // volumes) and of the other platform (".Trashes").
 bool IsInTrash(const std::string& path) {
     std::string userData;
-    if (FUD::LookupKnownFolder(FUD::FolderKind::Library, FUD::FolderDomain::User, false, userData) &&
+    if (files::LookupKnownFolder(files::FolderKind::Library, files::FolderDomain::User, false, userData) &&
         path.rfind(userData + "/Trash/", 0) == 0) {
         return true;
     }
@@ -118,12 +118,12 @@ std::string InstalledVersion(const std::string& identifier, const std::string& p
     if (!infoPlist.empty()) {
         // The bundle decides: it must be the application asked for.
         std::string bundleIdentifier;
-        if (!PropertyList::FileDictionaryText(infoPlist, "CFBundleIdentifier", bundleIdentifier) ||
+        if (!files::plist::FileDictionaryText(infoPlist, "CFBundleIdentifier", bundleIdentifier) ||
             bundleIdentifier != identifier ||
-            !PropertyList::FileDictionaryText(infoPlist, "CFBundleVersion", version)) {
+            !files::plist::FileDictionaryText(infoPlist, "CFBundleVersion", version)) {
             return {};
         }
-    } else if (!OSUtils::detail::DebianPackageVersionOfFile(FUD::SystemPath("/var/lib/dpkg"), entry, version)) {
+    } else if (!OSUtils::detail::DebianPackageVersionOfFile(files::SystemPath("/var/lib/dpkg"), entry, version)) {
         return {};
     }
     return OSUtils::detail::VersionHasPrefix(version, prefix) ? version : std::string();

@@ -12,6 +12,7 @@
 #include "utils/os/OSUtilsInternal.h"
 
 using zivo::utils::Guarded;
+namespace files = zivo::utils::files;
 
 namespace NorvUtils::OSUtils {
 
@@ -32,7 +33,7 @@ void Append(std::vector<OSArchitecture>& architectures, OSArchitecture architect
 }
 
 // e_machine of an ELF file, in the byte order its identification names; false for anything else.
-bool ReadElfMachine(const ByteSource& file, std::uint16_t& machine) {
+bool ReadElfMachine(const files::ByteSource& file, std::uint16_t& machine) {
     std::uint8_t ident[20];
     if (!file.read(0, ident, sizeof ident) || ident[0] != 0x7F || ident[1] != 'E' || ident[2] != 'L' ||
         ident[3] != 'F') {
@@ -54,8 +55,8 @@ namespace detail {
 
 bool ReadExecutableArchitectures(const std::string& path, std::vector<OSArchitecture>& found) {
     std::vector<OSArchitecture> architectures;  // each once, in the file's order
-    FileBytes file;
-    if (file.open(path) != FileBytes::OpenResult::Opened) return false;
+    files::FileBytes file;
+    if (file.open(path) != files::FileBytes::OpenResult::Opened) return false;
     std::uint16_t machine = 0;
     if (ReadElfMachine(file, machine)) {
         if (machine == kElfMachineX86_64) Append(architectures, OS_ARCH_X86_64);
@@ -65,7 +66,7 @@ bool ReadExecutableArchitectures(const std::string& path, std::vector<OSArchitec
         return true;
     }
     std::vector<std::uint32_t> cpuTypes;
-    if (!MachO::ReadCpuTypes(file, cpuTypes)) return false;
+    if (!files::macho::ReadCpuTypes(file, cpuTypes)) return false;
     for (const std::uint32_t cpuType : cpuTypes) {
         if (cpuType == kCpuX86_64) Append(architectures, OS_ARCH_X86_64);
         if (cpuType == kCpuI386) Append(architectures, OS_ARCH_X86);

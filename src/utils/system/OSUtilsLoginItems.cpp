@@ -57,8 +57,8 @@ int32_t StatusOf(int state) {
 // The console user's autostart entry; "" when the user's configuration folder is unknown.
 std::string UserEntry(const std::string& name) {
     std::string folder;
-    if (!FileUtils::detail::LookupKnownFolder(FileUtils::detail::FolderKind::Preferences,
-                                              FileUtils::detail::FolderDomain::User, false, folder)) {
+    if (!zivo::utils::files::LookupKnownFolder(zivo::utils::files::FolderKind::Preferences,
+                                               zivo::utils::files::FolderDomain::User, false, folder)) {
         return {};
     }
     return folder + "/autostart/" + name;

@@ -158,7 +158,7 @@ bool IsIntelArchitectureLoadable() {
     return Guarded(false, [] {
         detail::MachineInfo info;
         if (CurrentMachine(info) && info.hasArchitecture && info.architecture == OS_ARCH_X86_64) return true;
-        return detail::HasX86_64Handler(FileUtils::detail::SystemPath("/proc/sys/fs/binfmt_misc"));
+        return detail::HasX86_64Handler(zivo::utils::files::SystemPath("/proc/sys/fs/binfmt_misc"));
     });
 }
 

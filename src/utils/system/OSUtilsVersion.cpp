@@ -25,7 +25,7 @@ using zivo::utils::Guarded;
 std::map<std::string, std::string> ReadOsRelease() {
     for (const char* path : {"/etc/os-release", "/usr/lib/os-release"}) {
         std::vector<std::uint8_t> bytes;
-        if (FileUtils::LoadContentOfFileAtPath(FileUtils::detail::SystemPath(path), kMaxOsReleaseBytes, bytes)) {
+        if (FileUtils::LoadContentOfFileAtPath(zivo::utils::files::SystemPath(path), kMaxOsReleaseBytes, bytes)) {
             return detail::ParseOsRelease(std::string(bytes.begin(), bytes.end()));
         }
     }

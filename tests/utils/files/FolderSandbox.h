@@ -60,12 +60,12 @@ public:
              {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_DIRS"}) {
             environment.unset(name);
         }
-        NorvUtils::Testing::SetSystemRoot(systemRoot);
+        zivo::utils::testing::SetSystemRoot(systemRoot);
         setConsoleUser(std::nullopt);
     }
     ~FolderSandbox() {
         NorvUtils::Testing::SetConsoleUserSource(nullptr);
-        NorvUtils::Testing::SetSystemRoot("");
+        zivo::utils::testing::SetSystemRoot("");
     }
     FolderSandbox(const FolderSandbox&) = delete;
     FolderSandbox& operator=(const FolderSandbox&) = delete;

@@ -186,7 +186,7 @@ TEST_F(KnownFolders, ConsoleUserHomeComesFromThePasswordDatabase) {
     sandbox.setConsoleUser(NorvUtils::ConsoleUser{self->pw_name, self->pw_uid, self->pw_gid});
     std::string path;
     ASSERT_TRUE(FU::GetDirectoryPath(FU::PATH_TYPE_CONSOLE_USER_HOME, path));
-    EXPECT_EQ(path, FU::detail::PasswordHomeOfUser(self->pw_name));
+    EXPECT_EQ(path, zivo::utils::files::PasswordHomeOfUser(self->pw_name));
     // The console user is the effective user here, so its environment counts for the home folder.
     path.clear();
     ASSERT_TRUE(FU::GetDirectoryPath(FU::PATH_TYPE_USER_HOME, path));
@@ -206,7 +206,7 @@ TEST_F(KnownFolders, AnotherUsersEnvironmentDoesNotCount) {
     ASSERT_TRUE(FU::GetDirectoryPath(FU::PATH_TYPE_USER_HOME, path));
     if (geteuid() == 0) {
         // Switched to the console user: HOME belongs to root, so the password database answers.
-        EXPECT_EQ(path, FU::detail::PasswordHomeOfUser(nobody->name));
+        EXPECT_EQ(path, zivo::utils::files::PasswordHomeOfUser(nobody->name));
     } else {
         // No right to switch: the folders stay the effective user's.
         EXPECT_EQ(path, home());

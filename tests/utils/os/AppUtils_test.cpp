@@ -64,7 +64,7 @@ TEST_F(Applications, HiddenEntriesAndTrashFoldersDoNotCount) {
     for (const std::string& trash : trashes) {
         sandbox.temp.file(trash + "/applications/org.example.Trashed.desktop", "[Desktop Entry]\nName=T\n");
         sandbox.environment.set("XDG_DATA_DIRS", "/" + trash);
-        NorvUtils::Testing::SetSystemRoot(sandbox.temp.path());
+        zivo::utils::testing::SetSystemRoot(sandbox.temp.path());
         EXPECT_EQ(found("org.example.Trashed"), "none") << trash;
     }
 }
