@@ -32,18 +32,18 @@ DiskImageSettings& Settings() {
 }
 
 // Runs the tool; a tool that is missing or cannot be started fails like a tool that reports failure.
-NorvUtils::detail::ProcessResult RunTool(const std::vector<std::string>& arguments, bool captureOutput) {
+zivo::utils::os::ProcessResult RunTool(const std::vector<std::string>& arguments, bool captureOutput) {
     const DiskImageSettings settings = GetDiskImageSettings();
     if (settings.toolPath.empty() || access(settings.toolPath.c_str(), X_OK) != 0) return {};
-    NorvUtils::detail::ProcessOptions options;
+    zivo::utils::os::ProcessOptions options;
     options.captureOutput = captureOutput;
     options.timeout = settings.toolTimeout;
-    return NorvUtils::detail::RunProcess(settings.toolPath, arguments, options);
+    return zivo::utils::os::RunProcess(settings.toolPath, arguments, options);
 }
 
 // The tool's listing of attached images; false when it fails or the listing cannot be read.
 bool ListImages(std::vector<files::ListedImage>& images) {
-    const NorvUtils::detail::ProcessResult result = RunTool({"info", "-plist"}, true);
+    const zivo::utils::os::ProcessResult result = RunTool({"info", "-plist"}, true);
     return result.succeeded() && !result.output.empty() && files::ParseDiskImageListing(result.output, images);
 }
 

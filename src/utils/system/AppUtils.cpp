@@ -19,6 +19,7 @@ namespace NorvUtils::AppUtils {
 namespace {
 
 namespace files = zivo::utils::files;
+namespace os = zivo::utils::os;
 
 bool IsRegularFile(const std::string& path) {
     struct stat info {};
@@ -55,7 +56,7 @@ std::vector<std::string> ApplicationFolders() {
 
 bool ReadEntry(const std::string& path, std::map<std::string, std::string>& keys) {
     std::string text;
-    return OSUtils::detail::ReadDesktopEntryFile(path, text) && OSUtils::detail::ParseDesktopEntry(text, keys);
+    return os::ReadDesktopEntryFile(path, text) && os::ParseDesktopEntry(text, keys);
 }
 
 // The first entry of the id in folder order. One with Hidden=true stands for a deleted application and
@@ -67,7 +68,7 @@ bool LocateEntry(const std::string& identifier, std::string& entry) {
         const std::string found = FindInFolder(folder, name);
         if (found.empty()) continue;
         std::map<std::string, std::string> keys;
-        if (ReadEntry(found, keys) && OSUtils::detail::IsTrueKey(keys, "Hidden")) return false;
+        if (ReadEntry(found, keys) && os::IsTrueKey(keys, "Hidden")) return false;
         entry = found;
         return true;
     }
@@ -113,7 +114,7 @@ std::string InstalledVersion(const std::string& identifier, const std::string& p
     if (!LocateEntry(identifier, entry)) return {};
     std::map<std::string, std::string> keys;
     ReadEntry(entry, keys);
-    const std::string infoPlist = BundleInfoPlistOf(OSUtils::detail::ExecProgram(keys["Exec"]));
+    const std::string infoPlist = BundleInfoPlistOf(os::ExecProgram(keys["Exec"]));
     std::string version;
     if (!infoPlist.empty()) {
         // The bundle decides: it must be the application asked for.
@@ -123,10 +124,10 @@ std::string InstalledVersion(const std::string& identifier, const std::string& p
             !files::plist::FileDictionaryText(infoPlist, "CFBundleVersion", version)) {
             return {};
         }
-    } else if (!OSUtils::detail::DebianPackageVersionOfFile(files::SystemPath("/var/lib/dpkg"), entry, version)) {
+    } else if (!os::DebianPackageVersionOfFile(files::SystemPath("/var/lib/dpkg"), entry, version)) {
         return {};
     }
-    return OSUtils::detail::VersionHasPrefix(version, prefix) ? version : std::string();
+    return os::VersionHasPrefix(version, prefix) ? version : std::string();
 }
 
 }  // namespace
@@ -147,7 +148,7 @@ std::string getVersionofInstalledApp(const std::string& /*unused*/, const std::s
 
 }  // namespace NorvUtils::AppUtils
 
-namespace NorvUtils::OSUtils::detail {
+namespace zivo::utils::os {
 
 bool VersionHasPrefix(const std::string& version, const std::string& prefix) {
     if (version.compare(0, prefix.size(), prefix) != 0) return false;
@@ -159,4 +160,4 @@ bool VersionHasPrefix(const std::string& version, const std::string& prefix) {
     return !alphanumeric(version[prefix.size()]) || !alphanumeric(prefix.back());
 }
 
-}  // namespace NorvUtils::OSUtils::detail
+}  // namespace zivo::utils::os

@@ -13,8 +13,9 @@
 
 using zivo::utils::Guarded;
 namespace files = zivo::utils::files;
+namespace os = zivo::utils::os;
 
-namespace NorvUtils::OSUtils {
+namespace zivo::utils::os {
 
 namespace {
 
@@ -26,7 +27,8 @@ constexpr std::uint32_t kCpuI386 = 7;
 constexpr std::uint32_t kCpuX86_64 = 0x01000007;
 constexpr std::uint32_t kCpuArm64 = 0x0100000C;
 
-void Append(std::vector<OSArchitecture>& architectures, OSArchitecture architecture) {
+void Append(std::vector<NorvUtils::OSUtils::OSArchitecture>& architectures,
+            NorvUtils::OSUtils::OSArchitecture architecture) {
     if (std::find(architectures.begin(), architectures.end(), architecture) == architectures.end()) {
         architectures.push_back(architecture);
     }
@@ -51,32 +53,32 @@ bool ReadElfMachine(const files::ByteSource& file, std::uint16_t& machine) {
 
 }  // namespace
 
-namespace detail {
-
-bool ReadExecutableArchitectures(const std::string& path, std::vector<OSArchitecture>& found) {
-    std::vector<OSArchitecture> architectures;  // each once, in the file's order
+bool ReadExecutableArchitectures(const std::string& path, std::vector<NorvUtils::OSUtils::OSArchitecture>& found) {
+    std::vector<NorvUtils::OSUtils::OSArchitecture> architectures;  // each once, in the file's order
     files::FileBytes file;
     if (file.open(path) != files::FileBytes::OpenResult::Opened) return false;
     std::uint16_t machine = 0;
     if (ReadElfMachine(file, machine)) {
-        if (machine == kElfMachineX86_64) Append(architectures, OS_ARCH_X86_64);
-        if (machine == kElfMachineI386) Append(architectures, OS_ARCH_X86);
-        if (machine == kElfMachineAArch64) Append(architectures, OS_ARCH_ARM64);
+        if (machine == kElfMachineX86_64) Append(architectures, NorvUtils::OSUtils::OS_ARCH_X86_64);
+        if (machine == kElfMachineI386) Append(architectures, NorvUtils::OSUtils::OS_ARCH_X86);
+        if (machine == kElfMachineAArch64) Append(architectures, NorvUtils::OSUtils::OS_ARCH_ARM64);
         found.insert(found.end(), architectures.begin(), architectures.end());
         return true;
     }
     std::vector<std::uint32_t> cpuTypes;
     if (!files::macho::ReadCpuTypes(file, cpuTypes)) return false;
     for (const std::uint32_t cpuType : cpuTypes) {
-        if (cpuType == kCpuX86_64) Append(architectures, OS_ARCH_X86_64);
-        if (cpuType == kCpuI386) Append(architectures, OS_ARCH_X86);
-        if (cpuType == kCpuArm64) Append(architectures, OS_ARCH_ARM64);
+        if (cpuType == kCpuX86_64) Append(architectures, NorvUtils::OSUtils::OS_ARCH_X86_64);
+        if (cpuType == kCpuI386) Append(architectures, NorvUtils::OSUtils::OS_ARCH_X86);
+        if (cpuType == kCpuArm64) Append(architectures, NorvUtils::OSUtils::OS_ARCH_ARM64);
     }
     found.insert(found.end(), architectures.begin(), architectures.end());
     return true;
 }
 
-}  // namespace detail
+}  // namespace zivo::utils::os
+
+namespace NorvUtils::OSUtils {
 
 bool getApplicationArchitectures(const std::string& bundlePath, std::vector<OSArchitecture>& architectures) {
     return Guarded(!architectures.empty(), [&] {
@@ -85,7 +87,7 @@ bool getApplicationArchitectures(const std::string& bundlePath, std::vector<OSAr
         if (stat(bundlePath.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
             FileUtils::GetBundleExecutablePath(bundlePath, executable);
         }
-        if (!executable.empty()) detail::ReadExecutableArchitectures(executable, architectures);
+        if (!executable.empty()) os::ReadExecutableArchitectures(executable, architectures);
         return !architectures.empty();
     });
 }

@@ -10,6 +10,7 @@
 #include "utils/os/OSUtilsInternal.h"
 
 using zivo::utils::Guarded;
+namespace os = zivo::utils::os;
 
 namespace NorvUtils::OSUtils {
 
@@ -34,9 +35,8 @@ std::string& EntryName() {
 int EntryState(const std::string& path) {
     std::string text;
     std::map<std::string, std::string> keys;
-    if (!detail::ReadDesktopEntryFile(path, text) || !detail::ParseDesktopEntry(text, keys)) return kUnknown;
-    if (detail::IsTrueKey(keys, "Hidden") || detail::IsFalseKey(keys, "X-GNOME-Autostart-enabled"))
-        return kNotRegistered;
+    if (!os::ReadDesktopEntryFile(path, text) || !os::ParseDesktopEntry(text, keys)) return kUnknown;
+    if (os::IsTrueKey(keys, "Hidden") || os::IsFalseKey(keys, "X-GNOME-Autostart-enabled")) return kNotRegistered;
     return kEnabled;
 }
 

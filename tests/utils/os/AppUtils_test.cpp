@@ -12,7 +12,7 @@
 #include "utils/os/OSUtilsInternal.h"
 
 namespace App = NorvUtils::AppUtils;
-namespace OSD = NorvUtils::OSUtils::detail;
+namespace os = zivo::utils::os;
 using FileUtilsTest::FolderSandbox;
 
 namespace {
@@ -80,7 +80,7 @@ TEST(AppUtilsVersions, PrefixesMatchAtComponentBoundaries) {
         {"4", "4.2", false},        {"14.2", "4", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(OSD::VersionHasPrefix(c.version, c.prefix), c.matches) << c.version << " " << c.prefix;
+        EXPECT_EQ(os::VersionHasPrefix(c.version, c.prefix), c.matches) << c.version << " " << c.prefix;
 }
 
 TEST_F(Applications, TheVersionOfABundleTheEntryPointsInto) {
@@ -129,21 +129,21 @@ TEST_F(Applications, TheVersionOfTheDebianPackageThatInstalledTheEntry) {
 TEST(DesktopEntries, TheDesktopEntryGroupAndExec) {
     std::map<std::string, std::string> keys;
     EXPECT_TRUE(
-        OSD::ParseDesktopEntry("# comment\n[Desktop Entry]\nName = My App \nName=Second\nComment=a\\sb\\nc\\\\d\\;\n"
-                               "Exec=\"/opt/My App/run\" --x \"y z\"\n[Desktop Action New]\nExec=other\n",
-                               keys));
+        os::ParseDesktopEntry("# comment\n[Desktop Entry]\nName = My App \nName=Second\nComment=a\\sb\\nc\\\\d\\;\n"
+                              "Exec=\"/opt/My App/run\" --x \"y z\"\n[Desktop Action New]\nExec=other\n",
+                              keys));
     EXPECT_EQ(keys["Name"], "My App");  // the first assignment counts
     EXPECT_EQ(keys["Comment"], "a b\nc\\d\\;");
-    EXPECT_EQ(OSD::ExecProgram(keys["Exec"]), "/opt/My App/run");
+    EXPECT_EQ(os::ExecProgram(keys["Exec"]), "/opt/My App/run");
     EXPECT_EQ(keys.size(), 3U);
-    EXPECT_FALSE(OSD::ParseDesktopEntry("Name=x\n[Other]\nName=y\n", keys));
+    EXPECT_FALSE(os::ParseDesktopEntry("Name=x\n[Other]\nName=y\n", keys));
 
     const struct {
         const char* exec;
         const char* program;
     } cases[] = {
         {"/usr/bin/app %U", "/usr/bin/app"}, {"  app", "app"}, {"\"/a \\\"b\\\"/c\" d", "/a \"b\"/c"}, {"", ""}};
-    for (const auto& c : cases) EXPECT_EQ(OSD::ExecProgram(c.exec), c.program) << c.exec;
+    for (const auto& c : cases) EXPECT_EQ(os::ExecProgram(c.exec), c.program) << c.exec;
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "utils/os/RecordingOpener.h"
 
 namespace OS = NorvUtils::OSUtils;
+namespace os = zivo::utils::os;
 using FileUtilsTest::FolderSandbox;
 using FileUtilsTest::RecordingLogger;
 using FileUtilsTest::TempFolder;
@@ -123,8 +124,8 @@ TEST(OSUtilsMachine, TheMachineTable) {
         {"", false, OS::OS_BITNESS_64, false, OS::OS_ARCH_X86},
     };
     for (const auto& c : cases) {
-        OS::detail::MachineInfo info;
-        ASSERT_EQ(OS::detail::ClassifyMachine(c.machine, info), c.known) << c.machine;
+        os::MachineInfo info;
+        ASSERT_EQ(os::ClassifyMachine(c.machine, info), c.known) << c.machine;
         if (!c.known) continue;
         EXPECT_EQ(info.bitness, c.bitness) << c.machine;
         EXPECT_EQ(info.hasArchitecture, c.hasArchitecture) << c.machine;
@@ -135,8 +136,8 @@ TEST(OSUtilsMachine, TheMachineTable) {
 }
 
 TEST(OSUtilsMachine, TheRunningMachineAnswersFromTheTable) {
-    OS::detail::MachineInfo info;
-    ASSERT_TRUE(OS::detail::ClassifyMachine(Machine(), info)) << Machine();
+    os::MachineInfo info;
+    ASSERT_TRUE(os::ClassifyMachine(Machine(), info)) << Machine();
     OS::OSBitness bitness = OS::OS_BITNESS_32;
     EXPECT_TRUE(OS::GetCurrentOSBitness(bitness));
     EXPECT_EQ(bitness, info.bitness);
@@ -184,9 +185,9 @@ TEST(OSUtilsMachine, Binfmt_miscHandlersForX86_64) {
         folder.file("status", c.status);
         folder.file("register", "");
         folder.file("handler", c.entry);
-        EXPECT_EQ(OS::detail::HasX86_64Handler(folder.path()), c.loadable) << c.name;
+        EXPECT_EQ(os::HasX86_64Handler(folder.path()), c.loadable) << c.name;
     }
-    EXPECT_FALSE(OS::detail::HasX86_64Handler("/nonexistent"));
+    EXPECT_FALSE(os::HasX86_64Handler("/nonexistent"));
 }
 
 class Architectures : public ::testing::Test {
@@ -200,8 +201,8 @@ protected:
 };
 
 TEST_F(Architectures, ElfProgramsOfThisMachine) {
-    OS::detail::MachineInfo info;
-    OS::detail::ClassifyMachine(Machine(), info);
+    os::MachineInfo info;
+    os::ClassifyMachine(Machine(), info);
     bool result = false;
     const auto found = of("/bin/ls", result);
     if (info.hasArchitecture) {
