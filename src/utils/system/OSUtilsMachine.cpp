@@ -13,6 +13,7 @@
 #include "utils/strings/StringUtils.h"
 
 namespace os = zivo::utils::os;
+namespace strings = zivo::utils::strings;
 
 namespace NorvUtils::OSUtils {
 
@@ -64,8 +65,8 @@ bool ParseHex(const std::string& text, std::vector<std::uint8_t>& bytes) {
     bytes.clear();
     if (text.size() % 2 != 0) return false;
     for (std::size_t i = 0; i < text.size(); i += 2) {
-        const int high = StringUtils::detail::hexValue(text[i]);
-        const int low = StringUtils::detail::hexValue(text[i + 1]);
+        const int high = strings::hexValue(text[i]);
+        const int low = strings::hexValue(text[i + 1]);
         if (high < 0 || low < 0) return false;
         bytes.push_back(static_cast<std::uint8_t>(high * 16 + low));
     }
