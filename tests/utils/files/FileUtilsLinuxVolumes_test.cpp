@@ -9,7 +9,7 @@
 
 namespace FU = NorvUtils::FileUtils;
 namespace files = zivo::utils::files;
-using FileUtilsTest::TempFolder;
+using zivo::test::files::TempFolder;
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 namespace FU = NorvUtils::FileUtils;
 namespace files = zivo::utils::files;
-using FileUtilsTest::TempFolder;
+using zivo::test::files::TempFolder;
 
 namespace {
 

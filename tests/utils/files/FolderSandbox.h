@@ -16,7 +16,7 @@
 #include "utils/files/SystemRoot.h"
 #include "utils/os/ConsoleUser.h"
 
-namespace FileUtilsTest {
+namespace zivo::test::files {
 
 // Sets or unsets environment variables for a scope.
 class ScopedEnvironment {
@@ -91,4 +91,4 @@ inline std::optional<NorvUtils::ConsoleUser> Nobody() {
     return NorvUtils::ConsoleUser{entry->pw_name, entry->pw_uid, entry->pw_gid};
 }
 
-}  // namespace FileUtilsTest
+}  // namespace zivo::test::files

@@ -10,7 +10,7 @@
 #include "utils/files/KnownFoldersLinux.h"
 
 namespace FU = NorvUtils::FileUtils;
-using FileUtilsTest::FolderSandbox;
+using zivo::test::files::FolderSandbox;
 
 namespace {
 
@@ -199,7 +199,7 @@ TEST_F(KnownFolders, ConsoleUserHomeComesFromThePasswordDatabase) {
 }
 
 TEST_F(KnownFolders, AnotherUsersEnvironmentDoesNotCount) {
-    const auto nobody = FileUtilsTest::Nobody();
+    const auto nobody = zivo::test::files::Nobody();
     if (!nobody) GTEST_SKIP() << "no unprivileged account on this system";
     sandbox.setConsoleUser(*nobody);
     std::string path;

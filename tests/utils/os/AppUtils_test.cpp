@@ -13,7 +13,7 @@
 
 namespace App = NorvUtils::AppUtils;
 namespace os = zivo::utils::os;
-using FileUtilsTest::FolderSandbox;
+using zivo::test::files::FolderSandbox;
 
 namespace {
 
@@ -87,9 +87,9 @@ TEST_F(Applications, TheVersionOfABundleTheEntryPointsInto) {
     const auto bundle = [&](const std::string& identifier, const std::string& version) {
         sandbox.temp.file("system/opt/Foo.app/Contents/MacOS/foo", "program");
         sandbox.temp.file("system/opt/Foo.app/Contents/Info.plist",
-                          MachOTest::XmlPlist("<dict><key>CFBundleIdentifier</key><string>" + identifier +
-                                              "</string><key>CFBundleVersion</key><string>" + version +
-                                              "</string><key>Version</key><integer>3</integer></dict>"));
+                          zivo::test::macho::XmlPlist("<dict><key>CFBundleIdentifier</key><string>" + identifier +
+                                                      "</string><key>CFBundleVersion</key><string>" + version +
+                                                      "</string><key>Version</key><integer>3</integer></dict>"));
     };
     entry("system", "com.example.Foo.desktop",
           "Version=1.5\nExec=\"" + sandbox.systemRoot + "/opt/Foo.app/Contents/MacOS/foo\" %U\n");

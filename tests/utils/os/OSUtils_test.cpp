@@ -17,9 +17,9 @@
 
 namespace OS = NorvUtils::OSUtils;
 namespace os = zivo::utils::os;
-using FileUtilsTest::FolderSandbox;
-using FileUtilsTest::RecordingLogger;
-using FileUtilsTest::TempFolder;
+using zivo::test::files::FolderSandbox;
+using zivo::test::files::RecordingLogger;
+using zivo::test::files::TempFolder;
 
 namespace {
 
@@ -219,34 +219,34 @@ TEST_F(Architectures, ElfProgramsOfThisMachine) {
 }
 
 TEST_F(Architectures, MachOFilesFromTheLlvmToolsAndBytes) {
-    const auto libs =
-        MachOTest::LlvmLibraries::Make(folder.path(), MachOTest::VersionPlist("1"), MachOTest::VersionPlist("1"));
+    const auto libs = zivo::test::macho::LlvmLibraries::Make(folder.path(), zivo::test::macho::VersionPlist("1"),
+                                                             zivo::test::macho::VersionPlist("1"));
     bool result = false;
     EXPECT_EQ(of(libs.x86_64, result), std::vector<OS::OSArchitecture>{OS::OS_ARCH_X86_64});
     EXPECT_EQ(of(libs.arm64, result), std::vector<OS::OSArchitecture>{OS::OS_ARCH_ARM64});  // no version gate
     EXPECT_EQ(of(libs.universal, result), (std::vector<OS::OSArchitecture>{OS::OS_ARCH_X86_64, OS::OS_ARCH_ARM64}));
 
-    MachOTest::Image thin32;
+    zivo::test::macho::Image thin32;
     thin32.magic = 0xFEEDFACE;
-    thin32.cpuType = MachOTest::kCpuI386;
-    MachOTest::Image ppc;
+    thin32.cpuType = zivo::test::macho::kCpuI386;
+    zivo::test::macho::Image ppc;
     ppc.cpuType = 18;
-    MachOTest::Image arm;
-    arm.cpuType = MachOTest::kCpuArm64;
-    const std::string universal =
-        MachOTest::Write(folder.at("universal3"), MachOTest::Universal({{MachOTest::kCpuArm64, arm.build()},
-                                                                        {18, ppc.build()},
-                                                                        {MachOTest::kCpuI386, thin32.build()},
-                                                                        {MachOTest::kCpuArm64, arm.build()}}));
+    zivo::test::macho::Image arm;
+    arm.cpuType = zivo::test::macho::kCpuArm64;
+    const std::string universal = zivo::test::macho::Write(
+        folder.at("universal3"), zivo::test::macho::Universal({{zivo::test::macho::kCpuArm64, arm.build()},
+                                                               {18, ppc.build()},
+                                                               {zivo::test::macho::kCpuI386, thin32.build()},
+                                                               {zivo::test::macho::kCpuArm64, arm.build()}}));
     EXPECT_EQ(of(universal, result), (std::vector<OS::OSArchitecture>{OS::OS_ARCH_ARM64, OS::OS_ARCH_X86}));
     EXPECT_TRUE(result);
 }
 
 TEST_F(Architectures, BundlesAreReadThroughTheirExecutable) {
-    const auto libs =
-        MachOTest::LlvmLibraries::Make(folder.path(), MachOTest::VersionPlist("1"), MachOTest::VersionPlist("1"));
+    const auto libs = zivo::test::macho::LlvmLibraries::Make(folder.path(), zivo::test::macho::VersionPlist("1"),
+                                                             zivo::test::macho::VersionPlist("1"));
     folder.file("Tool.app/Contents/Info.plist",
-                MachOTest::XmlPlist("<dict><key>CFBundleExecutable</key><string>tool</string></dict>"));
+                zivo::test::macho::XmlPlist("<dict><key>CFBundleExecutable</key><string>tool</string></dict>"));
     folder.file("Tool.app/Contents/MacOS/tool");
     std::filesystem::copy_file(libs.universal, folder.at("Tool.app/Contents/MacOS/tool"),
                                std::filesystem::copy_options::overwrite_existing);
@@ -341,7 +341,7 @@ TEST_F(LoginItems, WithoutAnEntryTheItemIsMissing) {
 }
 
 TEST(OSUtilsDesktop, OpenFileInFinderRevealsExistingItems) {
-    OpenerTest::RecordingOpener opener;
+    zivo::test::opener::RecordingOpener opener;
     NorvUtils::ScopedDesktopOpener installed(opener);
     TempFolder folder;
     const std::string file = folder.file("dir/file.txt", "x");

@@ -12,11 +12,11 @@
 #include "utils/xml/XMLParser2.h"
 #include "utils/xml/XmlLimitsInternal.h"
 
-using FileUtilsTest::RecordingLogger;
-using FileUtilsTest::TempFolder;
 using NorvUtils::XMLNodePtr;
 using NorvUtils::XMLParser1;
 using NorvUtils::XMLParser2;
+using zivo::test::files::RecordingLogger;
+using zivo::test::files::TempFolder;
 namespace limits = zivo::utils::xml::limits;
 
 namespace {
