@@ -9,8 +9,8 @@
 #include "utils/log/ZivoLog.h"
 #include "utils/strings/StringUtils.h"
 
-using zivo::utils::Guarded;
 using zivo::clients::BuildRequestDocument;
+using zivo::utils::Guarded;
 
 namespace {
 
