@@ -9,7 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    std::vector<NorvUtils::FileUtils::detail::ListedImage> images;
-    if (!NorvUtils::FileUtils::detail::ParseDiskImageListing(text, images) && !images.empty()) std::abort();
+    std::vector<zivo::utils::files::ListedImage> images;
+    if (!zivo::utils::files::ParseDiskImageListing(text, images) && !images.empty()) std::abort();
     return 0;
 }

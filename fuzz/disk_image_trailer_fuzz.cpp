@@ -8,8 +8,8 @@
 #include "utils/files/DiskImagesInternal.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const NorvUtils::MemoryBytes image(data, size);
+    const zivo::utils::files::MemoryBytes image(data, size);
     std::string text;
-    if (NorvUtils::FileUtils::detail::ReadEmbeddedImageData(image, text) && text.size() > size) std::abort();
+    if (zivo::utils::files::ReadEmbeddedImageData(image, text) && text.size() > size) std::abort();
     return 0;
 }

@@ -20,7 +20,7 @@ constexpr int kMaxNodesCompared = 64;
 
 std::string byPugixml(pugi::xml_node node) {
     std::string text;
-    NorvUtils::XmlRawWriter::StringWriter writer(text);
+    zivo::utils::xml::raw_writer::StringWriter writer(text);
     node.print(writer, "", pugi::format_raw, pugi::encoding_auto);
     return text;
 }
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int compared = 0;
     for (pugi::xml_node node = document.first_child(); node && compared < kMaxNodesCompared; ++compared) {
         std::string written;
-        NorvUtils::XmlRawWriter::AppendNode(node, written);
+        zivo::utils::xml::raw_writer::AppendNode(node, written);
         if (written != byPugixml(node)) std::abort();
         if (node.first_child()) {
             node = node.first_child();

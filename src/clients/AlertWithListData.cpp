@@ -110,7 +110,7 @@ std::string AlertWithListData::toXmlString() const {
 }
 
 bool AlertWithListData::addMessageDetails(MessageDetails& details) noexcept {
-    return NorvUtils::Guarded(false, [&] {
+    return zivo::utils::Guarded(false, [&] {
         messages.push_back(details);
         return true;
     });

@@ -9,7 +9,7 @@
 #include "utils/GuardedInternal.h"
 #include "utils/strings/StringUtils.h"
 
-using NorvUtils::Guarded;
+using zivo::utils::Guarded;
 
 namespace {
 

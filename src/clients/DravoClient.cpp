@@ -9,8 +9,8 @@
 #include "utils/log/ZivoLog.h"
 #include "utils/strings/StringUtils.h"
 
-using NorvUtils::Guarded;
 using zivo::clients::BuildRequestDocument;
+using zivo::utils::Guarded;
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "utils/strings/StringUtils.h"
 #include "utils/xml/XMLParser2.h"
 
-using NorvUtils::Guarded;
+using zivo::utils::Guarded;
 
 namespace {
 

@@ -15,10 +15,10 @@
 #include "utils/files/FileUtilsTextDecoding.h"
 #include "utils/xml/XMLParser2.h"
 
-using NorvUtils::Guarded;
 using zivo::clients::BoolText;
 using zivo::clients::BuildRequestDocument;
 using zivo::clients::RequestChild;
+using zivo::utils::Guarded;
 
 namespace {
 
@@ -39,7 +39,7 @@ bool ReadTextFile(const std::string& path, std::string& text) {
     std::vector<std::uint8_t> bytes;
     if (!NorvUtils::FileUtils::LoadContentOfFileAtPath(path, kMaxLocalConfigBytes + 1, bytes)) return false;
     if (bytes.size() > kMaxLocalConfigBytes) return false;
-    return NorvUtils::FileUtils::detail::DecodeTextToUtf8(bytes, text);
+    return zivo::utils::files::DecodeTextToUtf8(bytes, text);
 }
 
 }  // namespace

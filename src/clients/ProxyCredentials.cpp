@@ -6,7 +6,7 @@
 namespace records = zivo::clients::records;
 
 bool ProxyCredentials::initWithXml(const std::string& xml) noexcept {
-    return NorvUtils::Guarded(false, [&] {
+    return zivo::utils::Guarded(false, [&] {
         const records::Reader in(xml);
         if (!in.parsed() || !in.document().nodeExistsXQuery("/proxy-preferences")) return false;
         std::string user = userName;

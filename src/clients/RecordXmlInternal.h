@@ -62,7 +62,7 @@ private:
 // Builds a record's payload; "" if memory runs out, so no exception leaves toXmlString.
 template <typename Build>
 std::string Write(const char* rootName, Build&& build) noexcept {
-    return NorvUtils::Guarded(std::string(), [&] {
+    return zivo::utils::Guarded(std::string(), [&] {
         Writer out(rootName);
         build(out);
         return out.result();

@@ -47,7 +47,7 @@ void printNode(const std::vector<Token>& tokens, std::size_t begin, std::size_t 
                 out += '>';
                 break;
             case Token::Kind::Text:
-                NorvUtils::XmlRawWriter::AppendEscapedText(out, token.text);
+                zivo::utils::xml::raw_writer::AppendEscapedText(out, token.text);
                 break;
         }
     }

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-namespace NorvUtils {
+namespace zivo::utils {
 
 // Runs body and turns any exception into the given failure value, so none leaves a public operation.
 template <typename Result, typename Body>
@@ -15,4 +15,4 @@ Result Guarded(Result failure, Body&& body) noexcept {
     }
 }
 
-}  // namespace NorvUtils
+}  // namespace zivo::utils

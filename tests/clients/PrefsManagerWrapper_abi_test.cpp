@@ -161,7 +161,7 @@ TEST_F(PrefsManagerAbi, WithoutTransportNothingClaimsSuccess) {
 }
 
 TEST_F(PrefsManagerAbi, LocalConfigurationIsReadFromThePathTheServiceGives) {
-    FileUtilsTest::TempFolder folder;
+    zivo::test::files::TempFolder folder;
     const std::string content =
         "<?xml version=\"1.0\"?>\n<root><WEXAConfig>\n"
         "  <config>\n"
@@ -202,7 +202,7 @@ TEST_F(PrefsManagerAbi, LocalConfigurationIsReadFromThePathTheServiceGives) {
 }
 
 TEST_F(PrefsManagerAbi, ASecondReadOnlyAddsKeys) {
-    FileUtilsTest::TempFolder folder;
+    zivo::test::files::TempFolder folder;
     const std::string first =
         "<WEXAConfig><config><namespace name=\"net\"><e name=\"timeout\">30</e></namespace></config>"
         "<redirections><hostRedirections><link><from>alpha</from><to>gamma</to></link></hostRedirections>"
@@ -224,7 +224,7 @@ TEST_F(PrefsManagerAbi, ASecondReadOnlyAddsKeys) {
 }
 
 TEST_F(PrefsManagerAbi, EveryFailureLeavesTheEmptySummaryAndTheTables) {
-    FileUtilsTest::TempFolder folder;
+    zivo::test::files::TempFolder folder;
     const std::string good =
         folder.file("good.xml",
                     "<WEXAConfig><config><namespace name=\"net\"><e name=\"timeout\">30</e></namespace></config>"

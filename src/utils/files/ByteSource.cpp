@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace NorvUtils {
+namespace zivo::utils::files {
 
 namespace {
 
@@ -101,4 +101,4 @@ bool FileBytes::readInside(std::uint64_t offset, void* out, std::size_t length) 
     return true;
 }
 
-}  // namespace NorvUtils
+}  // namespace zivo::utils::files

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace NorvUtils {
+namespace zivo::utils::files {
 
 class ByteSource {
 public:
@@ -77,4 +77,4 @@ private:
     std::uint64_t mSize = 0;
 };
 
-}  // namespace NorvUtils
+}  // namespace zivo::utils::files

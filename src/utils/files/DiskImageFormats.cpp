@@ -6,7 +6,7 @@
 
 #include "utils/files/PropertyListInternal.h"
 
-namespace NorvUtils::FileUtils::detail {
+namespace zivo::utils::files {
 
 namespace {
 
@@ -20,7 +20,7 @@ constexpr std::size_t kMaxListingBytes = 16 * 1024 * 1024;
 
 std::optional<std::string> TextOf(plist_t node) {
     std::string text;
-    if (!PropertyList::TextValue(node, text)) return std::nullopt;
+    if (!plist::TextValue(node, text)) return std::nullopt;
     return text;
 }
 
@@ -29,19 +29,19 @@ std::optional<std::string> TextOf(plist_t node) {
 bool ParseDiskImageListing(const std::string& text, std::vector<ListedImage>& images) {
     images.clear();
     if (text.size() > kMaxListingBytes) return false;
-    const PropertyList::Handle root = PropertyList::Parse(text.data(), text.size());
-    plist_t dictionary = PropertyList::AsType(static_cast<plist_t>(root.get()), PLIST_DICT);
-    plist_t list = dictionary ? PropertyList::AsType(plist_dict_get_item(dictionary, "images"), PLIST_ARRAY) : nullptr;
+    const plist::Handle root = plist::Parse(text.data(), text.size());
+    plist_t dictionary = plist::AsType(static_cast<plist_t>(root.get()), PLIST_DICT);
+    plist_t list = dictionary ? plist::AsType(plist_dict_get_item(dictionary, "images"), PLIST_ARRAY) : nullptr;
     if (list == nullptr) return false;
     for (std::uint32_t i = 0, count = plist_array_get_size(list); i < count; ++i) {
-        plist_t record = PropertyList::AsType(plist_array_get_item(list, i), PLIST_DICT);
+        plist_t record = plist::AsType(plist_array_get_item(list, i), PLIST_DICT);
         if (record == nullptr) continue;
         ListedImage image;
         image.imagePath = TextOf(plist_dict_get_item(record, "image-path"));
-        plist_t entities = PropertyList::AsType(plist_dict_get_item(record, "system-entities"), PLIST_ARRAY);
+        plist_t entities = plist::AsType(plist_dict_get_item(record, "system-entities"), PLIST_ARRAY);
         image.entitiesAreList = entities != nullptr;
         for (std::uint32_t k = 0, total = entities ? plist_array_get_size(entities) : 0; k < total; ++k) {
-            plist_t entity = PropertyList::AsType(plist_array_get_item(entities, k), PLIST_DICT);
+            plist_t entity = plist::AsType(plist_array_get_item(entities, k), PLIST_DICT);
             if (entity == nullptr) continue;
             image.entities.push_back(
                 {TextOf(plist_dict_get_item(entity, "mount-point")), TextOf(plist_dict_get_item(entity, "dev-entry"))});
@@ -71,4 +71,4 @@ bool ReadEmbeddedImageData(const ByteSource& image, std::string& data) {
 
 std::string ToolPathArgument(const std::string& path) { return !path.empty() && path[0] == '-' ? "./" + path : path; }
 
-}  // namespace NorvUtils::FileUtils::detail
+}  // namespace zivo::utils::files

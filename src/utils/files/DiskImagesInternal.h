@@ -9,7 +9,7 @@
 #include "utils/files/ByteSourceInternal.h"
 #include "utils/files/FileUtilsLinuxMounts.h"
 
-namespace NorvUtils::FileUtils::detail {
+namespace zivo::utils::files {
 
 struct ListedEntity {
     std::optional<std::string> mountPoint;  // each only when present as text
@@ -39,4 +39,4 @@ bool FindSelfImageVolume(const std::string& appPath, const std::vector<MountEntr
                          const std::string& sysBlockRoot, const std::vector<std::string>& volumeRoots,
                          std::string& volumePath);
 
-}  // namespace NorvUtils::FileUtils::detail
+}  // namespace zivo::utils::files

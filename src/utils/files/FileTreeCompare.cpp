@@ -13,7 +13,9 @@
 #include "utils/files/FileTreeInternal.h"
 #include "utils/files/FileUtilsInternal.h"
 
-namespace NorvUtils::FileUtils::detail {
+using zivo::utils::Guarded;
+
+namespace zivo::utils::files {
 
 namespace {
 
@@ -123,4 +125,4 @@ bool SameTreeContents(const std::string& first, const std::string& second) {
     });
 }
 
-}  // namespace NorvUtils::FileUtils::detail
+}  // namespace zivo::utils::files

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-namespace NorvUtils::FileUtils::detail {
+namespace zivo::utils::files {
 
 // Removes what is at path; a link in the last component is removed itself. With recursive a folder goes
 // with everything below it; a folder on another file system below it (a mount) is not entered and makes
@@ -50,4 +50,4 @@ bool WriteAll(int fd, const char* data, std::size_t size);
 // folder + "/" + name, with a single "/" after the root.
 std::string JoinedName(const std::string& folder, const std::string& name);
 
-}  // namespace NorvUtils::FileUtils::detail
+}  // namespace zivo::utils::files

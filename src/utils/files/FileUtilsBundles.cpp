@@ -6,6 +6,9 @@
 #include "utils/files/FileUtilsInternal.h"
 #include "utils/files/PropertyListInternal.h"
 
+using zivo::utils::Guarded;
+namespace files = zivo::utils::files;
+
 namespace NorvUtils::FileUtils {
 
 namespace {
@@ -35,7 +38,7 @@ bool GetBundleExecutablePath(const std::string& bundlePath, std::string& output)
         const bool deep = IsFolder(Joined(bundlePath, "Contents"));
         const std::string infoPlist = Joined(bundlePath, deep ? "Contents/Info.plist" : "Info.plist");
         std::string name;
-        if (!PropertyList::FileDictionaryText(infoPlist, "CFBundleExecutable", name)) {
+        if (!files::plist::FileDictionaryText(infoPlist, "CFBundleExecutable", name)) {
             // Without a declared executable the bundle's own name, less its extension, is used.
             std::string trimmed = bundlePath;
             while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
@@ -56,7 +59,7 @@ bool GetBundleExecutablePath(const std::string& bundlePath, std::string& output)
 bool getApplicationVersion(std::string applicationPath, std::string& output) {
     return Guarded(false, [&] {
         if (!AppendPath(applicationPath, "Contents/Info.plist")) return false;
-        return PropertyList::FileDictionaryText(applicationPath, "CFBundleShortVersionString", output);
+        return files::plist::FileDictionaryText(applicationPath, "CFBundleShortVersionString", output);
     });
 }
 

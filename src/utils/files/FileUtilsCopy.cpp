@@ -9,6 +9,9 @@
 #include "utils/files/FileUtils.h"
 #include "utils/files/FileUtilsInternal.h"
 
+using zivo::utils::Guarded;
+namespace files = zivo::utils::files;
+
 namespace NorvUtils::FileUtils {
 
 namespace {
@@ -35,7 +38,9 @@ void LogCopyFailure(NorvUtils::Logger* logger, const std::string& source, const 
 
 }  // namespace
 
-namespace detail {
+}  // namespace NorvUtils::FileUtils
+
+namespace zivo::utils::files {
 
 bool CopyFileOver(const std::string& source, const std::string& destination,
                   const std::function<bool()>& removeInTheWay, NorvUtils::Logger* logger) {
@@ -43,14 +48,17 @@ bool CopyFileOver(const std::string& source, const std::string& destination,
     int error = 0;
     if (ReplaceWithCopy(source, destination, false, removeInTheWay, copied, error)) return true;
     if (copied) {
-        NORV_UTILS_LOG(logger, kLogError, kComponent, "Unable to delete destination file '%s'.", destination.c_str());
+        NORV_UTILS_LOG(logger, NorvUtils::kLogError, NorvUtils::FileUtils::kComponent,
+                       "Unable to delete destination file '%s'.", destination.c_str());
     } else {
-        LogCopyFailure(logger, source, destination);
+        NorvUtils::FileUtils::LogCopyFailure(logger, source, destination);
     }
     return false;
 }
 
-}  // namespace detail
+}  // namespace zivo::utils::files
+
+namespace NorvUtils::FileUtils {
 
 bool CopyFileFromSourceToDestination(const std::string& source, const std::string& destination, bool overwrite,
                                      bool /*reserved1*/, bool /*reserved2*/, NorvUtils::Logger* logger) {
@@ -64,11 +72,11 @@ bool CopyFileFromSourceToDestination(const std::string& source, const std::strin
         bool sourceIsFolder = false;
         if (overwrite && PathExists(source, sourceIsFolder) && !sourceIsFolder) {
             // An empty folder in the way goes, as a file would; one with entries stops the copy.
-            return detail::CopyFileOver(
+            return files::CopyFileOver(
                 source, destination, [&] { return DeleteFileAtPath(destination); }, logger);
         }
         int error = 0;
-        if (detail::CopyEntry(source, destination, error)) return true;
+        if (files::CopyEntry(source, destination, error)) return true;
         LogCopyFailure(logger, source, destination);
         return false;
     });
@@ -93,7 +101,7 @@ bool utilCopySrcFolderToDstFolder(const std::string& source, const std::string& 
         std::string parent = destination;
         if (GetParentDirectory(parent) && !CreateDirectoryAtPathEx(parent)) return false;
         int error = 0;
-        return detail::MergeFolderContents(source, destination, true, error);
+        return files::MergeFolderContents(source, destination, true, error);
     });
 }
 

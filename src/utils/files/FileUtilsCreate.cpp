@@ -14,6 +14,9 @@
 #include "utils/files/FileUtilsInternal.h"
 #include "utils/os/ConsoleUser.h"
 
+using zivo::utils::Guarded;
+namespace files = zivo::utils::files;
+
 namespace NorvUtils::FileUtils {
 
 namespace {
@@ -43,15 +46,17 @@ bool ApplyAttributes(const std::string& folder, const Attributes& attributes) {
 
 // Creates the folder and its missing ancestors; the attributes go to each folder created here.
 bool CreateFolderChain(const std::string& path, const Attributes& attributes) {
-    return detail::MakeFolders(path, attributes.mode ? 0700 : 0777,
-                               [&](const std::string& folder) { return ApplyAttributes(folder, attributes); });
+    return files::MakeFolders(path, attributes.mode ? 0700 : 0777,
+                              [&](const std::string& folder) { return ApplyAttributes(folder, attributes); });
 }
 
 bool IsUserMakerFolder(PathType type) { return type == PATH_TYPE_USER_KESTRO_COMMON || type == PATH_TYPE_USER_NORV; }
 
 }  // namespace
 
-namespace detail {
+}  // namespace NorvUtils::FileUtils
+
+namespace zivo::utils::files {
 
 bool MakeFolders(const std::string& path, unsigned mode, const std::function<bool(const std::string& folder)>& made) {
     if (path.empty()) return false;
@@ -75,7 +80,9 @@ bool MakeFolders(const std::string& path, unsigned mode, const std::function<boo
     return true;
 }
 
-}  // namespace detail
+}  // namespace zivo::utils::files
+
+namespace NorvUtils::FileUtils {
 
 bool CreateDirectoryAtPathEx(const std::string& path, NorvUtils::Logger* logger, bool setPermissions) {
     return Guarded(false, [&] {

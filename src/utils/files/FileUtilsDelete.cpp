@@ -11,6 +11,9 @@
 #include "utils/files/FileUtils.h"
 #include "utils/files/FileUtilsInternal.h"
 
+using zivo::utils::Guarded;
+namespace files = zivo::utils::files;
+
 namespace NorvUtils::FileUtils {
 
 namespace {
@@ -18,7 +21,7 @@ namespace {
 constexpr const char* kComponent = "FileUtils";
 
 bool HasEntries(const std::string& folder) {
-    detail::DirHandle dir(opendir(folder.c_str()));
+    files::DirHandle dir(opendir(folder.c_str()));
     if (!dir) return false;
     while (const dirent* entry = readdir(dir.get())) {
         if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) return true;
@@ -49,7 +52,7 @@ bool DeleteDirectoryAtPath(const std::string& path, const std::vector<std::strin
         }
         if (!recursive && HasEntries(path)) return false;
         int error = 0;
-        if (detail::RemoveEntry(path, recursive, error)) {
+        if (files::RemoveEntry(path, recursive, error)) {
             if (logSuccess) {
                 NORV_UTILS_LOG(logger, kLogInfo, kComponent,
                                "Successfully deleted directory from path: %s. Recursive: %d", path.c_str(),

@@ -4,6 +4,9 @@
 #include "utils/files/FileUtilsInternal.h"
 #include "utils/os/DesktopOpener.h"
 
+using zivo::utils::Guarded;
+namespace files = zivo::utils::files;
+
 namespace NorvUtils::FileUtils {
 
 namespace {
@@ -26,7 +29,7 @@ bool OpenDirectoryAtPath(const std::string& path, NorvUtils::Logger* logger) {
 bool LocateFile(const std::string& path, NorvUtils::Logger* logger) {
     return Guarded(false, [&] {
         // A link is revealed itself, not its target.
-        const std::string absolute = PathExists(path) ? detail::AbsolutePathKeepingName(path) : std::string();
+        const std::string absolute = PathExists(path) ? files::AbsolutePathKeepingName(path) : std::string();
         if (absolute.empty()) {
             NORV_UTILS_LOG(logger, NorvUtils::kLogWarning, kComponent,
                            "LocateFile : File to locate not present at location '%s'", path.c_str());

@@ -12,6 +12,9 @@
 #include "utils/files/FileUtilsInternal.h"
 #include "utils/os/ProcessRunnerInternal.h"
 
+using zivo::utils::Guarded;
+namespace files = zivo::utils::files;
+
 namespace NorvUtils::FileUtils {
 
 namespace {
@@ -29,19 +32,19 @@ DiskImageSettings& Settings() {
 }
 
 // Runs the tool; a tool that is missing or cannot be started fails like a tool that reports failure.
-NorvUtils::detail::ProcessResult RunTool(const std::vector<std::string>& arguments, bool captureOutput) {
+zivo::utils::os::ProcessResult RunTool(const std::vector<std::string>& arguments, bool captureOutput) {
     const DiskImageSettings settings = GetDiskImageSettings();
     if (settings.toolPath.empty() || access(settings.toolPath.c_str(), X_OK) != 0) return {};
-    NorvUtils::detail::ProcessOptions options;
+    zivo::utils::os::ProcessOptions options;
     options.captureOutput = captureOutput;
     options.timeout = settings.toolTimeout;
-    return NorvUtils::detail::RunProcess(settings.toolPath, arguments, options);
+    return zivo::utils::os::RunProcess(settings.toolPath, arguments, options);
 }
 
 // The tool's listing of attached images; false when it fails or the listing cannot be read.
-bool ListImages(std::vector<detail::ListedImage>& images) {
-    const NorvUtils::detail::ProcessResult result = RunTool({"info", "-plist"}, true);
-    return result.succeeded() && !result.output.empty() && detail::ParseDiskImageListing(result.output, images);
+bool ListImages(std::vector<files::ListedImage>& images) {
+    const zivo::utils::os::ProcessResult result = RunTool({"info", "-plist"}, true);
+    return result.succeeded() && !result.output.empty() && files::ParseDiskImageListing(result.output, images);
 }
 
 bool Mount(const std::string& imagePath, const std::string& mountPoint, std::string& mountPath, bool& mountedHere,
@@ -49,8 +52,8 @@ bool Mount(const std::string& imagePath, const std::string& mountPoint, std::str
     // Without a mount point the tool would attach the image where nothing would ever detach it.
     if (mountPoint.empty()) return false;
     const auto attach =
-        RunTool({"attach", detail::ToolPathArgument(imagePath), "-noverify", "-noautoopen", "-nobrowse", "-noautofsck",
-                 "-readonly", "-quiet", "-mountpoint", detail::ToolPathArgument(mountPoint)},
+        RunTool({"attach", files::ToolPathArgument(imagePath), "-noverify", "-noautoopen", "-nobrowse", "-noautofsck",
+                 "-readonly", "-quiet", "-mountpoint", files::ToolPathArgument(mountPoint)},
                 false);
     if (attach.succeeded()) {
         mountPath = mountPoint;
@@ -65,13 +68,13 @@ bool Mount(const std::string& imagePath, const std::string& mountPoint, std::str
         NORV_UTILS_LOG(logger, kLogError, kComponent, "Error Failed to find the already mounted location ....");
         return false;
     }
-    std::vector<detail::ListedImage> images;
-    if (info.output.empty() || !detail::ParseDiskImageListing(info.output, images)) return false;
-    const std::string wanted = detail::StandardizedPath(imagePath);
-    for (const detail::ListedImage& image : images) {
-        if (!image.imagePath || detail::StandardizedPath(*image.imagePath) != wanted) continue;
+    std::vector<files::ListedImage> images;
+    if (info.output.empty() || !files::ParseDiskImageListing(info.output, images)) return false;
+    const std::string wanted = files::StandardizedPath(imagePath);
+    for (const files::ListedImage& image : images) {
+        if (!image.imagePath || files::StandardizedPath(*image.imagePath) != wanted) continue;
         if (!image.entitiesAreList) return false;
-        for (const detail::ListedEntity& entity : image.entities) {
+        for (const files::ListedEntity& entity : image.entities) {
             if (!entity.mountPoint) continue;
             mountPath = *entity.mountPoint;
             mountedHere = false;
@@ -85,10 +88,10 @@ bool Mount(const std::string& imagePath, const std::string& mountPoint, std::str
 bool ImageOfMount(const std::string& mountPath, std::string& imagePath) {
     if (mountPath.empty()) return false;
     NORV_UTILS_LOG(nullptr, kLogInfo, kComponent, "DMGMount path is %s ", mountPath.c_str());
-    std::vector<detail::ListedImage> images;
+    std::vector<files::ListedImage> images;
     if (!ListImages(images)) return false;
-    for (const detail::ListedImage& image : images) {
-        for (const detail::ListedEntity& entity : image.entities) {
+    for (const files::ListedImage& image : images) {
+        for (const files::ListedEntity& entity : image.entities) {
             if (entity.mountPoint != mountPath && entity.devEntry != mountPath) continue;
             if (!image.imagePath) continue;
             imagePath = *image.imagePath;
@@ -124,7 +127,7 @@ bool MountDmgAtPath(const std::string& imagePath, const std::string& mountPoint,
 
 bool UnmountDmgAtPath(const std::string& mountPath, NorvUtils::Logger* logger) {
     return Guarded(false, [&] {
-        if (RunTool({"detach", detail::ToolPathArgument(mountPath), "-quiet"}, false).succeeded()) return true;
+        if (RunTool({"detach", files::ToolPathArgument(mountPath), "-quiet"}, false).succeeded()) return true;
         NORV_UTILS_LOG(logger, kLogError, kComponent, "Error Failed to unmount");
         return false;
     });
@@ -142,13 +145,13 @@ bool GetMountPathForTranslocatedApp(const std::string& appPath, std::string& /*o
 bool GetEmbeddedDataFromDMG(const std::string& imagePath, std::string& data) {
     return Guarded(false, [&] {
         NORV_UTILS_LOG(nullptr, kLogInfo, kComponent, "Mounted DMG path : %s", imagePath.c_str());
-        FileBytes file;
-        if (file.open(imagePath) != FileBytes::OpenResult::Opened) {
+        files::FileBytes file;
+        if (file.open(imagePath) != files::FileBytes::OpenResult::Opened) {
             NORV_UTILS_LOG(nullptr, kLogError, kComponent, "Unable to read DMG file from path: %s", imagePath.c_str());
             return false;
         }
         std::string text;
-        if (!detail::ReadEmbeddedImageData(file, text)) return false;
+        if (!files::ReadEmbeddedImageData(file, text)) return false;
         data.swap(text);
         return true;
     });

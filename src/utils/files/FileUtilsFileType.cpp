@@ -7,6 +7,8 @@
 #include "utils/files/FileUtilsInternal.h"
 #include "utils/files/WriteGuardInternal.h"
 
+using zivo::utils::Guarded;
+
 namespace NorvUtils::FileUtils {
 
 namespace {
@@ -42,15 +44,15 @@ int CheckFileType(const std::string& path, bool checkAncestors, bool checkHardLi
     });
 }
 
-namespace detail {
+}  // namespace NorvUtils::FileUtils
+
+namespace zivo::utils::files {
 
 bool PassWriteGuard(const std::string& path) {
-    const int type = CheckFileType(path, true, false);
-    if (type == FILE_TYPE_SYMLINKED_PARENT) return false;
-    if (type != FILE_TYPE_NORMAL) return DeleteFileAtPath(path);
+    const int type = NorvUtils::FileUtils::CheckFileType(path, true, false);
+    if (type == NorvUtils::FileUtils::FILE_TYPE_SYMLINKED_PARENT) return false;
+    if (type != NorvUtils::FileUtils::FILE_TYPE_NORMAL) return NorvUtils::FileUtils::DeleteFileAtPath(path);
     return true;
 }
 
-}  // namespace detail
-
-}  // namespace NorvUtils::FileUtils
+}  // namespace zivo::utils::files

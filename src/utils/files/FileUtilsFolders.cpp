@@ -9,22 +9,25 @@
 #include "utils/files/SystemRoot.h"
 #include "utils/os/ConsoleUser.h"
 
+using zivo::utils::Guarded;
+namespace files = zivo::utils::files;
+
 namespace NorvUtils::FileUtils {
 
 namespace {
 
-using detail::FolderDomain;
-using detail::FolderKind;
+using files::FolderDomain;
+using files::FolderKind;
 
 bool Lookup(FolderKind kind, FolderDomain domain, std::string& path, const char* suffix = "") {
     std::string folder;
-    if (!detail::LookupKnownFolder(kind, domain, true, folder)) return false;
+    if (!files::LookupKnownFolder(kind, domain, true, folder)) return false;
     path = folder + suffix;
     return true;
 }
 
 bool UserHome(std::string& path) {
-    const std::string home = detail::LookupUserHome();
+    const std::string home = files::LookupUserHome();
     if (home.empty()) return false;
     path = home;
     return true;
@@ -33,7 +36,7 @@ bool UserHome(std::string& path) {
 bool ConsoleUserHome(std::string& path) {
     ConsoleUser user;
     if (GetConsoleUser(user)) {
-        const std::string home = detail::PasswordHomeOfUser(user.name);
+        const std::string home = files::PasswordHomeOfUser(user.name);
         if (!home.empty()) {
             path = home;
             return true;
@@ -43,7 +46,7 @@ bool ConsoleUserHome(std::string& path) {
 }
 
 bool Application(std::string& path, bool folderOnly) {
-    std::string executable = detail::RunningExecutablePath();
+    std::string executable = files::RunningExecutablePath();
     if (executable.empty()) return false;
     // There are no application bundles here: the running application is its executable.
     if (folderOnly && !GetParentDirectory(executable)) return false;
@@ -71,7 +74,7 @@ bool Resolve(PathType type, std::string& path) {
         case PATH_TYPE_UTILITIES:
             return Lookup(FolderKind::Applications, FolderDomain::Local, path, "/Utilities");
         case PATH_TYPE_LAUNCH_AGENTS:
-            path = detail::SystemPath("/etc/xdg/autostart/");
+            path = files::SystemPath("/etc/xdg/autostart/");
             return true;
         case PATH_TYPE_TEMP:
             path = "/tmp";

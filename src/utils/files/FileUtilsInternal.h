@@ -9,7 +9,7 @@
 
 #include "utils/log/UtilsLog.h"
 
-namespace NorvUtils::FileUtils::detail {
+namespace zivo::utils::files {
 
 struct DirCloser {
     void operator()(DIR* dir) const noexcept { closedir(dir); }
@@ -43,4 +43,4 @@ std::string AbsolutePathKeepingName(const std::string& path);
 bool CopyFileOver(const std::string& source, const std::string& destination,
                   const std::function<bool()>& removeInTheWay, NorvUtils::Logger* logger);
 
-}  // namespace NorvUtils::FileUtils::detail
+}  // namespace zivo::utils::files

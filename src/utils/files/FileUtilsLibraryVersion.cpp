@@ -9,6 +9,9 @@
 #include "utils/files/MachOHeadersInternal.h"
 #include "utils/files/PropertyListInternal.h"
 
+using zivo::utils::Guarded;
+namespace files = zivo::utils::files;
+
 namespace NorvUtils::FileUtils {
 
 namespace {
@@ -16,20 +19,20 @@ namespace {
 constexpr const char* kComponent = "FileUtils";
 
 // Opens the file with the reader's messages for each way that can fail.
-bool OpenLibrary(const std::string& path, FileBytes& file, NorvUtils::Logger* logger) {
+bool OpenLibrary(const std::string& path, files::FileBytes& file, NorvUtils::Logger* logger) {
     switch (file.open(path)) {
-        case FileBytes::OpenResult::Opened:
+        case files::FileBytes::OpenResult::Opened:
             if (file.size() != 0) return true;
             break;  // nothing to map
-        case FileBytes::OpenResult::OpenFailed:
+        case files::FileBytes::OpenResult::OpenFailed:
             NORV_UTILS_LOG(logger, kLogError, kComponent, "Error Failed open the dylib %s while getting its version",
                            path.c_str());
             return false;
-        case FileBytes::OpenResult::StatFailed:
+        case files::FileBytes::OpenResult::StatFailed:
             NORV_UTILS_LOG(logger, kLogError, kComponent, "Error Failed to fstat file '%s' while getting its version",
                            path.c_str());
             return false;
-        case FileBytes::OpenResult::NotRegularFile:
+        case files::FileBytes::OpenResult::NotRegularFile:
             break;
     }
     NORV_UTILS_LOG(logger, kLogError, kComponent, "Error Failed map the dylib %s while getting its version",
@@ -38,7 +41,7 @@ bool OpenLibrary(const std::string& path, FileBytes& file, NorvUtils::Logger* lo
 }
 
 // The walk's trace of a universal slice.
-class TracingObserver final : public MachO::LoadCommandObserver {
+class TracingObserver final : public files::macho::LoadCommandObserver {
 public:
     explicit TracingObserver(NorvUtils::Logger* logger) : mLogger(logger) {}
     void onCommand(std::uint32_t cmd) override {
@@ -54,18 +57,18 @@ private:
 };
 
 // Finds the embedded property list of the image and reads its version; false when there is none.
-bool ReadEmbeddedVersion(const ByteSource& image, StringUtils::PackageVersion& version,
-                         MachO::LoadCommandObserver* observer) {
-    return MachO::FindSection(
+bool ReadEmbeddedVersion(const files::ByteSource& image, StringUtils::PackageVersion& version,
+                         files::macho::LoadCommandObserver* observer) {
+    return files::macho::FindSection(
         image, "__TEXT", "__info_plist",
-        [&](const MachO::Section& section) {
+        [&](const files::macho::Section& section) {
             std::vector<std::uint8_t> bytes;
-            if (section.size > PropertyList::kMaxBytes || !image.readBytes(section.offset, section.size, bytes)) {
+            if (section.size > files::plist::kMaxBytes || !image.readBytes(section.offset, section.size, bytes)) {
                 return false;
             }
-            const PropertyList::Handle root = PropertyList::Parse(bytes.data(), bytes.size());
+            const files::plist::Handle root = files::plist::Parse(bytes.data(), bytes.size());
             std::string text;
-            if (!PropertyList::DictionaryText(static_cast<plist_t>(root.get()), "CFBundleVersion", text)) {
+            if (!files::plist::DictionaryText(static_cast<plist_t>(root.get()), "CFBundleVersion", text)) {
                 return false;
             }
             StringUtils::GetPackageVersionFromPackageVersionString(text, version);
@@ -89,11 +92,12 @@ bool GetDynamicLibraryVersion(const std::string& path, StringUtils::PackageVersi
                               NorvUtils::Logger* logger) {
     return Guarded(false, [&] {
         {
-            FileBytes file;
+            files::FileBytes file;
             if (!OpenLibrary(path, file, logger)) return false;
             std::uint32_t magic = 0;
-            MachO::ReadMagic(file, magic);
-            if (!MachO::IsFatMagic(magic)) return Report(ReadEmbeddedVersion(file, version, nullptr), path, logger);
+            files::macho::ReadMagic(file, magic);
+            if (!files::macho::IsFatMagic(magic))
+                return Report(ReadEmbeddedVersion(file, version, nullptr), path, logger);
         }
         NORV_UTILS_LOG(logger, kLogInfo, kComponent,
                        "Dynamic library is universal so calling the GetUniversalDynamicLibraryVersion method");
@@ -104,16 +108,16 @@ bool GetDynamicLibraryVersion(const std::string& path, StringUtils::PackageVersi
 bool GetUniversalDynamicLibraryVersion(const std::string& path, StringUtils::PackageVersion& version,
                                        NorvUtils::Logger* logger) {
     return Guarded(false, [&] {
-        FileBytes file;
+        files::FileBytes file;
         if (!OpenLibrary(path, file, logger)) return false;
-        std::vector<MachO::FatArch> archs;
-        if (!MachO::ReadFatArchs(file, archs) || !file.contains(archs[0].offset, archs[0].size)) {
+        std::vector<files::macho::FatArch> archs;
+        if (!files::macho::ReadFatArchs(file, archs) || !file.contains(archs[0].offset, archs[0].size)) {
             return Report(false, path, logger);
         }
-        const SliceBytes slice(file, archs[0].offset, archs[0].size);
+        const files::SliceBytes slice(file, archs[0].offset, archs[0].size);
         std::uint32_t magic = 0;
-        MachO::ReadMagic(slice, magic);
-        if (magic != MachO::kMagic64) {
+        files::macho::ReadMagic(slice, magic);
+        if (magic != files::macho::kMagic64) {
             NORV_UTILS_LOG(logger, kLogError, kComponent, "magic value of dylib not matched %x", magic);
             return Report(false, path, logger);
         }

@@ -13,6 +13,8 @@
 #include "utils/files/FileUtils.h"
 #include "utils/files/FileUtilsInternal.h"
 
+using zivo::utils::Guarded;
+
 namespace NorvUtils::FileUtils {
 
 namespace {

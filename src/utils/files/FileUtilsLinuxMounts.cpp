@@ -16,9 +16,9 @@
 #include "utils/files/FileUtilsInternal.h"
 #include "utils/files/FileUtilsLinuxMounts.h"
 
-namespace NorvUtils::FileUtils {
+using zivo::utils::Guarded;
 
-namespace detail {
+namespace zivo::utils::files {
 
 namespace {
 
@@ -66,12 +66,12 @@ std::string DecodeHexEscapes(const std::string& name) {
 
 std::string Canonical(const std::string& path) {
     std::string resolved;
-    return getAbsoluteFilePath(path, resolved) ? resolved : std::string();
+    return NorvUtils::FileUtils::getAbsoluteFilePath(path, resolved) ? resolved : std::string();
 }
 
 std::string TextOfFile(const std::string& path) {
     std::vector<std::uint8_t> bytes;
-    if (!LoadContentOfFileAtPath(path, bytes)) return {};
+    if (!NorvUtils::FileUtils::LoadContentOfFileAtPath(path, bytes)) return {};
     return std::string(bytes.begin(), bytes.end());
 }
 
@@ -153,7 +153,7 @@ bool FindMountOfPath(const std::string& path, MountEntry& entry) {
         if (statfs(current.c_str(), &info) == 0) break;
         if (errno != ENOENT && errno != ENAMETOOLONG) return false;
         std::string parent = current;
-        if (!GetParentDirectory(parent) || parent == current) return false;
+        if (!NorvUtils::FileUtils::GetParentDirectory(parent) || parent == current) return false;
         current = std::move(parent);
     }
     const std::string canonical = Canonical(current);
@@ -235,19 +235,17 @@ std::string VolumeDisplayName(const MountEntry& entry, const std::string& byLabe
     }
     if (entry.mountPoint == "/") return "Filesystem root";
     std::string name = entry.mountPoint;
-    GetFileNameFromPath(entry.mountPoint, name);
+    NorvUtils::FileUtils::GetFileNameFromPath(entry.mountPoint, name);
     return name;
 }
 
-}  // namespace detail
-
 bool GetMountPointOfPath(const std::string& path, std::string& mountPoint) {
     return Guarded(false, [&] {
-        detail::MountEntry entry;
-        if (!detail::FindMountOfPath(path, entry)) return false;
+        MountEntry entry;
+        if (!FindMountOfPath(path, entry)) return false;
         mountPoint = entry.mountPoint;
         return true;
     });
 }
 
-}  // namespace NorvUtils::FileUtils
+}  // namespace zivo::utils::files

@@ -5,14 +5,12 @@
 #include <string>
 #include <vector>
 
-namespace NorvUtils::FileUtils {
+namespace zivo::utils::files {
 
 // The mount point of the volume holding path: the path (or, while it does not exist or is too long, the
 // path less its last components) is resolved and matched against the mount table. False for an empty or
 // relative path, on any other lookup error, or when no mount covers it.
 bool GetMountPointOfPath(const std::string& path, std::string& mountPoint);
-
-namespace detail {
 
 struct MountEntry {
     unsigned major = 0;
@@ -57,5 +55,4 @@ bool ReadRotationalFlag(const std::string& sysBlockRoot, unsigned major, unsigne
 // device, else the name of its mount folder, "Filesystem root" for "/".
 std::string VolumeDisplayName(const MountEntry& entry, const std::string& byLabelFolder);
 
-}  // namespace detail
-}  // namespace NorvUtils::FileUtils
+}  // namespace zivo::utils::files

@@ -14,6 +14,9 @@
 #include "utils/files/FileUtilsLinuxMounts.h"
 #include "utils/files/KnownFoldersLinux.h"
 
+using zivo::utils::Guarded;
+namespace files = zivo::utils::files;
+
 namespace NorvUtils::FileUtils {
 
 namespace {
@@ -71,20 +74,20 @@ std::string ParentResolved(const std::string& path) {
     }
     const std::string parent = slash == std::string::npos ? "." : (slash == 0 ? "/" : trimmed.substr(0, slash));
     if (!getAbsoluteFilePath(parent, resolved)) return {};
-    return detail::JoinedName(resolved, name);
+    return files::JoinedName(resolved, name);
 }
 
-void AppendKnown(std::vector<std::string>& paths, detail::FolderKind kind, detail::FolderDomain domain) {
+void AppendKnown(std::vector<std::string>& paths, files::FolderKind kind, files::FolderDomain domain) {
     std::string folder;
-    if (detail::LookupKnownFolder(kind, domain, false, folder)) paths.push_back(folder);
+    if (files::LookupKnownFolder(kind, domain, false, folder)) paths.push_back(folder);
 }
 
 }  // namespace
 
 bool GetKestroSpecialPaths(std::vector<std::string>& paths) {
     Guarded(true, [&] {
-        using detail::FolderDomain;
-        using detail::FolderKind;
+        using files::FolderDomain;
+        using files::FolderKind;
         for (const char* folder : kSystemFolders) paths.emplace_back(folder);
         for (FolderKind kind : {FolderKind::Applications, FolderKind::Library, FolderKind::ApplicationSupport,
                                 FolderKind::Users, FolderKind::Preferences}) {
@@ -94,7 +97,7 @@ bool GetKestroSpecialPaths(std::vector<std::string>& paths) {
                                 FolderKind::Desktop, FolderKind::Downloads}) {
             AppendKnown(paths, kind, FolderDomain::User);
         }
-        const std::string home = detail::LookupUserHome();
+        const std::string home = files::LookupUserHome();
         if (!home.empty()) paths.push_back(home);
         return true;
     });
@@ -105,7 +108,7 @@ bool IsVolumeRoot(const std::string& path, NorvUtils::Logger* /*logger*/) {
     return Guarded(false, [&] {
         const std::string normalised = Normalised(path);
         std::string mountPoint;
-        return !normalised.empty() && GetMountPointOfPath(normalised, mountPoint) && mountPoint == normalised;
+        return !normalised.empty() && files::GetMountPointOfPath(normalised, mountPoint) && mountPoint == normalised;
     });
 }
 

@@ -21,7 +21,7 @@
 
 #include "utils/files/FileUtils.h"
 
-namespace NorvUtils::FileUtils::detail {
+namespace zivo::utils::files {
 
 namespace {
 
@@ -627,4 +627,4 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
     return true;
 }
 
-}  // namespace NorvUtils::FileUtils::detail
+}  // namespace zivo::utils::files

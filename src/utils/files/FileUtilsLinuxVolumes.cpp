@@ -16,6 +16,9 @@
 #define FS_CASEFOLD_FL 0x40000000
 #endif
 
+using zivo::utils::Guarded;
+namespace files = zivo::utils::files;
+
 namespace NorvUtils::FileUtils {
 
 namespace {
@@ -61,13 +64,13 @@ bool isDriveCaseSensitive(const std::string& path, bool& isCaseSensitive) {
         if (statfs(path.c_str(), &info) != 0) return false;
         const long type = static_cast<long>(info.f_type);
         bool insensitive = type == kMsdosMagic || type == kExfatMagic || type == kHfsPlusMagic;
-        detail::MountEntry entry;
+        files::MountEntry entry;
         std::string absolute;
-        if (!insensitive && getAbsoluteFilePath(path, absolute) && detail::FindMountOfPath(absolute, entry)) {
+        if (!insensitive && getAbsoluteFilePath(path, absolute) && files::FindMountOfPath(absolute, entry)) {
             const std::string& fs = entry.fsType;
             insensitive = fs == "vfat" || fs == "msdos" || fs == "exfat" || fs == "hfsplus" ||
-                          detail::HasMountOption(entry.mountOptions, "nocase") ||
-                          detail::HasMountOption(entry.superOptions, "nocase");
+                          files::HasMountOption(entry.mountOptions, "nocase") ||
+                          files::HasMountOption(entry.superOptions, "nocase");
         }
         insensitive = insensitive || FolderFoldsCase(path);
         isCaseSensitive = !insensitive;
@@ -77,9 +80,9 @@ bool isDriveCaseSensitive(const std::string& path, bool& isCaseSensitive) {
 
 bool GetVolumeNameOfPath(const std::string& path, std::string& output, NorvUtils::Logger* /*logger*/) {
     return Guarded(false, [&] {
-        detail::MountEntry entry;
-        if (!detail::FindMountOfPath(path, entry)) return false;
-        output = detail::VolumeDisplayName(entry, kLabelFolder);
+        files::MountEntry entry;
+        if (!files::FindMountOfPath(path, entry)) return false;
+        output = files::VolumeDisplayName(entry, kLabelFolder);
         return true;
     });
 }
@@ -94,8 +97,8 @@ bool isPathANetworkDrive(const std::string& path) {
         }
         std::string absolute;
         if (!getAbsoluteFilePath(path, absolute)) return false;
-        detail::MountEntry entry;
-        return detail::FindMountOfPath(absolute, entry) && detail::IsNetworkMount(entry);
+        files::MountEntry entry;
+        return files::FindMountOfPath(absolute, entry) && files::IsNetworkMount(entry);
     });
 }
 
@@ -115,9 +118,9 @@ bool IsDriveSSD(const std::string& deviceOrPath, bool& isSSD) {
         if (major(device) == 0) {
             // Btrfs, overlay and similar report an anonymous device; the mount's source names the disk.
             std::string absolute;
-            detail::MountEntry entry;
+            files::MountEntry entry;
             struct stat sourceInfo {};
-            if (!getAbsoluteFilePath(target, absolute) || !detail::FindMountOfPath(absolute, entry) ||
+            if (!getAbsoluteFilePath(target, absolute) || !files::FindMountOfPath(absolute, entry) ||
                 entry.source.empty() || entry.source[0] != '/' || stat(entry.source.c_str(), &sourceInfo) != 0 ||
                 !S_ISBLK(sourceInfo.st_mode)) {
                 return true;
@@ -125,7 +128,7 @@ bool IsDriveSSD(const std::string& deviceOrPath, bool& isSSD) {
             device = sourceInfo.st_rdev;
         }
         bool rotational = true;
-        if (detail::ReadRotationalFlag(kSysBlockRoot, major(device), minor(device), rotational)) isSSD = !rotational;
+        if (files::ReadRotationalFlag(kSysBlockRoot, major(device), minor(device), rotational)) isSSD = !rotational;
         return true;
     });
 }

@@ -11,6 +11,9 @@
 #include "utils/files/FileUtils.h"
 #include "utils/files/FileUtilsInternal.h"
 
+using zivo::utils::Guarded;
+namespace files = zivo::utils::files;
+
 namespace NorvUtils::FileUtils {
 
 namespace {
@@ -23,7 +26,7 @@ struct Entry {
 
 std::vector<Entry> ReadEntries(const std::string& folder) {
     std::vector<Entry> entries;
-    detail::DirHandle dir(opendir(folder.c_str()));
+    files::DirHandle dir(opendir(folder.c_str()));
     if (!dir) return entries;
     while (const dirent* item = readdir(dir.get())) {
         if (std::strcmp(item->d_name, ".") == 0 || std::strcmp(item->d_name, "..") == 0) continue;

@@ -12,6 +12,9 @@
 #include "utils/files/FileUtils.h"
 #include "utils/files/FileUtilsInternal.h"
 
+using zivo::utils::Guarded;
+namespace files = zivo::utils::files;
+
 namespace NorvUtils::FileUtils {
 
 namespace {
@@ -30,8 +33,8 @@ bool SomethingAt(const std::string& path) {
 
 // True when replacing the destination would delete the source with it.
 bool SourceWithin(const std::string& source, const std::string& destination) {
-    const std::string from = detail::AbsolutePathKeepingName(source);
-    const std::string to = detail::AbsolutePathKeepingName(destination);
+    const std::string from = files::AbsolutePathKeepingName(source);
+    const std::string to = files::AbsolutePathKeepingName(destination);
     if (from.empty() || to.empty()) return true;
     const std::string prefix = to == "/" ? to : to + "/";
     return from == to || from.compare(0, prefix.size(), prefix) == 0;
@@ -47,10 +50,10 @@ bool DeleteAny(const std::string& path, NorvUtils::Logger* logger) {
 bool CopyIntoPlace(const std::string& source, bool sourceIsFolder, const std::string& destination,
                    NorvUtils::Logger* logger) {
     const auto removeInTheWay = [&] { return !SourceWithin(source, destination) && DeleteAny(destination, logger); };
-    if (!sourceIsFolder) return detail::CopyFileOver(source, destination, removeInTheWay, logger);
+    if (!sourceIsFolder) return files::CopyFileOver(source, destination, removeInTheWay, logger);
     bool copied = false;
     int error = 0;
-    return detail::ReplaceWithCopy(source, destination, true, removeInTheWay, copied, error);
+    return files::ReplaceWithCopy(source, destination, true, removeInTheWay, copied, error);
 }
 
 }  // namespace
@@ -92,7 +95,7 @@ bool MovePathToPath(const std::string& source, const std::string& destination, b
 
         if (rename(source.c_str(), destination.c_str()) == 0) return true;
         int error = errno;
-        if (detail::DestinationInTheWay(error) && SomethingAt(destination) && !SourceWithin(source, destination)) {
+        if (files::DestinationInTheWay(error) && SomethingAt(destination) && !SourceWithin(source, destination)) {
             DeleteAny(destination, logger);
             if (rename(source.c_str(), destination.c_str()) == 0) return true;
             error = errno;

@@ -12,6 +12,9 @@
 #include "utils/files/FileUtils.h"
 #include "utils/files/FileUtilsInternal.h"
 
+using zivo::utils::Guarded;
+namespace files = zivo::utils::files;
+
 namespace NorvUtils::FileUtils {
 
 namespace {
@@ -66,15 +69,17 @@ bool NameIsTaken(const std::string& path) {
 
 }  // namespace
 
-namespace detail {
+}  // namespace NorvUtils::FileUtils
+
+namespace zivo::utils::files {
 
 std::string HomeFolder() {
     const char* home = std::getenv("HOME");
     if (home != nullptr && home[0] == '/') return home;
-    return PasswordHome(false, {});
+    return NorvUtils::FileUtils::PasswordHome(false, {});
 }
 
-std::string HomeFolderOfUser(const std::string& user) { return PasswordHome(true, user); }
+std::string HomeFolderOfUser(const std::string& user) { return NorvUtils::FileUtils::PasswordHome(true, user); }
 
 std::string AbsolutePathKeepingName(const std::string& path) {
     std::string trimmed = path;
@@ -88,14 +93,16 @@ std::string AbsolutePathKeepingName(const std::string& path) {
     }
     std::string resolved;
     if (name.empty() || name == "." || name == "..") {
-        return getAbsoluteFilePath(trimmed, resolved) ? resolved : std::string();
+        return NorvUtils::FileUtils::getAbsoluteFilePath(trimmed, resolved) ? resolved : std::string();
     }
-    if (!getAbsoluteFilePath(parent, resolved)) return {};
+    if (!NorvUtils::FileUtils::getAbsoluteFilePath(parent, resolved)) return {};
     if (resolved.back() != '/') resolved += '/';
     return resolved + name;
 }
 
-}  // namespace detail
+}  // namespace zivo::utils::files
+
+namespace NorvUtils::FileUtils {
 
 bool RemoveSeparatorAtEnd(std::string& path) {
     if (path.empty()) return false;
@@ -103,13 +110,17 @@ bool RemoveSeparatorAtEnd(std::string& path) {
     return true;
 }
 
-std::string detail::StandardizedPath(const std::string& path) {
+}  // namespace NorvUtils::FileUtils
+
+namespace zivo::utils::files {
+
+std::string StandardizedPath(const std::string& path) {
     std::string work = path;
     if (work.empty()) return work;
     if (work[0] == '~') {
         const std::size_t end = work.find('/');
         const std::string user = work.substr(1, end == std::string::npos ? std::string::npos : end - 1);
-        const std::string home = user.empty() ? detail::HomeFolder() : detail::HomeFolderOfUser(user);
+        const std::string home = user.empty() ? HomeFolder() : HomeFolderOfUser(user);
         if (!home.empty()) work = home + (end == std::string::npos ? std::string() : work.substr(end));
     }
     const bool absolute = work[0] == '/';
@@ -133,13 +144,17 @@ std::string detail::StandardizedPath(const std::string& path) {
     return result;
 }
 
+}  // namespace zivo::utils::files
+
+namespace NorvUtils::FileUtils {
+
 bool ConvertPathToOSPath(std::string& path) {
     return Guarded(true, [&] {
         std::string work = path;
         for (char& c : work) {
             if (c == '\\') c = '/';
         }
-        path = detail::StandardizedPath(work);
+        path = files::StandardizedPath(work);
         return true;
     });
 }

@@ -11,6 +11,9 @@
 #include "utils/files/FileUtils.h"
 #include "utils/files/FileUtilsInternal.h"
 
+using zivo::utils::Guarded;
+namespace files = zivo::utils::files;
+
 namespace NorvUtils::FileUtils {
 
 bool PathExists(const std::string& path, NorvUtils::Logger* logger) {
@@ -29,7 +32,7 @@ bool PathExists(const std::string& path, bool& isFolder, NorvUtils::Logger* /*lo
 
 bool isDirectoryEmpty(const std::string& path) {
     if (path.empty()) return false;
-    detail::DirHandle dir(opendir(path.c_str()));
+    files::DirHandle dir(opendir(path.c_str()));
     if (!dir) return false;
     while (const dirent* entry = readdir(dir.get())) {
         const char* name = entry->d_name;

@@ -11,6 +11,9 @@
 #include "utils/files/FileUtilsInternal.h"
 #include "utils/files/FileUtilsTextDecoding.h"
 
+using zivo::utils::Guarded;
+namespace files = zivo::utils::files;
+
 namespace NorvUtils::FileUtils {
 
 namespace {
@@ -69,7 +72,7 @@ bool LoadContentOfFileAtPath(const std::string& path, std::string& output, NorvU
         if (!PathExists(path, logger)) return false;
         std::vector<std::uint8_t> bytes;
         if (!ReadRegularFile(path, kNoLimit, bytes)) return false;
-        return detail::DecodeTextToUtf8(bytes, output);
+        return files::DecodeTextToUtf8(bytes, output);
     });
 }
 

@@ -8,6 +8,9 @@
 #include "utils/files/FileUtilsInternal.h"
 #include "utils/files/KnownFoldersLinux.h"
 
+using zivo::utils::Guarded;
+namespace files = zivo::utils::files;
+
 namespace NorvUtils::FileUtils {
 
 namespace {
@@ -16,10 +19,10 @@ constexpr const char* kComponent = "FileUtils";
 constexpr unsigned kLoopMajor = 7;
 constexpr const char* kSysBlockRoot = "/sys/dev/block";
 
-bool IsRemovable(const detail::MountEntry& entry, const std::string& sysBlockRoot) {
+bool IsRemovable(const files::MountEntry& entry, const std::string& sysBlockRoot) {
     if (entry.major == kLoopMajor || entry.source.rfind("/dev/loop", 0) == 0) return true;
     bool removable = false;
-    return detail::ReadBlockDeviceFlag(sysBlockRoot, entry.major, entry.minor, "removable", removable) && removable;
+    return files::ReadBlockDeviceFlag(sysBlockRoot, entry.major, entry.minor, "removable", removable) && removable;
 }
 
 std::string LastComponent(std::string path) {
@@ -31,12 +34,14 @@ std::string LastComponent(std::string path) {
 
 }  // namespace
 
-namespace detail {
+}  // namespace NorvUtils::FileUtils
+
+namespace zivo::utils::files {
 
 bool FindSelfImageVolume(const std::string& appPath, const std::vector<MountEntry>& table,
                          const std::string& sysBlockRoot, const std::vector<std::string>& volumeRoots,
                          std::string& volumePath) {
-    const std::string name = LastComponent(appPath);
+    const std::string name = NorvUtils::FileUtils::LastComponent(appPath);
     if (name.empty()) return false;
     for (const MountEntry& entry : table) {
         const std::string& point = entry.mountPoint;
@@ -46,19 +51,21 @@ bool FindSelfImageVolume(const std::string& appPath, const std::vector<MountEntr
         if (!underRoot) continue;
         const std::string folder = point.back() == '/' ? point : point + "/";
         if (!SameTreeContents(folder + name, appPath)) continue;
-        if (!IsRemovable(entry, sysBlockRoot)) return false;
+        if (!NorvUtils::FileUtils::IsRemovable(entry, sysBlockRoot)) return false;
         volumePath = point;
         return true;
     }
     return false;
 }
 
-}  // namespace detail
+}  // namespace zivo::utils::files
+
+namespace NorvUtils::FileUtils {
 
 bool GetSelfDmgPath(const std::string& sourceFolder, std::string& imagePath, std::string& mountPath) {
     return Guarded(false, [&] {
         // The running application is its executable here.
-        const std::string bundlePath = detail::RunningExecutablePath();
+        const std::string bundlePath = files::RunningExecutablePath();
         std::string appPath = bundlePath;
         NORV_UTILS_LOG(nullptr, kLogInfo, kComponent, "getSelfDmgPath sourcePathValue: %s appPath: %s ",
                        sourceFolder.c_str(), appPath.c_str());
@@ -69,8 +76,8 @@ bool GetSelfDmgPath(const std::string& sourceFolder, std::string& imagePath, std
         // The old systems' shortcut (an application outside the volumes folder is not on an image) has no
         // counterpart here: every volume is looked at.
         std::string volume;
-        if (detail::FindSelfImageVolume(appPath, detail::ReadMountTable(), kSysBlockRoot,
-                                        GetDiskImageSettings().volumeRoots, volume)) {
+        if (files::FindSelfImageVolume(appPath, files::ReadMountTable(), kSysBlockRoot,
+                                       GetDiskImageSettings().volumeRoots, volume)) {
             mountPath = volume;
             if (GetDmgPathFromMountPath(volume, imagePath)) return true;
         }

@@ -5,7 +5,7 @@
 
 #include "utils/strings/Utf8Internal.h"
 
-namespace NorvUtils::FileUtils::detail {
+namespace zivo::utils::files {
 
 namespace {
 
@@ -103,4 +103,4 @@ bool DecodeTextToUtf8(const std::vector<std::uint8_t>& bytes, std::string& outpu
     return true;
 }
 
-}  // namespace NorvUtils::FileUtils::detail
+}  // namespace zivo::utils::files

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-namespace NorvUtils::FileUtils::detail {
+namespace zivo::utils::files {
 
 // Decodes text of unknown encoding: UTF-8 (a leading byte-order mark dropped), else UTF-32 or UTF-16
 // announced by a byte-order mark, else Windows-1252. False when the bytes fit none of these.
 bool DecodeTextToUtf8(const std::vector<std::uint8_t>& bytes, std::string& output);
 
-}  // namespace NorvUtils::FileUtils::detail
+}  // namespace zivo::utils::files

@@ -15,6 +15,9 @@
 #include "utils/files/FileUtilsInternal.h"
 #include "utils/files/WriteGuardInternal.h"
 
+using zivo::utils::Guarded;
+namespace files = zivo::utils::files;
+
 namespace NorvUtils::FileUtils {
 
 namespace {
@@ -56,7 +59,7 @@ bool WriteAtomically(const std::string& path, const char* data, std::size_t size
     std::string temporary = folder + "/." + name.substr(0, kMaxStemBytes) + ".XXXXXX";
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) return false;
-    bool ok = detail::WriteAll(fd, data, size) && TakeOverAttributes(fd, path) && fsync(fd) == 0;
+    bool ok = files::WriteAll(fd, data, size) && TakeOverAttributes(fd, path) && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
     ok = ok && rename(temporary.c_str(), path.c_str()) == 0;
     if (!ok) unlink(temporary.c_str());
@@ -65,7 +68,7 @@ bool WriteAtomically(const std::string& path, const char* data, std::size_t size
 
 bool CreateFile(const std::string& path, const char* data, std::size_t size, bool skipGuard) {
     if (path.empty()) return false;
-    if (!skipGuard && !detail::PassWriteGuard(path)) return false;
+    if (!skipGuard && !files::PassWriteGuard(path)) return false;
     return WriteAtomically(path, data, size);
 }
 

@@ -16,7 +16,7 @@
 #include "utils/files/SystemRoot.h"
 #include "utils/os/SwitchToLoginUser.h"
 
-namespace NorvUtils::FileUtils::detail {
+namespace zivo::utils::files {
 
 namespace {
 
@@ -101,7 +101,8 @@ std::string UserStateHome(const std::string& home) {
 std::string UserDirFromConfig(const std::string& home, const std::string& configHome, const std::string& key) {
     std::string text;
     std::vector<std::uint8_t> bytes;
-    if (!LoadContentOfFileAtPath(configHome + "/user-dirs.dirs", kMaxUserDirsBytes, bytes)) return {};
+    if (!NorvUtils::FileUtils::LoadContentOfFileAtPath(configHome + "/user-dirs.dirs", kMaxUserDirsBytes, bytes))
+        return {};
     text.assign(bytes.begin(), bytes.end());
     const std::string prefix = key + "=";
     std::size_t lineStart = 0;
@@ -198,7 +199,7 @@ bool LookupKnownFolder(FolderKind kind, FolderDomain domain, bool create, std::s
         folder = LocalFolder(kind);
         if (folder.empty() || (create && !MakeFolders(folder, 0755))) return false;
     } else {
-        SwitchToLoginUser asConsoleUser;
+        NorvUtils::SwitchToLoginUser asConsoleUser;
         unsigned mode = 0755;
         folder = UserFolder(kind, mode);
         if (folder.empty() || (create && !MakeFolders(folder, mode))) return false;
@@ -216,7 +217,7 @@ std::vector<std::string> MachineDataFolders() {
 }
 
 std::string LookupUserHome() {
-    SwitchToLoginUser asConsoleUser;
+    NorvUtils::SwitchToLoginUser asConsoleUser;
     return EffectiveUserHome();
 }
 
@@ -240,4 +241,4 @@ std::string RunningExecutablePath() {
     return std::string(buffer.data(), static_cast<std::size_t>(length));
 }
 
-}  // namespace NorvUtils::FileUtils::detail
+}  // namespace zivo::utils::files

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace NorvUtils::FileUtils::detail {
+namespace zivo::utils::files {
 
 enum class FolderKind {
     Applications,        // local "/opt"
@@ -40,4 +40,4 @@ std::string PasswordHomeOfUser(const std::string& name);
 // The running executable's absolute path; "" when it cannot be read.
 std::string RunningExecutablePath();
 
-}  // namespace NorvUtils::FileUtils::detail
+}  // namespace zivo::utils::files

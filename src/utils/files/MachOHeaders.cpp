@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace NorvUtils::MachO {
+namespace zivo::utils::files::macho {
 
 namespace {
 
@@ -116,4 +116,4 @@ bool FindSection(const ByteSource& image, const char* segmentName, const char* s
     return false;
 }
 
-}  // namespace NorvUtils::MachO
+}  // namespace zivo::utils::files::macho

@@ -10,7 +10,7 @@
 
 #include "utils/files/ByteSourceInternal.h"
 
-namespace NorvUtils::MachO {
+namespace zivo::utils::files::macho {
 
 inline constexpr std::uint32_t kMagic32 = 0xFEEDFACE;
 inline constexpr std::uint32_t kMagic64 = 0xFEEDFACF;
@@ -73,4 +73,4 @@ struct LoadCommandObserver {
 bool FindSection(const ByteSource& image, const char* segmentName, const char* sectionName,
                  const std::function<bool(const Section&)>& visit, LoadCommandObserver* observer = nullptr);
 
-}  // namespace NorvUtils::MachO
+}  // namespace zivo::utils::files::macho

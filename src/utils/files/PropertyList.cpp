@@ -5,7 +5,7 @@
 
 #include "utils/files/ByteSourceInternal.h"
 
-namespace NorvUtils::PropertyList {
+namespace zivo::utils::files::plist {
 
 Handle Parse(const void* data, std::size_t size) noexcept {
     if (data == nullptr || size == 0 || size > kMaxBytes) return Handle();
@@ -52,4 +52,4 @@ bool FileDictionaryText(const std::string& path, const char* key, std::string& v
     return DictionaryText(static_cast<plist_t>(root.get()), key, value);
 }
 
-}  // namespace NorvUtils::PropertyList
+}  // namespace zivo::utils::files::plist

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-namespace NorvUtils::PropertyList {
+namespace zivo::utils::files::plist {
 
 // Property lists of bundles and libraries are small; anything larger is not one.
 inline constexpr std::size_t kMaxBytes = 16 * 1024 * 1024;
@@ -33,4 +33,4 @@ bool DictionaryText(plist_t dictionary, const char* key, std::string& value);
 // The text of key in the top-level dictionary of the property list file at path.
 bool FileDictionaryText(const std::string& path, const char* key, std::string& value);
 
-}  // namespace NorvUtils::PropertyList
+}  // namespace zivo::utils::files::plist

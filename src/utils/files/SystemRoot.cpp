@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-namespace NorvUtils {
+namespace zivo::utils {
 
 namespace {
 
@@ -18,16 +18,16 @@ std::string& Root() {
 
 }  // namespace
 
-namespace FileUtils::detail {
+namespace files {
 
 std::string SystemPath(const std::string& systemPath) {
     std::lock_guard<std::mutex> guard(RootLock());
     return Root() + systemPath;
 }
 
-}  // namespace FileUtils::detail
+}  // namespace files
 
-namespace Testing {
+namespace testing {
 
 void SetSystemRoot(const std::string& root) {
     std::string trimmed = root;
@@ -36,6 +36,6 @@ void SetSystemRoot(const std::string& root) {
     Root() = trimmed;
 }
 
-}  // namespace Testing
+}  // namespace testing
 
-}  // namespace NorvUtils
+}  // namespace zivo::utils

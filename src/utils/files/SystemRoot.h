@@ -5,16 +5,12 @@
 
 #include <string>
 
-namespace NorvUtils {
-
-namespace FileUtils::detail {
+namespace zivo::utils::files {
 // root + systemPath, systemPath being absolute ("/opt" gives "/opt" in the shipped library).
 std::string SystemPath(const std::string& systemPath);
-}  // namespace FileUtils::detail
+}  // namespace zivo::utils::files
 
-namespace Testing {
+namespace zivo::utils::testing {
 // "" restores the real system.
 void SetSystemRoot(const std::string& root);
-}  // namespace Testing
-
-}  // namespace NorvUtils
+}  // namespace zivo::utils::testing

@@ -12,12 +12,12 @@ namespace {
 
 constexpr int kStepBudget = 30;
 
-using FileUtils::detail::FolderDomain;
-using FileUtils::detail::FolderKind;
+using zivo::utils::files::FolderDomain;
+using zivo::utils::files::FolderKind;
 
 bool Listed(FolderKind kind, FolderDomain domain, std::string& value, const char* suffix = "") {
     std::string folder;
-    if (!FileUtils::detail::LookupKnownFolder(kind, domain, false, folder)) return false;
+    if (!zivo::utils::files::LookupKnownFolder(kind, domain, false, folder)) return false;
     value = folder + suffix;
     return true;
 }
@@ -104,7 +104,7 @@ bool TokenResolver::ComputeTokenValue(const std::string& name, std::string& valu
         if (name == "UserCommon") return Listed(FolderKind::ApplicationSupport, FolderDomain::User, value);
         if (name == "UserDocuments") return Listed(FolderKind::Documents, FolderDomain::User, value);
         if (name == "UserHome") {
-            value = FileUtils::detail::LookupUserHome();
+            value = zivo::utils::files::LookupUserHome();
             return !value.empty();
         }
         if (name == "Temp") return Fixed(value, "/tmp");

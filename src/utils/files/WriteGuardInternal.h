@@ -4,10 +4,10 @@
 
 #include <string>
 
-namespace NorvUtils::FileUtils::detail {
+namespace zivo::utils::files {
 
 // True when a file may be written at path: false when a folder above it is a symbolic link; a link at
 // the path itself is removed first (false when that fails), so the write replaces it.
 bool PassWriteGuard(const std::string& path);
 
-}  // namespace NorvUtils::FileUtils::detail
+}  // namespace zivo::utils::files

@@ -8,9 +8,11 @@
 #include "utils/xml/XMLParser2.h"
 #include "utils/xml/XmlRawWriterInternal.h"
 
+namespace xml = zivo::utils::xml;
+
 namespace NorvUtils {
 
-using XmlRawWriter::StringWriter;
+using xml::raw_writer::StringWriter;
 
 bool XMLParser2::writeXMLToFilePathInUTF8(const std::string& path, bool skipGuard) const {
     try {

@@ -15,7 +15,7 @@ DesktopOpener::~DesktopOpener() = default;
 
 DesktopOpener& GetDesktopOpener() noexcept {
     DesktopOpener* installed = gInstalledOpener.load();
-    return installed != nullptr ? *installed : detail::PlatformDesktopOpener();
+    return installed != nullptr ? *installed : zivo::utils::os::PlatformDesktopOpener();
 }
 
 DesktopOpener* SetDesktopOpener(DesktopOpener* opener) noexcept { return gInstalledOpener.exchange(opener); }

@@ -8,7 +8,7 @@
 
 #include "utils/os/DesktopOpenerPlatform.h"
 
-namespace NorvUtils::detail {
+namespace zivo::utils::os {
 
 namespace {
 
@@ -64,7 +64,7 @@ std::string ParentOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-class LinuxDesktopOpener final : public DesktopOpener {
+class LinuxDesktopOpener final : public NorvUtils::DesktopOpener {
 public:
     bool openUri(const std::string& uri) override { return !uri.empty() && LaunchDefault(uri.c_str()); }
 
@@ -86,9 +86,9 @@ public:
 
 }  // namespace
 
-DesktopOpener& PlatformDesktopOpener() noexcept {
+NorvUtils::DesktopOpener& PlatformDesktopOpener() noexcept {
     static LinuxDesktopOpener opener;
     return opener;
 }
 
-}  // namespace NorvUtils::detail
+}  // namespace zivo::utils::os

@@ -3,8 +3,8 @@
 
 #include "utils/os/DesktopOpener.h"
 
-namespace NorvUtils::detail {
+namespace zivo::utils::os {
 
-DesktopOpener& PlatformDesktopOpener() noexcept;
+NorvUtils::DesktopOpener& PlatformDesktopOpener() noexcept;
 
-}  // namespace NorvUtils::detail
+}  // namespace zivo::utils::os

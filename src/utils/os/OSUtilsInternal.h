@@ -9,12 +9,12 @@
 
 #include "utils/os/OSUtils.h"
 
-namespace NorvUtils::OSUtils::detail {
+namespace zivo::utils::os {
 
 struct MachineInfo {
-    OSBitness bitness = OS_BITNESS_64;
-    bool hasArchitecture = false;  // one of OSArchitecture
-    OSArchitecture architecture = OS_ARCH_X86_64;
+    NorvUtils::OSUtils::OSBitness bitness = NorvUtils::OSUtils::OS_BITNESS_64;
+    bool hasArchitecture = false;  // one of NorvUtils::OSUtils::OSArchitecture
+    NorvUtils::OSUtils::OSArchitecture architecture = NorvUtils::OSUtils::OS_ARCH_X86_64;
 };
 
 // uname's machine field ("x86_64", "aarch64", "i686", "armv7l", "riscv64"...); false for an unknown one.
@@ -49,6 +49,7 @@ bool VersionHasPrefix(const std::string& version, const std::string& prefix);
 bool DebianPackageVersionOfFile(const std::string& dpkgFolder, const std::string& path, std::string& version);
 
 // Appends the architectures of the executable file at path; false when it is neither ELF nor Mach-O.
-bool ReadExecutableArchitectures(const std::string& path, std::vector<OSArchitecture>& architectures);
+bool ReadExecutableArchitectures(const std::string& path,
+                                 std::vector<NorvUtils::OSUtils::OSArchitecture>& architectures);
 
-}  // namespace NorvUtils::OSUtils::detail
+}  // namespace zivo::utils::os

@@ -14,7 +14,7 @@
 
 extern char** environ;
 
-namespace NorvUtils::detail {
+namespace zivo::utils::os {
 
 namespace {
 
@@ -176,4 +176,4 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     return result;
 }
 
-}  // namespace NorvUtils::detail
+}  // namespace zivo::utils::os

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace NorvUtils::detail {
+namespace zivo::utils::os {
 
 struct ProcessOptions {
     bool captureOutput = false;                     // standard output into the result; otherwise to /dev/null
@@ -33,4 +33,4 @@ struct ProcessResult {
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments,
                          const ProcessOptions& options) noexcept;
 
-}  // namespace NorvUtils::detail
+}  // namespace zivo::utils::os

@@ -6,7 +6,7 @@
 #include <limits>
 #include <string_view>
 
-namespace StringUtils::detail {
+namespace zivo::utils::strings {
 
 inline constexpr int64_t kLongMax = std::numeric_limits<int64_t>::max();
 inline constexpr int64_t kLongMin = std::numeric_limits<int64_t>::min();
@@ -67,4 +67,4 @@ inline uint64_t readHexAfterPrefix(std::string_view text, uint64_t limit, std::s
     return value;
 }
 
-}  // namespace StringUtils::detail
+}  // namespace zivo::utils::strings

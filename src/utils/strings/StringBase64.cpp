@@ -7,6 +7,8 @@
 #include "utils/strings/NumberParsing.h"
 #include "utils/strings/StringUtils.h"
 
+namespace strings = zivo::utils::strings;
+
 namespace StringUtils {
 
 namespace {
@@ -85,8 +87,8 @@ bool GUIDToBase64(std::string& guid, NorvUtils::Logger* logger) {
         bool valid = digits.size() == 32;
         std::uint8_t bytes[16] = {};
         for (std::size_t i = 0; valid && i < 16; ++i) {
-            const int high = detail::hexValue(digits[2 * i]);
-            const int low = detail::hexValue(digits[2 * i + 1]);
+            const int high = strings::hexValue(digits[2 * i]);
+            const int low = strings::hexValue(digits[2 * i + 1]);
             valid = high >= 0 && low >= 0;
             bytes[i] = static_cast<std::uint8_t>(high * 16 + low);
         }

@@ -6,6 +6,8 @@
 #include "utils/strings/NumberParsing.h"
 #include "utils/strings/StringUtils.h"
 
+namespace strings = zivo::utils::strings;
+
 namespace StringUtils {
 
 bool PtrToNativeStr(const void* ptr, std::string& out, NorvUtils::Logger*) {
@@ -21,18 +23,18 @@ bool PtrToNativeStr(const void* ptr, std::string& out, NorvUtils::Logger*) {
 }
 
 void* NativeStrToPtr(const std::string& text, NorvUtils::Logger*) noexcept {
-    if (detail::hasHexPrefix(text)) {
+    if (strings::hasHexPrefix(text)) {
         std::size_t digits = 0;
         bool overflow = false;
         const uint64_t value =
-            detail::readHexAfterPrefix(text, std::numeric_limits<uintptr_t>::max(), digits, overflow);
+            strings::readHexAfterPrefix(text, std::numeric_limits<uintptr_t>::max(), digits, overflow);
         if (digits == 0 || overflow) {
             return nullptr;
         }
         return reinterpret_cast<void*>(static_cast<uintptr_t>(value));
     }
     // Plain decimal handles; negative values wrap the way a cast of the signed number does.
-    return reinterpret_cast<void*>(static_cast<uintptr_t>(static_cast<intptr_t>(detail::readDecimal(text))));
+    return reinterpret_cast<void*>(static_cast<uintptr_t>(static_cast<intptr_t>(strings::readDecimal(text))));
 }
 
 bool GUIDString(std::string& out, NorvUtils::Logger*) {

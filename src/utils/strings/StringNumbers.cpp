@@ -8,12 +8,14 @@
 #include "utils/strings/NumberParsing.h"
 #include "utils/strings/StringUtils.h"
 
+namespace strings = zivo::utils::strings;
+
 namespace StringUtils {
 
 namespace {
 
-using detail::kLongMax;
-using detail::readDecimal;
+using strings::kLongMax;
+using strings::readDecimal;
 
 int32_t toInt32(int64_t value) noexcept {
     if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
@@ -84,10 +86,10 @@ int64_t NativeStringToLong(const std::string& text, NorvUtils::Logger*) noexcept
     if (text.empty()) {
         return 0;
     }
-    if (detail::hasHexPrefix(text)) {
+    if (strings::hasHexPrefix(text)) {
         std::size_t digits = 0;
         bool overflow = false;
-        const uint64_t value = detail::readHexAfterPrefix(text, static_cast<uint64_t>(kLongMax), digits, overflow);
+        const uint64_t value = strings::readHexAfterPrefix(text, static_cast<uint64_t>(kLongMax), digits, overflow);
         return overflow ? kLongMax : static_cast<int64_t>(value);
     }
     return readDecimal(text);

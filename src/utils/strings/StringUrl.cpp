@@ -5,6 +5,8 @@
 #include "utils/strings/StringUtils.h"
 #include "utils/strings/Utf8Internal.h"
 
+namespace strings = zivo::utils::strings;
+
 namespace StringUtils {
 
 namespace {
@@ -53,8 +55,8 @@ bool GetURLDecodedString(std::string& text) {
                 decoded += text[i];
                 continue;
             }
-            const int high = i + 2 < text.size() ? detail::hexValue(text[i + 1]) : -1;
-            const int low = high >= 0 ? detail::hexValue(text[i + 2]) : -1;
+            const int high = i + 2 < text.size() ? strings::hexValue(text[i + 1]) : -1;
+            const int low = high >= 0 ? strings::hexValue(text[i + 2]) : -1;
             if (low < 0) return false;
             decoded += static_cast<char>(high * 16 + low);
             i += 2;

@@ -12,11 +12,14 @@
 #include "utils/files/SystemRoot.h"
 #include "utils/os/OSUtilsInternal.h"
 
+using zivo::utils::Guarded;
+
 namespace NorvUtils::AppUtils {
 
 namespace {
 
-namespace FUD = FileUtils::detail;
+namespace files = zivo::utils::files;
+namespace os = zivo::utils::os;
 
 bool IsRegularFile(const std::string& path) {
     struct stat info {};
@@ -44,16 +47,16 @@ std::string FindInFolder(const std::string& folder, const std::string& name) {
 std::vector<std::string> ApplicationFolders() {
     std::vector<std::string> folders;
     std::string userData;
-    if (FUD::LookupKnownFolder(FUD::FolderKind::Library, FUD::FolderDomain::User, false, userData)) {
+    if (files::LookupKnownFolder(files::FolderKind::Library, files::FolderDomain::User, false, userData)) {
         folders.push_back(userData + "/applications");
     }
-    for (const std::string& folder : FUD::MachineDataFolders()) folders.push_back(folder + "/applications");
+    for (const std::string& folder : files::MachineDataFolders()) folders.push_back(folder + "/applications");
     return folders;
 }
 
 bool ReadEntry(const std::string& path, std::map<std::string, std::string>& keys) {
     std::string text;
-    return OSUtils::detail::ReadDesktopEntryFile(path, text) && OSUtils::detail::ParseDesktopEntry(text, keys);
+    return os::ReadDesktopEntryFile(path, text) && os::ParseDesktopEntry(text, keys);
 }
 
 // The first entry of the id in folder order. One with Hidden=true stands for a deleted application and
@@ -65,7 +68,7 @@ bool LocateEntry(const std::string& identifier, std::string& entry) {
         const std::string found = FindInFolder(folder, name);
         if (found.empty()) continue;
         std::map<std::string, std::string> keys;
-        if (ReadEntry(found, keys) && OSUtils::detail::IsTrueKey(keys, "Hidden")) return false;
+        if (ReadEntry(found, keys) && os::IsTrueKey(keys, "Hidden")) return false;
         entry = found;
         return true;
     }
@@ -76,7 +79,7 @@ bool LocateEntry(const std::string& identifier, std::string& entry) {
 // volumes) and of the other platform (".Trashes").
 bool IsInTrash(const std::string& path) {
     std::string userData;
-    if (FUD::LookupKnownFolder(FUD::FolderKind::Library, FUD::FolderDomain::User, false, userData) &&
+    if (files::LookupKnownFolder(files::FolderKind::Library, files::FolderDomain::User, false, userData) &&
         path.rfind(userData + "/Trash/", 0) == 0) {
         return true;
     }
@@ -111,20 +114,20 @@ std::string InstalledVersion(const std::string& identifier, const std::string& p
     if (!LocateEntry(identifier, entry)) return {};
     std::map<std::string, std::string> keys;
     ReadEntry(entry, keys);
-    const std::string infoPlist = BundleInfoPlistOf(OSUtils::detail::ExecProgram(keys["Exec"]));
+    const std::string infoPlist = BundleInfoPlistOf(os::ExecProgram(keys["Exec"]));
     std::string version;
     if (!infoPlist.empty()) {
         // The bundle decides: it must be the application asked for.
         std::string bundleIdentifier;
-        if (!PropertyList::FileDictionaryText(infoPlist, "CFBundleIdentifier", bundleIdentifier) ||
+        if (!files::plist::FileDictionaryText(infoPlist, "CFBundleIdentifier", bundleIdentifier) ||
             bundleIdentifier != identifier ||
-            !PropertyList::FileDictionaryText(infoPlist, "CFBundleVersion", version)) {
+            !files::plist::FileDictionaryText(infoPlist, "CFBundleVersion", version)) {
             return {};
         }
-    } else if (!OSUtils::detail::DebianPackageVersionOfFile(FUD::SystemPath("/var/lib/dpkg"), entry, version)) {
+    } else if (!os::DebianPackageVersionOfFile(files::SystemPath("/var/lib/dpkg"), entry, version)) {
         return {};
     }
-    return OSUtils::detail::VersionHasPrefix(version, prefix) ? version : std::string();
+    return os::VersionHasPrefix(version, prefix) ? version : std::string();
 }
 
 }  // namespace
@@ -145,7 +148,7 @@ std::string getVersionofInstalledApp(const std::string& /*unused*/, const std::s
 
 }  // namespace NorvUtils::AppUtils
 
-namespace NorvUtils::OSUtils::detail {
+namespace zivo::utils::os {
 
 bool VersionHasPrefix(const std::string& version, const std::string& prefix) {
     if (version.compare(0, prefix.size(), prefix) != 0) return false;
@@ -157,4 +160,4 @@ bool VersionHasPrefix(const std::string& version, const std::string& prefix) {
     return !alphanumeric(version[prefix.size()]) || !alphanumeric(prefix.back());
 }
 
-}  // namespace NorvUtils::OSUtils::detail
+}  // namespace zivo::utils::os

@@ -7,7 +7,7 @@
 #include "utils/os/OSUtilsInternal.h"
 #include "utils/strings/StringUtils.h"
 
-namespace NorvUtils::OSUtils::detail {
+namespace zivo::utils::os {
 
 namespace {
 
@@ -16,7 +16,7 @@ constexpr std::size_t kMaxDatabaseFileBytes = 256 * 1024 * 1024;
 
 bool ReadText(const std::string& path, std::string& text) {
     std::vector<std::uint8_t> bytes;
-    if (!FileUtils::LoadContentOfFileAtPath(path, kMaxDatabaseFileBytes, bytes)) return false;
+    if (!NorvUtils::FileUtils::LoadContentOfFileAtPath(path, kMaxDatabaseFileBytes, bytes)) return false;
     text.assign(bytes.begin(), bytes.end());
     return true;
 }
@@ -24,13 +24,13 @@ bool ReadText(const std::string& path, std::string& text) {
 // The package ("name" or "name:arch") whose file list holds the path as one line.
 bool FindOwner(const std::string& infoFolder, const std::string& path, std::string& package) {
     std::vector<std::string> lists;
-    FileUtils::GetFilePathsWithExtensionAtPath(infoFolder, ".list", lists, false);
+    NorvUtils::FileUtils::GetFilePathsWithExtensionAtPath(infoFolder, ".list", lists, false);
     const std::string line = "\n" + path + "\n";
     for (const std::string& list : lists) {
         std::string text;
         if (!ReadText(list, text) || ("\n" + text + "\n").find(line) == std::string::npos) continue;
         std::string name;
-        FileUtils::GetFileNameFromPath(list, name);
+        NorvUtils::FileUtils::GetFileNameFromPath(list, name);
         package = name.substr(0, name.size() - 5);
         return !package.empty();
     }
@@ -92,4 +92,4 @@ bool DebianPackageVersionOfFile(const std::string& dpkgFolder, const std::string
     return !version.empty();
 }
 
-}  // namespace NorvUtils::OSUtils::detail
+}  // namespace zivo::utils::os

@@ -6,7 +6,7 @@
 #include "utils/os/OSUtilsInternal.h"
 #include "utils/strings/StringUtils.h"
 
-namespace NorvUtils::OSUtils::detail {
+namespace zivo::utils::os {
 
 namespace {
 
@@ -102,7 +102,7 @@ std::string ExecProgram(const std::string& exec) {
 
 bool ReadDesktopEntryFile(const std::string& path, std::string& text) {
     std::vector<std::uint8_t> bytes;
-    if (!FileUtils::LoadContentOfFileAtPath(path, kMaxDesktopEntryBytes + 1, bytes) ||
+    if (!NorvUtils::FileUtils::LoadContentOfFileAtPath(path, kMaxDesktopEntryBytes + 1, bytes) ||
         bytes.size() > kMaxDesktopEntryBytes) {
         return false;
     }
@@ -110,4 +110,4 @@ bool ReadDesktopEntryFile(const std::string& path, std::string& text) {
     return true;
 }
 
-}  // namespace NorvUtils::OSUtils::detail
+}  // namespace zivo::utils::os

@@ -11,7 +11,11 @@
 #include "utils/files/MachOHeadersInternal.h"
 #include "utils/os/OSUtilsInternal.h"
 
-namespace NorvUtils::OSUtils {
+using zivo::utils::Guarded;
+namespace files = zivo::utils::files;
+namespace os = zivo::utils::os;
+
+namespace zivo::utils::os {
 
 namespace {
 
@@ -23,14 +27,15 @@ constexpr std::uint32_t kCpuI386 = 7;
 constexpr std::uint32_t kCpuX86_64 = 0x01000007;
 constexpr std::uint32_t kCpuArm64 = 0x0100000C;
 
-void Append(std::vector<OSArchitecture>& architectures, OSArchitecture architecture) {
+void Append(std::vector<NorvUtils::OSUtils::OSArchitecture>& architectures,
+            NorvUtils::OSUtils::OSArchitecture architecture) {
     if (std::find(architectures.begin(), architectures.end(), architecture) == architectures.end()) {
         architectures.push_back(architecture);
     }
 }
 
 // e_machine of an ELF file, in the byte order its identification names; false for anything else.
-bool ReadElfMachine(const ByteSource& file, std::uint16_t& machine) {
+bool ReadElfMachine(const files::ByteSource& file, std::uint16_t& machine) {
     std::uint8_t ident[20];
     if (!file.read(0, ident, sizeof ident) || ident[0] != 0x7F || ident[1] != 'E' || ident[2] != 'L' ||
         ident[3] != 'F') {
@@ -48,32 +53,32 @@ bool ReadElfMachine(const ByteSource& file, std::uint16_t& machine) {
 
 }  // namespace
 
-namespace detail {
-
-bool ReadExecutableArchitectures(const std::string& path, std::vector<OSArchitecture>& found) {
-    std::vector<OSArchitecture> architectures;  // each once, in the file's order
-    FileBytes file;
-    if (file.open(path) != FileBytes::OpenResult::Opened) return false;
+bool ReadExecutableArchitectures(const std::string& path, std::vector<NorvUtils::OSUtils::OSArchitecture>& found) {
+    std::vector<NorvUtils::OSUtils::OSArchitecture> architectures;  // each once, in the file's order
+    files::FileBytes file;
+    if (file.open(path) != files::FileBytes::OpenResult::Opened) return false;
     std::uint16_t machine = 0;
     if (ReadElfMachine(file, machine)) {
-        if (machine == kElfMachineX86_64) Append(architectures, OS_ARCH_X86_64);
-        if (machine == kElfMachineI386) Append(architectures, OS_ARCH_X86);
-        if (machine == kElfMachineAArch64) Append(architectures, OS_ARCH_ARM64);
+        if (machine == kElfMachineX86_64) Append(architectures, NorvUtils::OSUtils::OS_ARCH_X86_64);
+        if (machine == kElfMachineI386) Append(architectures, NorvUtils::OSUtils::OS_ARCH_X86);
+        if (machine == kElfMachineAArch64) Append(architectures, NorvUtils::OSUtils::OS_ARCH_ARM64);
         found.insert(found.end(), architectures.begin(), architectures.end());
         return true;
     }
     std::vector<std::uint32_t> cpuTypes;
-    if (!MachO::ReadCpuTypes(file, cpuTypes)) return false;
+    if (!files::macho::ReadCpuTypes(file, cpuTypes)) return false;
     for (const std::uint32_t cpuType : cpuTypes) {
-        if (cpuType == kCpuX86_64) Append(architectures, OS_ARCH_X86_64);
-        if (cpuType == kCpuI386) Append(architectures, OS_ARCH_X86);
-        if (cpuType == kCpuArm64) Append(architectures, OS_ARCH_ARM64);
+        if (cpuType == kCpuX86_64) Append(architectures, NorvUtils::OSUtils::OS_ARCH_X86_64);
+        if (cpuType == kCpuI386) Append(architectures, NorvUtils::OSUtils::OS_ARCH_X86);
+        if (cpuType == kCpuArm64) Append(architectures, NorvUtils::OSUtils::OS_ARCH_ARM64);
     }
     found.insert(found.end(), architectures.begin(), architectures.end());
     return true;
 }
 
-}  // namespace detail
+}  // namespace zivo::utils::os
+
+namespace NorvUtils::OSUtils {
 
 bool getApplicationArchitectures(const std::string& bundlePath, std::vector<OSArchitecture>& architectures) {
     return Guarded(!architectures.empty(), [&] {
@@ -82,7 +87,7 @@ bool getApplicationArchitectures(const std::string& bundlePath, std::vector<OSAr
         if (stat(bundlePath.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
             FileUtils::GetBundleExecutablePath(bundlePath, executable);
         }
-        if (!executable.empty()) detail::ReadExecutableArchitectures(executable, architectures);
+        if (!executable.empty()) os::ReadExecutableArchitectures(executable, architectures);
         return !architectures.empty();
     });
 }

@@ -9,6 +9,8 @@
 #include "utils/os/DesktopOpener.h"
 #include "utils/os/OSUtils.h"
 
+using zivo::utils::Guarded;
+
 namespace NorvUtils::OSUtils {
 
 namespace {
@@ -24,7 +26,7 @@ bool Prompt(const std::string& intelAppPath, NorvUtils::Logger* logger) {
     }
     std::string fileManager;
     if (!AppUtils::getApplicationForBundle("com.apple.finder", fileManager) || !FileUtils::PathExists(fileManager)) {
-        fileManager = FileUtils::detail::SystemPath("/System/Library/CoreServices/Finder.app");
+        fileManager = zivo::utils::files::SystemPath("/System/Library/CoreServices/Finder.app");
         NORV_UTILS_LOG(logger, kLogError, kComponent,
                        "Inside ShowRosettaInstallPrompt, finder path not found via bundleId, fallback to Finderpath %s",
                        fileManager.c_str());
@@ -59,7 +61,7 @@ bool OpenFileInFinder(const std::string& path) {
     return Guarded(false, [&] {
         // A link is revealed itself, not its target.
         const std::string absolute =
-            FileUtils::PathExists(path) ? FileUtils::detail::AbsolutePathKeepingName(path) : "";
+            FileUtils::PathExists(path) ? zivo::utils::files::AbsolutePathKeepingName(path) : "";
         return !absolute.empty() && GetDesktopOpener().revealItem(absolute);
     });
 }

@@ -9,6 +9,9 @@
 #include "utils/files/KnownFoldersLinux.h"
 #include "utils/os/OSUtilsInternal.h"
 
+using zivo::utils::Guarded;
+namespace os = zivo::utils::os;
+
 namespace NorvUtils::OSUtils {
 
 namespace {
@@ -32,9 +35,8 @@ std::string& EntryName() {
 int EntryState(const std::string& path) {
     std::string text;
     std::map<std::string, std::string> keys;
-    if (!detail::ReadDesktopEntryFile(path, text) || !detail::ParseDesktopEntry(text, keys)) return kUnknown;
-    if (detail::IsTrueKey(keys, "Hidden") || detail::IsFalseKey(keys, "X-GNOME-Autostart-enabled"))
-        return kNotRegistered;
+    if (!os::ReadDesktopEntryFile(path, text) || !os::ParseDesktopEntry(text, keys)) return kUnknown;
+    if (os::IsTrueKey(keys, "Hidden") || os::IsFalseKey(keys, "X-GNOME-Autostart-enabled")) return kNotRegistered;
     return kEnabled;
 }
 
@@ -55,8 +57,8 @@ int32_t StatusOf(int state) {
 // The console user's autostart entry; "" when the user's configuration folder is unknown.
 std::string UserEntry(const std::string& name) {
     std::string folder;
-    if (!FileUtils::detail::LookupKnownFolder(FileUtils::detail::FolderKind::Preferences,
-                                              FileUtils::detail::FolderDomain::User, false, folder)) {
+    if (!zivo::utils::files::LookupKnownFolder(zivo::utils::files::FolderKind::Preferences,
+                                               zivo::utils::files::FolderDomain::User, false, folder)) {
         return {};
     }
     return folder + "/autostart/" + name;

@@ -12,11 +12,14 @@
 #include "utils/strings/NumberParsing.h"
 #include "utils/strings/StringUtils.h"
 
+namespace os = zivo::utils::os;
+namespace strings = zivo::utils::strings;
+
 namespace NorvUtils::OSUtils {
 
 namespace {
 
-using NorvUtils::Guarded;
+using zivo::utils::Guarded;
 
 constexpr std::size_t kMaxBinfmtEntryBytes = 64 * 1024;
 
@@ -45,9 +48,9 @@ constexpr KnownMachine kMachines[] = {
     {"m68k", OS_BITNESS_32, false, OS_ARCH_X86},     {"sh4", OS_BITNESS_32, false, OS_ARCH_X86},
 };
 
-bool CurrentMachine(detail::MachineInfo& info) {
+bool CurrentMachine(os::MachineInfo& info) {
     struct utsname names {};
-    return uname(&names) == 0 && detail::ClassifyMachine(names.machine, info);
+    return uname(&names) == 0 && os::ClassifyMachine(names.machine, info);
 }
 
 // The start of the x86-64 ELF files a handler must accept: an executable and a position-independent one.
@@ -62,8 +65,8 @@ bool ParseHex(const std::string& text, std::vector<std::uint8_t>& bytes) {
     bytes.clear();
     if (text.size() % 2 != 0) return false;
     for (std::size_t i = 0; i < text.size(); i += 2) {
-        const int high = StringUtils::detail::hexValue(text[i]);
-        const int low = StringUtils::detail::hexValue(text[i + 1]);
+        const int high = strings::hexValue(text[i]);
+        const int low = strings::hexValue(text[i + 1]);
         if (high < 0 || low < 0) return false;
         bytes.push_back(static_cast<std::uint8_t>(high * 16 + low));
     }
@@ -108,10 +111,12 @@ bool EntryLoadsX86_64(const std::string& text) {
 
 }  // namespace
 
-namespace detail {
+}  // namespace NorvUtils::OSUtils
+
+namespace zivo::utils::os {
 
 bool ClassifyMachine(const std::string& machine, MachineInfo& info) {
-    for (const KnownMachine& known : kMachines) {
+    for (const NorvUtils::OSUtils::KnownMachine& known : NorvUtils::OSUtils::kMachines) {
         if (machine == known.name) {
             info = MachineInfo{known.bitness, known.hasArchitecture, known.architecture};
             return true;
@@ -121,23 +126,25 @@ bool ClassifyMachine(const std::string& machine, MachineInfo& info) {
 }
 
 bool HasX86_64Handler(const std::string& binfmtFolder) {
-    if (StringUtils::Trim(FileText(binfmtFolder + "/status"), "\n ") != "enabled") return false;
+    if (StringUtils::Trim(NorvUtils::OSUtils::FileText(binfmtFolder + "/status"), "\n ") != "enabled") return false;
     std::vector<std::string> entries;
-    FileUtils::GetFilePathsAtPath(binfmtFolder, entries, false);
+    NorvUtils::FileUtils::GetFilePathsAtPath(binfmtFolder, entries, false);
     for (const std::string& entry : entries) {
         std::string name;
-        FileUtils::GetFileNameFromPath(entry, name);
+        NorvUtils::FileUtils::GetFileNameFromPath(entry, name);
         if (name == "status" || name == "register") continue;
-        if (EntryLoadsX86_64(FileText(entry))) return true;
+        if (NorvUtils::OSUtils::EntryLoadsX86_64(NorvUtils::OSUtils::FileText(entry))) return true;
     }
     return false;
 }
 
-}  // namespace detail
+}  // namespace zivo::utils::os
+
+namespace NorvUtils::OSUtils {
 
 bool GetCurrentOSBitness(OSBitness& bitness) {
     return Guarded(false, [&] {
-        detail::MachineInfo info;
+        os::MachineInfo info;
         if (!CurrentMachine(info)) return false;
         bitness = info.bitness;
         return true;
@@ -147,7 +154,7 @@ bool GetCurrentOSBitness(OSBitness& bitness) {
 bool GetCurrentOSArchitecture(OSArchitecture& architecture) {
     return Guarded(false, [&] {
         // Nothing here translates the process: the machine's own processor is the answer.
-        detail::MachineInfo info;
+        os::MachineInfo info;
         if (!CurrentMachine(info) || !info.hasArchitecture) return false;
         architecture = info.architecture;
         return true;
@@ -156,9 +163,9 @@ bool GetCurrentOSArchitecture(OSArchitecture& architecture) {
 
 bool IsIntelArchitectureLoadable() {
     return Guarded(false, [] {
-        detail::MachineInfo info;
+        os::MachineInfo info;
         if (CurrentMachine(info) && info.hasArchitecture && info.architecture == OS_ARCH_X86_64) return true;
-        return detail::HasX86_64Handler(FileUtils::detail::SystemPath("/proc/sys/fs/binfmt_misc"));
+        return os::HasX86_64Handler(zivo::utils::files::SystemPath("/proc/sys/fs/binfmt_misc"));
     });
 }
 

@@ -12,6 +12,8 @@
 #include "utils/os/OSUtilsInternal.h"
 #include "utils/strings/StringUtils.h"
 
+namespace os = zivo::utils::os;
+
 namespace NorvUtils::OSUtils {
 
 namespace {
@@ -19,14 +21,14 @@ namespace {
 // os-release is a few lines; anything larger is not one.
 constexpr std::size_t kMaxOsReleaseBytes = 64 * 1024;
 
-using NorvUtils::Guarded;
+using zivo::utils::Guarded;
 
 // The variables of the first os-release file that can be read; empty when there is none.
 std::map<std::string, std::string> ReadOsRelease() {
     for (const char* path : {"/etc/os-release", "/usr/lib/os-release"}) {
         std::vector<std::uint8_t> bytes;
-        if (FileUtils::LoadContentOfFileAtPath(FileUtils::detail::SystemPath(path), kMaxOsReleaseBytes, bytes)) {
-            return detail::ParseOsRelease(std::string(bytes.begin(), bytes.end()));
+        if (FileUtils::LoadContentOfFileAtPath(zivo::utils::files::SystemPath(path), kMaxOsReleaseBytes, bytes)) {
+            return os::ParseOsRelease(std::string(bytes.begin(), bytes.end()));
         }
     }
     return {};
@@ -34,7 +36,9 @@ std::map<std::string, std::string> ReadOsRelease() {
 
 }  // namespace
 
-namespace detail {
+}  // namespace NorvUtils::OSUtils
+
+namespace zivo::utils::os {
 
 std::map<std::string, std::string> ParseOsRelease(const std::string& text) {
     std::map<std::string, std::string> variables;
@@ -74,7 +78,9 @@ std::map<std::string, std::string> ParseOsRelease(const std::string& text) {
     return variables;
 }
 
-}  // namespace detail
+}  // namespace zivo::utils::os
+
+namespace NorvUtils::OSUtils {
 
 bool GetCurrentOSVersion(OSVersion& version) {
     return Guarded(false, [&] {

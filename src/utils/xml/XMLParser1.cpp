@@ -6,6 +6,8 @@
 #include "utils/xml/XMLParser1Internal.h"
 #include "utils/xml/XmlLimitsInternal.h"
 
+namespace xml = zivo::utils::xml;
+
 namespace NorvUtils {
 
 XMLParser1::XMLParser1() : mOwned(std::make_unique<detail::XMLParser1Owned>()) {}
@@ -34,13 +36,13 @@ bool XMLParser1::initWithXMLString(const std::string& text) {
         return false;
     }
     try {
-        if (XmlLimits::AttributesExceed(text, XmlLimits::kMaxAttributesPerElement)) {
+        if (xml::limits::AttributesExceed(text, xml::limits::kMaxAttributesPerElement)) {
             XMLPARSER1_LOG(kLogWarning, "Refused the XML text: an element has more than %zu attributes",
-                           XmlLimits::kMaxAttributesPerElement);
+                           xml::limits::kMaxAttributesPerElement);
             return false;
         }
         std::string error;
-        XmlEngine::DocumentPtr document = XmlEngine::ParseDocument(text.data(), text.size(), false, error);
+        xml::engine::DocumentPtr document = xml::engine::ParseDocument(text.data(), text.size(), false, error);
         if (!document) {
             XMLPARSER1_LOG(kLogDebug, "Error in initWithXMLString, error description - %s", error.c_str());
             return false;
@@ -56,7 +58,7 @@ bool XMLParser1::initWithXMLString(const std::string& text) {
 }
 
 bool XMLParser1::ownsNode(XMLNodePtr node) const {
-    xmlNodePtr root = XmlEngine::AsNode(node);
+    xmlNodePtr root = xml::engine::AsNode(node);
     while (root->parent) root = root->parent;
     return root == reinterpret_cast<xmlNodePtr>(mDocument) || mOwned->freeStanding.count(root) != 0;
 }

@@ -3,6 +3,8 @@
 // calls are avoided where they would free one (they merge adjacent text nodes and replace attributes).
 #include "utils/xml/XMLParser1Internal.h"
 
+namespace xml = zivo::utils::xml;
+
 namespace NorvUtils {
 
 namespace {
@@ -90,8 +92,8 @@ bool XMLParser1::addChildToNode(const std::string& name, const std::string& valu
             XMLPARSER1_LOG(kLogDebug, "Error in createNodeWithNameAndValue, node is null!");
             return false;
         }
-        if (XmlEngine::TypeOf(parent) != XML_ELEMENT_NODE) return false;
-        xmlNodePtr parentNode = XmlEngine::AsNode(parent);
+        if (xml::engine::TypeOf(parent) != XML_ELEMENT_NODE) return false;
+        xmlNodePtr parentNode = xml::engine::AsNode(parent);
         NodePtr element = NewElement(parentNode->doc, name, value);
         if (!element) {
             XMLPARSER1_LOG(kLogDebug, "createNodeWithNameAndValue fails inside addChildToNode!");
@@ -114,9 +116,9 @@ bool XMLParser1::addChildToNode(XMLNodePtr child, XMLNodePtr parent) {
             XMLPARSER1_LOG(kLogDebug, "Error in addChildToNode, newNode or node is null!");
             return false;
         }
-        if (XmlEngine::TypeOf(parent) != XML_ELEMENT_NODE || !IsTreeNode(XmlEngine::TypeOf(child))) return false;
-        xmlNodePtr moved = XmlEngine::AsNode(child);
-        xmlNodePtr target = XmlEngine::AsNode(parent);
+        if (xml::engine::TypeOf(parent) != XML_ELEMENT_NODE || !IsTreeNode(xml::engine::TypeOf(child))) return false;
+        xmlNodePtr moved = xml::engine::AsNode(child);
+        xmlNodePtr target = xml::engine::AsNode(parent);
         // Linking a node below itself would make a cycle; a node of another parser would end up freed twice.
         if (IsInside(target, moved) || !ownsNode(moved) || !ownsNode(target)) return false;
         xmlUnlinkNode(moved);
@@ -133,9 +135,9 @@ bool XMLParser1::addAttributeToNode(XMLNodePtr node, const std::string& name, co
             XMLPARSER1_LOG(kLogDebug, "Error in addAttributeToNode, node is null!");
             return false;
         }
-        if (XmlEngine::TypeOf(node) != XML_ELEMENT_NODE) return false;
+        if (xml::engine::TypeOf(node) != XML_ELEMENT_NODE) return false;
         // An attribute of the same name keeps its node (a handle may point at it) and takes the value.
-        return xmlSetProp(XmlEngine::AsNode(node), Chars(name), Chars(value)) != nullptr;
+        return xmlSetProp(xml::engine::AsNode(node), Chars(name), Chars(value)) != nullptr;
     });
 }
 
@@ -151,9 +153,9 @@ bool XMLParser1::deleteNode(XMLNodePtr node) {
             XMLPARSER1_LOG(kLogDebug, "Error in deleteNode, node is null!");
             return true;
         }
-        const xmlElementType type = XmlEngine::TypeOf(node);
+        const xmlElementType type = xml::engine::TypeOf(node);
         if (type != XML_ATTRIBUTE_NODE && !IsTreeNode(type)) return false;
-        xmlNodePtr removed = XmlEngine::AsNode(node);
+        xmlNodePtr removed = xml::engine::AsNode(node);
         if (!ownsNode(removed)) return false;
         if (!removed->parent) return true;
         mOwned->keep(removed);
@@ -172,12 +174,12 @@ bool XMLParser1::setValueForXQuery(const std::string& query, const std::string& 
             XMLPARSER1_LOG(kLogWarning, "setValueForXQuery...invalid arguments");
             return false;
         }
-        const XmlEngine::QueryResult result = XmlEngine::Evaluate(mDocument, query);
+        const xml::engine::QueryResult result = xml::engine::Evaluate(mDocument, query);
         if (result.nodeCount() == 0) {
             XMLPARSER1_LOG(kLogWarning, "setValueForXQuery...no node for XQuery");
             return false;
         }
-        xmlNodePtr node = XmlEngine::AsNode(result.nodeAt(0));
+        xmlNodePtr node = xml::engine::AsNode(result.nodeAt(0));
         switch (node->type) {
             case XML_ELEMENT_NODE: {
                 // The children give way to one text node; they are kept, not freed, for their handles.

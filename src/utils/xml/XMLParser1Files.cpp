@@ -9,6 +9,8 @@
 #include "utils/xml/XMLParser1Internal.h"
 #include "utils/xml/XmlLimitsInternal.h"
 
+namespace xml = zivo::utils::xml;
+
 namespace NorvUtils {
 
 bool XMLParser1::initWithXMLPath(const std::string& path) {
@@ -19,18 +21,18 @@ bool XMLParser1::initWithXMLPath(const std::string& path) {
         }
         std::vector<std::uint8_t> bytes;
         std::string error;
-        if (XmlLimits::ReadDocumentFile(path, bytes, error) != XmlLimits::FileRead::kRead) {
+        if (xml::limits::ReadDocumentFile(path, bytes, error) != xml::limits::FileRead::kRead) {
             XMLPARSER1_LOG(kLogWarning, "ERROR invalid xml file path. Could not read data from path %s", path.c_str());
             XMLPARSER1_LOG(kLogWarning, "Error Description %s", error.c_str());
             return false;
         }
         const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        if (XmlLimits::AttributesExceed(text, XmlLimits::kMaxAttributesPerElement)) {
+        if (xml::limits::AttributesExceed(text, xml::limits::kMaxAttributesPerElement)) {
             XMLPARSER1_LOG(kLogWarning, "Refused %s: an element has more than %zu attributes", path.c_str(),
-                           XmlLimits::kMaxAttributesPerElement);
+                           xml::limits::kMaxAttributesPerElement);
             return false;
         }
-        XmlEngine::DocumentPtr document = XmlEngine::ParseDocument(bytes.data(), bytes.size(), true, error);
+        xml::engine::DocumentPtr document = xml::engine::ParseDocument(bytes.data(), bytes.size(), true, error);
         if (!document) {
             XMLPARSER1_LOG(kLogWarning, "Error in initWithXMLPath %s", path.c_str());
             XMLPARSER1_LOG(kLogWarning, "Error Description %s", error.c_str());
@@ -45,7 +47,7 @@ bool XMLParser1::writeXMLToFilePathInUTF8(const std::string& path, bool skipGuar
     return detail::Guarded(false, [&] {
         if (path.empty() || !mDocument) return false;
         std::string text;
-        if (!XmlEngine::DocumentText(mDocument, true, text)) return false;
+        if (!xml::engine::DocumentText(mDocument, true, text)) return false;
         return FileUtils::CreateFileWithContentAtPath(path, text, mLogger, skipGuard);
     });
 }

@@ -18,7 +18,7 @@ namespace NorvUtils {
 class XMLParser1NodeList {
 public:
     std::vector<XMLNodePtr> nodes;
-    XmlEngine::XPathObjectPtr source;  // kept when it owns some of the nodes (namespace copies)
+    zivo::utils::xml::engine::XPathObjectPtr source;  // kept when it owns some of the nodes (namespace copies)
 };
 
 namespace detail {
@@ -39,11 +39,11 @@ struct XMLParser1Owned {
     void adoptInto(xmlDocPtr document) noexcept;
 
     std::vector<std::unique_ptr<XMLParser1NodeList>> lists;
-    std::vector<XmlEngine::XPathObjectPtr> results;
+    std::vector<zivo::utils::xml::engine::XPathObjectPtr> results;
     std::unordered_set<xmlNodePtr> freeStanding;
 };
 
-using NorvUtils::Guarded;
+using zivo::utils::Guarded;
 
 }  // namespace detail
 }  // namespace NorvUtils

@@ -1,6 +1,8 @@
 // XMLParser1: queries, node lists and the maps of a node.
 #include "utils/xml/XMLParser1Internal.h"
 
+namespace xml = zivo::utils::xml;
+
 namespace NorvUtils {
 
 namespace {
@@ -42,7 +44,7 @@ Result NodeQuery(const XMLParser1& parser, Logger* logger, XMLNodePtr node, Resu
 bool XMLParser1::nodeExistsXQuery(const std::string& query) const {
     const auto unloaded = [&] { XMLPARSER1_LOG(kLogDebug, "Error in nodeExistsXQuery for query - %s", query.c_str()); };
     return DocumentQuery(*this, false, unloaded, [&] {
-        if (XmlEngine::Evaluate(mDocument, query).nodeCount() > 0) return true;
+        if (xml::engine::Evaluate(mDocument, query).nodeCount() > 0) return true;
         XMLPARSER1_LOG(kLogDebug, "Node count < 0 in nodeExistsXQuery for query - %s", query.c_str());
         return false;
     });
@@ -51,13 +53,13 @@ bool XMLParser1::nodeExistsXQuery(const std::string& query) const {
 XMLNodePtr XMLParser1::getNodeForXQuery(const std::string& query) const {
     const auto unloaded = [&] { XMLPARSER1_LOG(kLogDebug, "Error in getNodeForXQuery for query - %s", query.c_str()); };
     return DocumentQuery<XMLNodePtr>(*this, nullptr, unloaded, [&]() -> XMLNodePtr {
-        XmlEngine::QueryResult result = XmlEngine::Evaluate(mDocument, query);
+        xml::engine::QueryResult result = xml::engine::Evaluate(mDocument, query);
         if (result.nodeCount() == 0) {
             XMLPARSER1_LOG(kLogDebug, "Node count < 0 in getNodeForXQuery for query - %s", query.c_str());
             return nullptr;
         }
         XMLNodePtr node = result.nodeAt(0);
-        if (XmlEngine::TypeOf(node) == XML_NAMESPACE_DECL) mOwned->results.push_back(std::move(result.object));
+        if (xml::engine::TypeOf(node) == XML_NAMESPACE_DECL) mOwned->results.push_back(std::move(result.object));
         return node;
     });
 }
@@ -67,7 +69,7 @@ bool XMLParser1::stringValueForXQuery(const std::string& query, std::string& out
         XMLPARSER1_LOG(kLogDebug, "Error in stringValueForXQuery for query - %s", query.c_str());
     };
     return DocumentQuery(*this, false, unloaded, [&] {
-        const XmlEngine::QueryResult result = XmlEngine::Evaluate(mDocument, query);
+        const xml::engine::QueryResult result = xml::engine::Evaluate(mDocument, query);
         if (result.resultCount() == 0) {
             XMLPARSER1_LOG(kLogDebug, "Node count < 0 in stringValueForXQuery for query - %s", query.c_str());
             return false;
@@ -86,7 +88,7 @@ bool XMLParser1::stringValueForXQuery(const std::string& query, std::string& out
 bool XMLParser1::stringValueListForXQuery(const std::string& query, std::vector<std::string>& out, int* count) const {
     const auto unloaded = [&] { XMLPARSER1_LOG(kLogDebug, "Error in stringValueListForXQuery - %s", query.c_str()); };
     return DocumentQuery(*this, false, unloaded, [&] {
-        const XmlEngine::QueryResult result = XmlEngine::Evaluate(mDocument, query);
+        const xml::engine::QueryResult result = xml::engine::Evaluate(mDocument, query);
         if (result.failed()) {
             XMLPARSER1_LOG(kLogWarning, "Node count < 0 in getNodeForXQuery for query - %s. or got error %s",
                            query.c_str(), result.error.c_str());
@@ -113,7 +115,7 @@ ZQNodeList XMLParser1::getNodeListForXQuery(const std::string& query, int* count
     };
     return DocumentQuery<ZQNodeList>(*this, nullptr, unloaded, [&]() -> ZQNodeList {
         if (count) *count = 0;
-        XmlEngine::QueryResult result = XmlEngine::Evaluate(mDocument, query);
+        xml::engine::QueryResult result = xml::engine::Evaluate(mDocument, query);
         if (result.failed()) {
             XMLPARSER1_LOG(kLogDebug, "Node Not found in getNodeListForXQuery for query - %s - err( %s )",
                            query.c_str(), result.error.c_str());
@@ -154,7 +156,7 @@ bool XMLParser1::getNodeValueAtIndexFromNodeList(ZQNodeList list, int index, std
         XMLNodePtr node = nullptr;
         if (!listEntry(list, index, node)) return false;
         std::string value;
-        if (XmlEngine::ValueOf(node, value)) out = std::move(value);
+        if (xml::engine::ValueOf(node, value)) out = std::move(value);
         return true;
     });
 }
@@ -167,7 +169,7 @@ ZQNodeList XMLParser1::getChildrenNodeList(XMLNodePtr node, int* count) const {
             return nullptr;
         }
         auto list = std::make_unique<XMLParser1NodeList>();
-        for (xmlNodePtr child : XmlEngine::ChildrenOf(node)) {
+        for (xmlNodePtr child : xml::engine::ChildrenOf(node)) {
             if (child->type != XML_COMMENT_NODE) list->nodes.push_back(child);
         }
         const int size = static_cast<int>(list->nodes.size());
@@ -189,7 +191,7 @@ bool XMLParser1::getRootNode(XMLNodePtr& out) const {
 bool XMLParser1::getNodeTag(XMLNodePtr node, std::string& out) const {
     const auto unloaded = [&] { XMLPARSER1_LOG(kLogDebug, "Error in getMapOfNode"); };
     return NodeQuery(*this, mLogger, node, false, unloaded, [&] {
-        out = XmlEngine::NameOf(node);
+        out = xml::engine::NameOf(node);
         return true;
     });
 }
@@ -198,8 +200,8 @@ XMLStringMap XMLParser1::getMapFromNode(XMLNodePtr node) const {
     const auto unloaded = [&] { XMLPARSER1_LOG(kLogDebug, "Error in getMapFromNode"); };
     return NodeQuery(*this, mLogger, node, XMLStringMap{}, unloaded, [&] {
         XMLStringMap map;
-        for (xmlNodePtr child : XmlEngine::ChildrenOf(node)) {
-            map.emplace(XmlEngine::NameOf(child), XmlEngine::ValueOrEmpty(child));
+        for (xmlNodePtr child : xml::engine::ChildrenOf(node)) {
+            map.emplace(xml::engine::NameOf(child), xml::engine::ValueOrEmpty(child));
         }
         return map;
     });
@@ -209,7 +211,8 @@ XMLStringMap XMLParser1::getMapOfNode(XMLNodePtr node) const {
     const auto unloaded = [&] { XMLPARSER1_LOG(kLogDebug, "Error in getMapOfNode"); };
     return NodeQuery(*this, mLogger, node, XMLStringMap{}, unloaded, [&] {
         XMLStringMap map;
-        if (!IsTextKind(XmlEngine::TypeOf(node))) map.emplace(XmlEngine::NameOf(node), XmlEngine::ValueOrEmpty(node));
+        if (!IsTextKind(xml::engine::TypeOf(node)))
+            map.emplace(xml::engine::NameOf(node), xml::engine::ValueOrEmpty(node));
         return map;
     });
 }
@@ -218,9 +221,9 @@ XMLStringMap XMLParser1::getAttrsMapOfNode(XMLNodePtr node) const {
     const auto unloaded = [&] { XMLPARSER1_LOG(kLogDebug, "Error in getMapFromNode"); };
     return NodeQuery(*this, mLogger, node, XMLStringMap{}, unloaded, [&] {
         XMLStringMap map;
-        if (XmlEngine::TypeOf(node) != XML_ELEMENT_NODE) return map;
-        for (xmlAttrPtr attribute = XmlEngine::AsNode(node)->properties; attribute; attribute = attribute->next) {
-            map.emplace(XmlEngine::NameOf(attribute), XmlEngine::ValueOrEmpty(attribute));
+        if (xml::engine::TypeOf(node) != XML_ELEMENT_NODE) return map;
+        for (xmlAttrPtr attribute = xml::engine::AsNode(node)->properties; attribute; attribute = attribute->next) {
+            map.emplace(xml::engine::NameOf(attribute), xml::engine::ValueOrEmpty(attribute));
         }
         return map;
     });

@@ -1,6 +1,8 @@
 // XMLParser1: the text forms of the document and of nodes.
 #include "utils/xml/XMLParser1Internal.h"
 
+namespace xml = zivo::utils::xml;
+
 namespace NorvUtils {
 
 bool XMLParser1::getXMLString(std::string& out) const {
@@ -10,7 +12,7 @@ bool XMLParser1::getXMLString(std::string& out) const {
             return false;
         }
         std::string text;
-        if (!XmlEngine::DocumentText(mDocument, true, text)) return false;
+        if (!xml::engine::DocumentText(mDocument, true, text)) return false;
         out = std::move(text);
         return true;
     });
@@ -26,7 +28,7 @@ bool XMLParser1::getXMLStringOfNode(XMLNodePtr node, std::string& out) const {
             XMLPARSER1_LOG(kLogDebug, "Error in getNodeXMLString, node is null");
             return false;
         }
-        return XmlEngine::NodeText(node, out);
+        return xml::engine::NodeText(node, out);
     });
 }
 
@@ -40,13 +42,13 @@ bool XMLParser1::getNodeXMLString(XMLNodePtr node, std::string& out) const {
             XMLPARSER1_LOG(kLogDebug, "Error in getNodeXMLString, node is null");
             return false;
         }
-        const std::vector<xmlNodePtr> children = XmlEngine::ChildrenOf(node);
+        const std::vector<xmlNodePtr> children = xml::engine::ChildrenOf(node);
         if (children.empty()) {
             XMLPARSER1_LOG(kLogDebug, "Error in getNodeXMLString, current node is null");
             return false;
         }
         for (xmlNodePtr child : children) {
-            if (child->type != XML_COMMENT_NODE) return XmlEngine::NodeText(child, out);
+            if (child->type != XML_COMMENT_NODE) return xml::engine::NodeText(child, out);
         }
         return false;
     });
@@ -62,12 +64,12 @@ bool XMLParser1::getNodeFirstChildString(XMLNodePtr node, std::string& out) cons
             XMLPARSER1_LOG(kLogDebug, "Error in getNodeFirstChildString, node is null!");
             return false;
         }
-        const std::vector<xmlNodePtr> children = XmlEngine::ChildrenOf(node);
+        const std::vector<xmlNodePtr> children = xml::engine::ChildrenOf(node);
         if (children.empty()) {
             XMLPARSER1_LOG(kLogDebug, "Error in getNodeFirstChildString, curNode is null!");
             return false;
         }
-        return XmlEngine::NodeText(children.front(), out);
+        return xml::engine::NodeText(children.front(), out);
     });
 }
 

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <utility>
 
+namespace xml = zivo::utils::xml;
+
 namespace NorvUtils {
 
 namespace {
@@ -59,7 +61,7 @@ std::string matchValue(const pugi::xpath_node& match) {
 bool printNodeInto(pugi::xml_node node, std::string& out) {
     out.clear();
     try {
-        XmlRawWriter::AppendNode(node, out);
+        xml::raw_writer::AppendNode(node, out);
         return true;
     } catch (...) {
         out.clear();
@@ -93,7 +95,7 @@ pugi::xpath_node selectFirst(const pugi::xml_document& doc, const std::string& q
 XMLParser2::XMLParser2() : mDocument(new pugi::xml_document) {}
 
 void XMLParser2::appendEscapedText(std::string& out, const std::string& text) {
-    XmlRawWriter::AppendEscapedText(out, text.c_str());
+    xml::raw_writer::AppendEscapedText(out, text.c_str());
 }
 
 XMLParser2::XMLParser2(void*) : XMLParser2() {}
@@ -119,10 +121,10 @@ bool XMLParser2::initWithXMLPath(const std::string& path) {
         // Read by our own bounded read: pugixml would open a FIFO or a device and wait on it.
         std::vector<std::uint8_t> bytes;
         std::string reason;
-        const XmlLimits::FileRead read = XmlLimits::ReadDocumentFile(path, bytes, reason);
-        if (read == XmlLimits::FileRead::kRefused) {
+        const xml::limits::FileRead read = xml::limits::ReadDocumentFile(path, bytes, reason);
+        if (read == xml::limits::FileRead::kRefused) {
             NORV_UTILS_LOG(nullptr, kLogWarning, "XMLParser", "Refused %s: %s", path.c_str(), reason.c_str());
-        } else if (read == XmlLimits::FileRead::kRead) {
+        } else if (read == xml::limits::FileRead::kRead) {
             pugi::xml_parse_result result =
                 mDocument->load_buffer(bytes.data(), bytes.size(), kParseOptions, pugi::encoding_auto);
             if (result && isOneDocument(*mDocument)) return true;
@@ -136,7 +138,7 @@ bool XMLParser2::initWithXMLPath(const std::string& path) {
 bool XMLParser2::getXMLString(std::string& out) const {
     try {
         std::string text;
-        XmlRawWriter::StringWriter writer(text);
+        xml::raw_writer::StringWriter writer(text);
         mDocument->save(writer, "", kWriteOptions, pugi::encoding_auto);
         out = std::move(text);
     } catch (...) {
@@ -154,7 +156,7 @@ bool XMLParser2::appendXMLStringOfNode(XMLNodePtr node, std::string& out) const 
     if (!node) return false;
     const size_t before = out.size();
     try {
-        XmlRawWriter::AppendNode(toNode(node), out);
+        xml::raw_writer::AppendNode(toNode(node), out);
         return true;
     } catch (...) {
         out.resize(before);

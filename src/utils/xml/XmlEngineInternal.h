@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace NorvUtils::XmlEngine {
+namespace zivo::utils::xml::engine {
 
 // ---- Parsing -----------------------------------------------------------------------------------
 
@@ -88,4 +88,4 @@ bool NodeText(void* handle, std::string& out);
 // encoding, and no encoding where it declares none; the document itself is not changed.
 bool DocumentText(xmlDocPtr document, bool pretty, std::string& out);
 
-}  // namespace NorvUtils::XmlEngine
+}  // namespace zivo::utils::xml::engine

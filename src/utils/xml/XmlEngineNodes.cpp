@@ -6,7 +6,7 @@
 
 #include "utils/xml/XmlEngineInternal.h"
 
-namespace NorvUtils::XmlEngine {
+namespace zivo::utils::xml::engine {
 
 namespace {
 
@@ -138,4 +138,4 @@ bool DocumentText(xmlDocPtr document, bool pretty, std::string& out) {
     return true;
 }
 
-}  // namespace NorvUtils::XmlEngine
+}  // namespace zivo::utils::xml::engine

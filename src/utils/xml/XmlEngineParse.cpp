@@ -10,7 +10,7 @@
 
 #include "utils/xml/XmlEngineInternal.h"
 
-namespace NorvUtils::XmlEngine {
+namespace zivo::utils::xml::engine {
 
 namespace {
 
@@ -130,4 +130,4 @@ DocumentPtr ParseDocument(const void* data, std::size_t size, bool honourDeclare
     return document;
 }
 
-}  // namespace NorvUtils::XmlEngine
+}  // namespace zivo::utils::xml::engine

@@ -4,7 +4,7 @@
 
 #include "utils/xml/XmlEngineInternal.h"
 
-namespace NorvUtils::XmlEngine {
+namespace zivo::utils::xml::engine {
 
 namespace {
 
@@ -114,4 +114,4 @@ QueryResult Evaluate(xmlDocPtr document, const std::string& query) {
     return result;
 }
 
-}  // namespace NorvUtils::XmlEngine
+}  // namespace zivo::utils::xml::engine

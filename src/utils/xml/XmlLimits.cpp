@@ -7,7 +7,7 @@
 #include "utils/files/FileUtils.h"
 #include "utils/xml/XmlLimitsInternal.h"
 
-namespace NorvUtils::XmlLimits {
+namespace zivo::utils::xml::limits {
 
 FileRead ReadDocumentFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& reason) {
     bytes.clear();
@@ -27,7 +27,7 @@ FileRead ReadDocumentFile(const std::string& path, std::vector<std::uint8_t>& by
     }
     // The file may have been replaced or have grown since: the read checks both again.
     errno = 0;
-    if (!FileUtils::LoadContentOfFileAtPath(path, kMaxDocumentBytes + 1, bytes)) {
+    if (!NorvUtils::FileUtils::LoadContentOfFileAtPath(path, kMaxDocumentBytes + 1, bytes)) {
         reason = errno ? std::generic_category().message(errno) : "not a readable regular file";
         return FileRead::kUnreadable;
     }
@@ -39,4 +39,4 @@ FileRead ReadDocumentFile(const std::string& path, std::vector<std::uint8_t>& by
     return FileRead::kRead;
 }
 
-}  // namespace NorvUtils::XmlLimits
+}  // namespace zivo::utils::xml::limits

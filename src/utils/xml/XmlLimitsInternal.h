@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace NorvUtils::XmlLimits {
+namespace zivo::utils::xml::limits {
 
 // The largest document file that either class reads at all.
 inline constexpr std::size_t kMaxDocumentBytes = std::size_t{64} << 20;
@@ -34,4 +34,4 @@ FileRead ReadDocumentFile(const std::string& path, std::vector<std::uint8_t>& by
 // (comments, CDATA sections, declarations and quoted values skipped) that needs no well-formed text.
 bool AttributesExceed(std::string_view text, std::size_t limit) noexcept;
 
-}  // namespace NorvUtils::XmlLimits
+}  // namespace zivo::utils::xml::limits

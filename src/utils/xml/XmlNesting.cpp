@@ -76,8 +76,12 @@ bool XmlNestingExceeds(std::string_view text, size_t limit) noexcept {
     });
 }
 
-bool XmlLimits::AttributesExceed(std::string_view text, std::size_t limit) noexcept {
-    return anyTag(text, [&](const Tag& tag) { return tag.attributes > limit; });
+}  // namespace NorvUtils
+
+namespace zivo::utils::xml::limits {
+
+bool AttributesExceed(std::string_view text, std::size_t limit) noexcept {
+    return NorvUtils::anyTag(text, [&](const NorvUtils::Tag& tag) { return tag.attributes > limit; });
 }
 
-}  // namespace NorvUtils
+}  // namespace zivo::utils::xml::limits

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-namespace NorvUtils::XmlRawWriter {
+namespace zivo::utils::xml::raw_writer {
 
 namespace {
 
@@ -140,4 +140,4 @@ void AppendNode(pugi::xml_node root, std::string& out) {
     }
 }
 
-}  // namespace NorvUtils::XmlRawWriter
+}  // namespace zivo::utils::xml::raw_writer

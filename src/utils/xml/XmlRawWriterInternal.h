@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace NorvUtils::XmlRawWriter {
+namespace zivo::utils::xml::raw_writer {
 
 // pugixml's output appended straight to a string, with no stream between.
 class StringWriter : public pugi::xml_writer {
@@ -29,4 +29,4 @@ void AppendEscapedText(std::string& out, const char* text);
 // The same for a text that holds no NUL.
 void AppendEscapedText(std::string& out, std::string_view text);
 
-}  // namespace NorvUtils::XmlRawWriter
+}  // namespace zivo::utils::xml::raw_writer

@@ -22,9 +22,9 @@
 #include "utils/files/FileUtilsTestSupport.h"
 
 namespace FU = NorvUtils::FileUtils;
-using FileUtilsTest::ReadText;
-using FileUtilsTest::RecordingLogger;
-using FileUtilsTest::TempFolder;
+using zivo::test::files::ReadText;
+using zivo::test::files::RecordingLogger;
+using zivo::test::files::TempFolder;
 
 namespace {
 
@@ -43,8 +43,9 @@ mode_t ModeOf(const std::string& path) {
 }
 
 bool Logged(const RecordingLogger& logger, int level, const std::string& text) {
-    return std::any_of(logger.lines.begin(), logger.lines.end(),
-                       [&](const FileUtilsTest::LogLine& line) { return line.level == level && line.text == text; });
+    return std::any_of(logger.lines.begin(), logger.lines.end(), [&](const zivo::test::files::LogLine& line) {
+        return line.level == level && line.text == text;
+    });
 }
 
 // A Unix socket: an entry no copy can reproduce.

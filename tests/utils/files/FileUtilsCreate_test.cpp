@@ -11,9 +11,9 @@
 #include "utils/files/FolderSandbox.h"
 
 namespace FU = NorvUtils::FileUtils;
-using FileUtilsTest::FolderSandbox;
-using FileUtilsTest::RecordingLogger;
-using FileUtilsTest::TempFolder;
+using zivo::test::files::FolderSandbox;
+using zivo::test::files::RecordingLogger;
+using zivo::test::files::TempFolder;
 
 namespace {
 
@@ -30,8 +30,9 @@ Stat StatOf(const std::string& path) {
 }
 
 bool Logged(const RecordingLogger& logger, int level, const std::string& text) {
-    return std::any_of(logger.lines.begin(), logger.lines.end(),
-                       [&](const FileUtilsTest::LogLine& line) { return line.level == level && line.text == text; });
+    return std::any_of(logger.lines.begin(), logger.lines.end(), [&](const zivo::test::files::LogLine& line) {
+        return line.level == level && line.text == text;
+    });
 }
 
 mode_t CurrentUmask() {
@@ -91,7 +92,7 @@ TEST(FileUtilsCreateDirectory, PermissionsGoToEveryCreatedFolderAndAreLogged) {
 
 TEST(FileUtilsCreateDirectory, OwnerAndGroupAreInherited) {
     if (geteuid() != 0) GTEST_SKIP() << "giving folders to another owner needs root";
-    const auto nobody = FileUtilsTest::Nobody();
+    const auto nobody = zivo::test::files::Nobody();
     if (!nobody) GTEST_SKIP() << "no unprivileged account on this system";
     TempFolder temp;
     const std::string parent = temp.folder("owned");
@@ -138,7 +139,7 @@ TEST(FileUtilsCreateKnownFolder, CreatesMissingFoldersAndLeavesExistingOnes) {
 
 TEST(FileUtilsCreateKnownFolder, UsersMakerFoldersBelongToTheConsoleUser) {
     if (geteuid() != 0) GTEST_SKIP() << "giving folders to the console user needs root";
-    const auto nobody = FileUtilsTest::Nobody();
+    const auto nobody = zivo::test::files::Nobody();
     if (!nobody) GTEST_SKIP() << "no unprivileged account on this system";
     FolderSandbox sandbox;
     sandbox.setConsoleUser(*nobody);

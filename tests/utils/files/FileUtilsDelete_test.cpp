@@ -11,9 +11,9 @@
 #include "utils/files/FolderSandbox.h"
 
 namespace FU = NorvUtils::FileUtils;
-using FileUtilsTest::FolderSandbox;
-using FileUtilsTest::RecordingLogger;
-using FileUtilsTest::TempFolder;
+using zivo::test::files::FolderSandbox;
+using zivo::test::files::RecordingLogger;
+using zivo::test::files::TempFolder;
 
 namespace {
 
@@ -23,7 +23,7 @@ bool Exists(const std::string& path) {
 }
 
 bool Logged(const RecordingLogger& logger, int level, const std::string& text) {
-    return std::any_of(logger.lines.begin(), logger.lines.end(), [&](const FileUtilsTest::LogLine& line) {
+    return std::any_of(logger.lines.begin(), logger.lines.end(), [&](const zivo::test::files::LogLine& line) {
         return line.level == level && line.component == "FileUtils" && line.text == text;
     });
 }
@@ -65,7 +65,7 @@ TEST(FileUtilsDeleteFile, RemovesEntriesButNotWhatLinksPointTo) {
         EXPECT_EQ(FU::DeleteFileAtPath(c.path), c.result) << c.path;
         EXPECT_EQ(!Exists(c.path), c.gone) << c.path;
     }
-    EXPECT_EQ(FileUtilsTest::ReadText(target), "kept");
+    EXPECT_EQ(zivo::test::files::ReadText(target), "kept");
 }
 
 TEST(FileUtilsDeleteDirectory, NonRecursiveRemovesOnlyEmptyFolders) {
@@ -92,7 +92,7 @@ TEST(FileUtilsDeleteDirectory, RecursiveNeverFollowsLinks) {
     RecordingLogger logger;
     EXPECT_TRUE(FU::DeleteDirectoryAtPath(temp.at("tree"), true, false, &logger, true));
     EXPECT_FALSE(Exists(temp.at("tree")));
-    EXPECT_EQ(FileUtilsTest::ReadText(temp.at("outside/precious")), "kept");
+    EXPECT_EQ(zivo::test::files::ReadText(temp.at("outside/precious")), "kept");
     EXPECT_TRUE(Logged(logger, 30, "Successfully deleted directory from path: " + temp.at("tree") + ". Recursive: 1"));
 
     // A link given as the folder to delete, even written with a trailing "/", is removed itself.

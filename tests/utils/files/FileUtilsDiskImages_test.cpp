@@ -13,10 +13,10 @@
 #include "utils/files/StandInDiskTool.h"
 
 namespace FU = NorvUtils::FileUtils;
-using FileUtilsTest::DiskToolListing;
-using FileUtilsTest::RecordingLogger;
-using FileUtilsTest::StandInDiskTool;
-using FileUtilsTest::TempFolder;
+using zivo::test::files::DiskToolListing;
+using zivo::test::files::RecordingLogger;
+using zivo::test::files::StandInDiskTool;
+using zivo::test::files::TempFolder;
 using Arguments = std::vector<std::string>;
 
 namespace {
@@ -170,7 +170,7 @@ TEST_F(DiskImages, OnlyASuccessfulListingOnStandardOutputCounts) {
 }
 
 TEST_F(DiskImages, AListingOf300KilobytesIsReadWhole) {
-    std::vector<FileUtilsTest::ListedImageText> images;
+    std::vector<zivo::test::files::ListedImageText> images;
     for (int i = 0; images.size() < 2500; ++i) {
         images.push_back({"/images/" + std::to_string(i) + ".dmg",
                           {{"/media/v" + std::to_string(i), "/dev/loop" + std::to_string(i)}}});

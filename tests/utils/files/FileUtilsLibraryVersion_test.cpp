@@ -12,11 +12,11 @@
 
 namespace {
 
-using FileUtilsTest::RecordingLogger;
-using FileUtilsTest::TempFolder;
-using MachOTest::Bytes;
-using MachOTest::Image;
 using StringUtils::PackageVersion;
+using zivo::test::files::RecordingLogger;
+using zivo::test::files::TempFolder;
+using zivo::test::macho::Bytes;
+using zivo::test::macho::Image;
 
 std::vector<int64_t> Parts(const PackageVersion& version) {
     return std::vector<int64_t>(std::begin(version.parts), std::end(version.parts));
@@ -42,15 +42,17 @@ protected:
         parts = Parts(version);
         return found;
     }
-    std::string write(const std::string& name, const Bytes& bytes) { return MachOTest::Write(folder.at(name), bytes); }
+    std::string write(const std::string& name, const Bytes& bytes) {
+        return zivo::test::macho::Write(folder.at(name), bytes);
+    }
 
     TempFolder folder;
     RecordingLogger logger;
 };
 
 TEST_F(LibraryVersionTest, RealLibrariesFromTheLlvmTools) {
-    const auto libs = MachOTest::LlvmLibraries::Make(folder.path(), MachOTest::VersionPlist("4.2.0.117"),
-                                                     MachOTest::BinaryVersionPlist("5.0.1"));
+    const auto libs = zivo::test::macho::LlvmLibraries::Make(
+        folder.path(), zivo::test::macho::VersionPlist("4.2.0.117"), zivo::test::macho::BinaryVersionPlist("5.0.1"));
     std::vector<int64_t> parts;
     EXPECT_TRUE(read(libs.x86_64, parts));
     EXPECT_EQ(parts, (std::vector<int64_t>{4, 2, 0, 117, 77}));
@@ -75,8 +77,9 @@ TEST_F(LibraryVersionTest, RealLibrariesFromTheLlvmTools) {
 
     // The real slices the other way round: now the arm64 slice is the first.
     const std::string armFirst =
-        write("arm-first.dylib", MachOTest::Universal({{MachOTest::kCpuArm64, MachOTest::Read(libs.arm64)},
-                                                       {MachOTest::kCpuX86_64, MachOTest::Read(libs.x86_64)}}));
+        write("arm-first.dylib",
+              zivo::test::macho::Universal({{zivo::test::macho::kCpuArm64, zivo::test::macho::Read(libs.arm64)},
+                                            {zivo::test::macho::kCpuX86_64, zivo::test::macho::Read(libs.x86_64)}}));
     EXPECT_TRUE(read(armFirst, parts));
     EXPECT_EQ(parts, (std::vector<int64_t>{5, 0, 1, 0, 77}));
 
@@ -94,7 +97,7 @@ TEST_F(LibraryVersionTest, ElfLibrariesAndOtherFilesHaveNoVersion) {
 }
 
 TEST_F(LibraryVersionTest, ByteBuiltImages) {
-    const std::string plist = MachOTest::VersionPlist("4.2.0.117");
+    const std::string plist = zivo::test::macho::VersionPlist("4.2.0.117");
     const auto with = [&](auto change) {
         Image image;
         image.contents = plist;
@@ -108,7 +111,8 @@ TEST_F(LibraryVersionTest, ByteBuiltImages) {
     } cases[] = {
         {"sound", with([](Image&) {}), true},
         {"after other commands", with([](Image& i) { i.leadingCommands = 3; }), true},
-        {"binary property list", with([](Image& i) { i.contents = MachOTest::BinaryVersionPlist("4.2.0.117"); }), true},
+        {"binary property list",
+         with([](Image& i) { i.contents = zivo::test::macho::BinaryVersionPlist("4.2.0.117"); }), true},
         {"huge command count, the section first", with([](Image& i) { i.ncmds = 0xFFFFFFFF; }), true},
         {"huge command count, no section", with([](Image& i) {
              i.ncmds = 0xFFFFFFFF;
@@ -135,17 +139,18 @@ TEST_F(LibraryVersionTest, ByteBuiltImages) {
         {"empty section", with([](Image& i) { i.contents.clear(); }), false},
         {"not a property list", with([](Image& i) { i.contents = "CFBundleVersion=4.2"; }), false},
         {"array property list",
-         with([](Image& i) { i.contents = MachOTest::XmlPlist("<array><string>4.2</string></array>"); }), false},
+         with([](Image& i) { i.contents = zivo::test::macho::XmlPlist("<array><string>4.2</string></array>"); }),
+         false},
         {"dictionary without the version", with([](Image& i) {
-             i.contents = MachOTest::XmlPlist("<dict><key>CFBundleName</key><string>x</string></dict>");
+             i.contents = zivo::test::macho::XmlPlist("<dict><key>CFBundleName</key><string>x</string></dict>");
          }),
          false},
         {"version that is no text", with([](Image& i) {
-             i.contents = MachOTest::XmlPlist("<dict><key>CFBundleVersion</key><integer>4</integer></dict>");
+             i.contents = zivo::test::macho::XmlPlist("<dict><key>CFBundleVersion</key><integer>4</integer></dict>");
          }),
          false},
         {"version text holding a zero byte",
-         with([](Image& i) { i.contents = MachOTest::VersionPlist(std::string("4.2.0.117\0x", 11)); }), true},
+         with([](Image& i) { i.contents = zivo::test::macho::VersionPlist(std::string("4.2.0.117\0x", 11)); }), true},
         {"header cut short", Bytes{0xCF, 0xFA, 0xED, 0xFE, 7, 0, 0, 1, 3, 0}, false},
     };
     for (const auto& c : cases) {
@@ -158,14 +163,14 @@ TEST_F(LibraryVersionTest, ByteBuiltImages) {
 
 TEST_F(LibraryVersionTest, ByteBuiltUniversalFiles) {
     Image thin;
-    thin.contents = MachOTest::VersionPlist("4.2.0.117");
+    thin.contents = zivo::test::macho::VersionPlist("4.2.0.117");
     Image thin32 = thin;
     thin32.magic = 0xFEEDFACE;
-    const Bytes sound = MachOTest::Universal({{MachOTest::kCpuX86_64, thin.build()}});
+    const Bytes sound = zivo::test::macho::Universal({{zivo::test::macho::kCpuX86_64, thin.build()}});
     Bytes offsetPastEnd = sound;
-    MachOTest::PutBE32(offsetPastEnd, 16, 0xFFFFFF00);
+    zivo::test::macho::PutBE32(offsetPastEnd, 16, 0xFFFFFF00);
     Bytes sizePastEnd = sound;
-    MachOTest::PutBE32(sizePastEnd, 20, 0xFFFFFFF0);
+    zivo::test::macho::PutBE32(sizePastEnd, 20, 0xFFFFFFF0);
     // A Java class file: the same magic, then its version numbers and the constant pool.
     const Bytes javaClass = {0xCA, 0xFE, 0xBA, 0xBE, 0x00, 0x00, 0x00, 0x41, 0x00, 0x1D, 0x0A, 0x00, 0x02, 0x00,
                              0x03, 0x07, 0x00, 0x04, 0x0C, 0x00, 0x05, 0x00, 0x06, 0x01, 0x00, 0x10, 0x6A, 0x61};
@@ -176,10 +181,12 @@ TEST_F(LibraryVersionTest, ByteBuiltUniversalFiles) {
     } cases[] = {
         {"one sound slice", sound, true},
         {"second slice not read",
-         MachOTest::Universal({{MachOTest::kCpuI386, thin32.build()}, {MachOTest::kCpuX86_64, thin.build()}}), false},
-        {"no entries", MachOTest::Universal({{MachOTest::kCpuX86_64, thin.build()}}, 0), false},
-        {"more entries than the file holds", MachOTest::Universal({{MachOTest::kCpuX86_64, thin.build()}}, 0x10000000),
+         zivo::test::macho::Universal(
+             {{zivo::test::macho::kCpuI386, thin32.build()}, {zivo::test::macho::kCpuX86_64, thin.build()}}),
          false},
+        {"no entries", zivo::test::macho::Universal({{zivo::test::macho::kCpuX86_64, thin.build()}}, 0), false},
+        {"more entries than the file holds",
+         zivo::test::macho::Universal({{zivo::test::macho::kCpuX86_64, thin.build()}}, 0x10000000), false},
         {"slice offset past the end", offsetPastEnd, false},
         {"slice size past the end", sizePastEnd, false},
         {"Java class file", javaClass, false},
@@ -193,7 +200,8 @@ TEST_F(LibraryVersionTest, ByteBuiltUniversalFiles) {
 
     std::vector<int64_t> parts;
     EXPECT_FALSE(
-        read(write("thin32-first.dylib", MachOTest::Universal({{MachOTest::kCpuI386, thin32.build()}})), parts));
+        read(write("thin32-first.dylib", zivo::test::macho::Universal({{zivo::test::macho::kCpuI386, thin32.build()}})),
+             parts));
     EXPECT_TRUE(HasLine(logger, 50, "magic value of dylib not matched feedface"));
 }
 

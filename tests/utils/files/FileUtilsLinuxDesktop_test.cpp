@@ -10,9 +10,9 @@
 #include "utils/os/RecordingOpener.h"
 
 namespace FU = NorvUtils::FileUtils;
-using FileUtilsTest::ReadText;
-using FileUtilsTest::RecordingLogger;
-using FileUtilsTest::TempFolder;
+using zivo::test::files::ReadText;
+using zivo::test::files::RecordingLogger;
+using zivo::test::files::TempFolder;
 
 namespace {
 
@@ -75,7 +75,7 @@ TEST_F(FileUtilsHidden, AListThatCannotBeRewrittenIsAFailure) {
     EXPECT_FALSE(FU::HideDirectoryAtPath("/"));
 }
 
-using OpenerTest::RecordingOpener;
+using zivo::test::opener::RecordingOpener;
 
 class FileUtilsDesktop : public ::testing::Test {
 protected:

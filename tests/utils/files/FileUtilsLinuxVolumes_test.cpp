@@ -8,8 +8,8 @@
 #include "utils/files/FileUtilsTestSupport.h"
 
 namespace FU = NorvUtils::FileUtils;
-namespace FUD = NorvUtils::FileUtils::detail;
-using FileUtilsTest::TempFolder;
+namespace files = zivo::utils::files;
+using zivo::test::files::TempFolder;
 
 namespace {
 
@@ -19,7 +19,7 @@ TEST(FileUtilsLinuxVolumes, ParseMountInfoReadsFieldsAndEscapes) {
         "36 35 98:0 /mnt1 /mnt/my\\040disk rw,noatime master:1 shared:7 - ext3 /dev/root rw,errors=continue\n"
         "this line is not a mount\n"
         "40 28 0:52 / /net rw - nfs4 server:/export rw,vers=4.2\n";
-    const std::vector<FUD::MountEntry> table = FUD::ParseMountInfo(text);
+    const std::vector<files::MountEntry> table = files::ParseMountInfo(text);
     ASSERT_EQ(table.size(), 3u);
     EXPECT_EQ(table[0].mountPoint, "/");
     EXPECT_EQ(table[0].major, 254u);
@@ -34,7 +34,7 @@ TEST(FileUtilsLinuxVolumes, ParseMountInfoReadsFieldsAndEscapes) {
 }
 
 TEST(FileUtilsLinuxVolumes, FindMountOfTakesLongestWholeComponentPrefix) {
-    std::vector<FUD::MountEntry> table(4);
+    std::vector<files::MountEntry> table(4);
     table[0].mountPoint = "/";
     table[1].mountPoint = "/mnt";
     table[1].source = "first";
@@ -52,12 +52,12 @@ TEST(FileUtilsLinuxVolumes, FindMountOfTakesLongestWholeComponentPrefix) {
                                      {"/other", "/", ""},
                                      {"/", "/", ""}};
     for (const Case& c : cases) {
-        const FUD::MountEntry* found = FUD::FindMountOf(table, c.path);
+        const files::MountEntry* found = files::FindMountOf(table, c.path);
         ASSERT_NE(found, nullptr) << c.path;
         EXPECT_EQ(found->mountPoint, c.mountPoint) << c.path;
         EXPECT_EQ(found->source, c.source) << c.path;
     }
-    EXPECT_EQ(FUD::FindMountOf({}, "/x"), nullptr);
+    EXPECT_EQ(files::FindMountOf({}, "/x"), nullptr);
 }
 
 TEST(FileUtilsLinuxVolumes, NetworkMountsAreKnownByTypeOrRemoteSource) {
@@ -72,31 +72,31 @@ TEST(FileUtilsLinuxVolumes, NetworkMountsAreKnownByTypeOrRemoteSource) {
         {"zfs", "rpool/data", false},     {"proc", "proc", false},        {"btrfs", "/dev/mapper/root", false},
     };
     for (const Case& c : cases) {
-        FUD::MountEntry entry;
+        files::MountEntry entry;
         entry.fsType = c.type;
         entry.source = c.source;
-        EXPECT_EQ(FUD::IsNetworkMount(entry), c.network) << c.type << " " << c.source;
+        EXPECT_EQ(files::IsNetworkMount(entry), c.network) << c.type << " " << c.source;
     }
 }
 
 TEST(FileUtilsLinuxVolumes, MountPointOfPathWalksUpMissingComponents) {
     TempFolder temp;
     std::string ofTemp;
-    ASSERT_TRUE(FU::GetMountPointOfPath(temp.path(), ofTemp));
+    ASSERT_TRUE(files::GetMountPointOfPath(temp.path(), ofTemp));
     std::string ofMissing;
-    EXPECT_TRUE(FU::GetMountPointOfPath(temp.at("missing/deeper"), ofMissing));
+    EXPECT_TRUE(files::GetMountPointOfPath(temp.at("missing/deeper"), ofMissing));
     EXPECT_EQ(ofMissing, ofTemp);
 
     std::string mountPoint;
-    EXPECT_TRUE(FU::GetMountPointOfPath("/", mountPoint));
+    EXPECT_TRUE(files::GetMountPointOfPath("/", mountPoint));
     EXPECT_EQ(mountPoint, "/");
-    EXPECT_TRUE(FU::GetMountPointOfPath("/proc/self/status", mountPoint));
+    EXPECT_TRUE(files::GetMountPointOfPath("/proc/self/status", mountPoint));
     EXPECT_EQ(mountPoint, "/proc");
 
     mountPoint = "unchanged";
-    EXPECT_FALSE(FU::GetMountPointOfPath("", mountPoint));
-    EXPECT_FALSE(FU::GetMountPointOfPath("relative/path", mountPoint));
-    EXPECT_FALSE(FU::GetMountPointOfPath(temp.file("plain") + "/below", mountPoint));  // not a folder
+    EXPECT_FALSE(files::GetMountPointOfPath("", mountPoint));
+    EXPECT_FALSE(files::GetMountPointOfPath("relative/path", mountPoint));
+    EXPECT_FALSE(files::GetMountPointOfPath(temp.file("plain") + "/below", mountPoint));  // not a folder
     EXPECT_EQ(mountPoint, "unchanged");
 }
 
@@ -106,17 +106,17 @@ TEST(FileUtilsLinuxVolumes, VolumeNamePrefersTheLabel) {
     temp.folder("by-label");
     temp.link("by-label/My\\x20Disk", device);
     temp.link("by-label/Other", temp.file("dev/sdz2"));
-    FUD::MountEntry labelled;
+    files::MountEntry labelled;
     labelled.mountPoint = "/media/whatever";
     labelled.source = device;
-    EXPECT_EQ(FUD::VolumeDisplayName(labelled, temp.at("by-label")), "My Disk");
+    EXPECT_EQ(files::VolumeDisplayName(labelled, temp.at("by-label")), "My Disk");
 
-    FUD::MountEntry unlabelled;
+    files::MountEntry unlabelled;
     unlabelled.mountPoint = "/media/usb";
     unlabelled.source = "tmpfs";
-    EXPECT_EQ(FUD::VolumeDisplayName(unlabelled, temp.at("by-label")), "usb");
+    EXPECT_EQ(files::VolumeDisplayName(unlabelled, temp.at("by-label")), "usb");
     unlabelled.mountPoint = "/";
-    EXPECT_EQ(FUD::VolumeDisplayName(unlabelled, temp.at("by-label")), "Filesystem root");
+    EXPECT_EQ(files::VolumeDisplayName(unlabelled, temp.at("by-label")), "Filesystem root");
 }
 
 TEST(FileUtilsLinuxVolumes, VolumeNameOfPathUsesNearestExistingAncestor) {
@@ -164,7 +164,7 @@ TEST(FileUtilsLinuxVolumes, RotationalFlagFallsBackToTheWholeDisk) {
         {8, 0, true, false}, {8, 1, true, false}, {8, 16, true, true}, {9, 9, false, true}};
     for (const Case& c : cases) {
         bool rotational = true;
-        EXPECT_EQ(FUD::ReadRotationalFlag(temp.at("block"), c.major, c.minor, rotational), c.found) << c.minor;
+        EXPECT_EQ(files::ReadRotationalFlag(temp.at("block"), c.major, c.minor, rotational), c.found) << c.minor;
         EXPECT_EQ(rotational, c.rotational) << c.minor;
     }
 }

@@ -7,7 +7,7 @@
 #include "utils/files/FileUtilsTestSupport.h"
 
 namespace FU = NorvUtils::FileUtils;
-using FileUtilsTest::TempFolder;
+using zivo::test::files::TempFolder;
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "utils/files/FileUtilsTestSupport.h"
 
 namespace FU = NorvUtils::FileUtils;
-using FileUtilsTest::TempFolder;
+using zivo::test::files::TempFolder;
 using Bytes = std::vector<std::uint8_t>;
 
 namespace {

@@ -12,8 +12,8 @@
 #include "utils/files/FileUtilsTestSupport.h"
 
 namespace FU = NorvUtils::FileUtils;
-namespace FUD = NorvUtils::FileUtils::detail;
-using FileUtilsTest::TempFolder;
+namespace files = zivo::utils::files;
+using zivo::test::files::TempFolder;
 
 namespace {
 
@@ -66,7 +66,7 @@ TEST(SelfImage, TreesCompareByContentsWithLinksAsLinks) {
         {"a link to the original", folder.link("linked", original), false},
         {"missing", folder.at("none/MyApp"), false},
     };
-    for (const auto& c : cases) EXPECT_EQ(FUD::SameTreeContents(c.copy, original), c.same) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(files::SameTreeContents(c.copy, original), c.same) << c.name;
 }
 
 class SelfImageVolumes : public ::testing::Test {
@@ -81,8 +81,8 @@ protected:
         folder.link("sys/dev/8:0", "../block/sda");
     }
 
-    FUD::MountEntry volume(const std::string& name, unsigned major, unsigned minor, const std::string& source = "") {
-        FUD::MountEntry entry;
+    files::MountEntry volume(const std::string& name, unsigned major, unsigned minor, const std::string& source = "") {
+        files::MountEntry entry;
         entry.mountPoint = folder.at("media/" + name);
         entry.major = major;
         entry.minor = minor;
@@ -90,8 +90,8 @@ protected:
         return entry;
     }
 
-    bool find(const std::vector<FUD::MountEntry>& table, std::string& found) {
-        return FUD::FindSelfImageVolume(app, table, folder.at("sys/dev"), roots, found);
+    bool find(const std::vector<files::MountEntry>& table, std::string& found) {
+        return files::FindSelfImageVolume(app, table, folder.at("sys/dev"), roots, found);
     }
 
     TempFolder folder;
@@ -106,7 +106,7 @@ TEST_F(SelfImageVolumes, TheFirstVolumeWithTheApplicationMustBeRemovable) {
     App(folder, "elsewhere/Image");
     const struct {
         const char* name;
-        std::vector<FUD::MountEntry> table;
+        std::vector<files::MountEntry> table;
         const char* volume;
     } cases[] = {
         {"loop device", {volume("Image", 7, 9, "/dev/loop9")}, "media/Image"},

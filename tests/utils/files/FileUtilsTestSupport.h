@@ -17,7 +17,7 @@
 
 #include "utils/log/UtilsLog.h"
 
-namespace FileUtilsTest {
+namespace zivo::test::files {
 
 class TempFolder {
 public:
@@ -83,4 +83,4 @@ public:
     std::vector<LogLine> lines;
 };
 
-}  // namespace FileUtilsTest
+}  // namespace zivo::test::files

@@ -10,8 +10,8 @@
 #include "utils/xml/XMLParser2.h"
 
 namespace FU = NorvUtils::FileUtils;
-using FileUtilsTest::ReadText;
-using FileUtilsTest::TempFolder;
+using zivo::test::files::ReadText;
+using zivo::test::files::TempFolder;
 
 namespace {
 

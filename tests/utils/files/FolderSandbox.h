@@ -16,7 +16,7 @@
 #include "utils/files/SystemRoot.h"
 #include "utils/os/ConsoleUser.h"
 
-namespace FileUtilsTest {
+namespace zivo::test::files {
 
 // Sets or unsets environment variables for a scope.
 class ScopedEnvironment {
@@ -60,12 +60,12 @@ public:
              {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_DIRS"}) {
             environment.unset(name);
         }
-        NorvUtils::Testing::SetSystemRoot(systemRoot);
+        zivo::utils::testing::SetSystemRoot(systemRoot);
         setConsoleUser(std::nullopt);
     }
     ~FolderSandbox() {
         NorvUtils::Testing::SetConsoleUserSource(nullptr);
-        NorvUtils::Testing::SetSystemRoot("");
+        zivo::utils::testing::SetSystemRoot("");
     }
     FolderSandbox(const FolderSandbox&) = delete;
     FolderSandbox& operator=(const FolderSandbox&) = delete;
@@ -91,4 +91,4 @@ inline std::optional<NorvUtils::ConsoleUser> Nobody() {
     return NorvUtils::ConsoleUser{entry->pw_name, entry->pw_uid, entry->pw_gid};
 }
 
-}  // namespace FileUtilsTest
+}  // namespace zivo::test::files

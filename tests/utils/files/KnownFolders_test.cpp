@@ -10,7 +10,7 @@
 #include "utils/files/KnownFoldersLinux.h"
 
 namespace FU = NorvUtils::FileUtils;
-using FileUtilsTest::FolderSandbox;
+using zivo::test::files::FolderSandbox;
 
 namespace {
 
@@ -186,7 +186,7 @@ TEST_F(KnownFolders, ConsoleUserHomeComesFromThePasswordDatabase) {
     sandbox.setConsoleUser(NorvUtils::ConsoleUser{self->pw_name, self->pw_uid, self->pw_gid});
     std::string path;
     ASSERT_TRUE(FU::GetDirectoryPath(FU::PATH_TYPE_CONSOLE_USER_HOME, path));
-    EXPECT_EQ(path, FU::detail::PasswordHomeOfUser(self->pw_name));
+    EXPECT_EQ(path, zivo::utils::files::PasswordHomeOfUser(self->pw_name));
     // The console user is the effective user here, so its environment counts for the home folder.
     path.clear();
     ASSERT_TRUE(FU::GetDirectoryPath(FU::PATH_TYPE_USER_HOME, path));
@@ -199,14 +199,14 @@ TEST_F(KnownFolders, ConsoleUserHomeComesFromThePasswordDatabase) {
 }
 
 TEST_F(KnownFolders, AnotherUsersEnvironmentDoesNotCount) {
-    const auto nobody = FileUtilsTest::Nobody();
+    const auto nobody = zivo::test::files::Nobody();
     if (!nobody) GTEST_SKIP() << "no unprivileged account on this system";
     sandbox.setConsoleUser(*nobody);
     std::string path;
     ASSERT_TRUE(FU::GetDirectoryPath(FU::PATH_TYPE_USER_HOME, path));
     if (geteuid() == 0) {
         // Switched to the console user: HOME belongs to root, so the password database answers.
-        EXPECT_EQ(path, FU::detail::PasswordHomeOfUser(nobody->name));
+        EXPECT_EQ(path, zivo::utils::files::PasswordHomeOfUser(nobody->name));
     } else {
         // No right to switch: the folders stay the effective user's.
         EXPECT_EQ(path, home());

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace MachOTest {
+namespace zivo::test::macho {
 
 inline constexpr std::uint32_t kCpuX86_64 = 0x01000007;
 inline constexpr std::uint32_t kCpuArm64 = 0x0100000C;
@@ -167,4 +167,4 @@ struct LlvmLibraries {
     }
 };
 
-}  // namespace MachOTest
+}  // namespace zivo::test::macho

@@ -11,7 +11,7 @@
 #include "utils/files/DiskImages.h"
 #include "utils/files/FileUtilsTestSupport.h"
 
-namespace FileUtilsTest {
+namespace zivo::test::files {
 
 class StandInDiskTool {
 public:
@@ -95,4 +95,4 @@ inline std::string DiskToolListing(const std::vector<ListedImageText>& images) {
     return text + "</array>\n</dict>\n</plist>\n";
 }
 
-}  // namespace FileUtilsTest
+}  // namespace zivo::test::files

@@ -8,8 +8,8 @@
 #include "utils/files/TokenResolver.h"
 
 namespace FU = NorvUtils::FileUtils;
-using FileUtilsTest::FolderSandbox;
 using NorvUtils::TokenResolver;
+using zivo::test::files::FolderSandbox;
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "utils/os/OSUtilsInternal.h"
 
 namespace App = NorvUtils::AppUtils;
-namespace OSD = NorvUtils::OSUtils::detail;
-using FileUtilsTest::FolderSandbox;
+namespace os = zivo::utils::os;
+using zivo::test::files::FolderSandbox;
 
 namespace {
 
@@ -64,7 +64,7 @@ TEST_F(Applications, HiddenEntriesAndTrashFoldersDoNotCount) {
     for (const std::string& trash : trashes) {
         sandbox.temp.file(trash + "/applications/org.example.Trashed.desktop", "[Desktop Entry]\nName=T\n");
         sandbox.environment.set("XDG_DATA_DIRS", "/" + trash);
-        NorvUtils::Testing::SetSystemRoot(sandbox.temp.path());
+        zivo::utils::testing::SetSystemRoot(sandbox.temp.path());
         EXPECT_EQ(found("org.example.Trashed"), "none") << trash;
     }
 }
@@ -80,16 +80,16 @@ TEST(AppUtilsVersions, PrefixesMatchAtComponentBoundaries) {
         {"4", "4.2", false},        {"14.2", "4", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(OSD::VersionHasPrefix(c.version, c.prefix), c.matches) << c.version << " " << c.prefix;
+        EXPECT_EQ(os::VersionHasPrefix(c.version, c.prefix), c.matches) << c.version << " " << c.prefix;
 }
 
 TEST_F(Applications, TheVersionOfABundleTheEntryPointsInto) {
     const auto bundle = [&](const std::string& identifier, const std::string& version) {
         sandbox.temp.file("system/opt/Foo.app/Contents/MacOS/foo", "program");
         sandbox.temp.file("system/opt/Foo.app/Contents/Info.plist",
-                          MachOTest::XmlPlist("<dict><key>CFBundleIdentifier</key><string>" + identifier +
-                                              "</string><key>CFBundleVersion</key><string>" + version +
-                                              "</string><key>Version</key><integer>3</integer></dict>"));
+                          zivo::test::macho::XmlPlist("<dict><key>CFBundleIdentifier</key><string>" + identifier +
+                                                      "</string><key>CFBundleVersion</key><string>" + version +
+                                                      "</string><key>Version</key><integer>3</integer></dict>"));
     };
     entry("system", "com.example.Foo.desktop",
           "Version=1.5\nExec=\"" + sandbox.systemRoot + "/opt/Foo.app/Contents/MacOS/foo\" %U\n");
@@ -129,21 +129,21 @@ TEST_F(Applications, TheVersionOfTheDebianPackageThatInstalledTheEntry) {
 TEST(DesktopEntries, TheDesktopEntryGroupAndExec) {
     std::map<std::string, std::string> keys;
     EXPECT_TRUE(
-        OSD::ParseDesktopEntry("# comment\n[Desktop Entry]\nName = My App \nName=Second\nComment=a\\sb\\nc\\\\d\\;\n"
-                               "Exec=\"/opt/My App/run\" --x \"y z\"\n[Desktop Action New]\nExec=other\n",
-                               keys));
+        os::ParseDesktopEntry("# comment\n[Desktop Entry]\nName = My App \nName=Second\nComment=a\\sb\\nc\\\\d\\;\n"
+                              "Exec=\"/opt/My App/run\" --x \"y z\"\n[Desktop Action New]\nExec=other\n",
+                              keys));
     EXPECT_EQ(keys["Name"], "My App");  // the first assignment counts
     EXPECT_EQ(keys["Comment"], "a b\nc\\d\\;");
-    EXPECT_EQ(OSD::ExecProgram(keys["Exec"]), "/opt/My App/run");
+    EXPECT_EQ(os::ExecProgram(keys["Exec"]), "/opt/My App/run");
     EXPECT_EQ(keys.size(), 3U);
-    EXPECT_FALSE(OSD::ParseDesktopEntry("Name=x\n[Other]\nName=y\n", keys));
+    EXPECT_FALSE(os::ParseDesktopEntry("Name=x\n[Other]\nName=y\n", keys));
 
     const struct {
         const char* exec;
         const char* program;
     } cases[] = {
         {"/usr/bin/app %U", "/usr/bin/app"}, {"  app", "app"}, {"\"/a \\\"b\\\"/c\" d", "/a \"b\"/c"}, {"", ""}};
-    for (const auto& c : cases) EXPECT_EQ(OSD::ExecProgram(c.exec), c.program) << c.exec;
+    for (const auto& c : cases) EXPECT_EQ(os::ExecProgram(c.exec), c.program) << c.exec;
 }
 
 }  // namespace

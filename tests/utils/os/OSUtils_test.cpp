@@ -16,9 +16,10 @@
 #include "utils/os/RecordingOpener.h"
 
 namespace OS = NorvUtils::OSUtils;
-using FileUtilsTest::FolderSandbox;
-using FileUtilsTest::RecordingLogger;
-using FileUtilsTest::TempFolder;
+namespace os = zivo::utils::os;
+using zivo::test::files::FolderSandbox;
+using zivo::test::files::RecordingLogger;
+using zivo::test::files::TempFolder;
 
 namespace {
 
@@ -123,8 +124,8 @@ TEST(OSUtilsMachine, TheMachineTable) {
         {"", false, OS::OS_BITNESS_64, false, OS::OS_ARCH_X86},
     };
     for (const auto& c : cases) {
-        OS::detail::MachineInfo info;
-        ASSERT_EQ(OS::detail::ClassifyMachine(c.machine, info), c.known) << c.machine;
+        os::MachineInfo info;
+        ASSERT_EQ(os::ClassifyMachine(c.machine, info), c.known) << c.machine;
         if (!c.known) continue;
         EXPECT_EQ(info.bitness, c.bitness) << c.machine;
         EXPECT_EQ(info.hasArchitecture, c.hasArchitecture) << c.machine;
@@ -135,8 +136,8 @@ TEST(OSUtilsMachine, TheMachineTable) {
 }
 
 TEST(OSUtilsMachine, TheRunningMachineAnswersFromTheTable) {
-    OS::detail::MachineInfo info;
-    ASSERT_TRUE(OS::detail::ClassifyMachine(Machine(), info)) << Machine();
+    os::MachineInfo info;
+    ASSERT_TRUE(os::ClassifyMachine(Machine(), info)) << Machine();
     OS::OSBitness bitness = OS::OS_BITNESS_32;
     EXPECT_TRUE(OS::GetCurrentOSBitness(bitness));
     EXPECT_EQ(bitness, info.bitness);
@@ -184,9 +185,9 @@ TEST(OSUtilsMachine, Binfmt_miscHandlersForX86_64) {
         folder.file("status", c.status);
         folder.file("register", "");
         folder.file("handler", c.entry);
-        EXPECT_EQ(OS::detail::HasX86_64Handler(folder.path()), c.loadable) << c.name;
+        EXPECT_EQ(os::HasX86_64Handler(folder.path()), c.loadable) << c.name;
     }
-    EXPECT_FALSE(OS::detail::HasX86_64Handler("/nonexistent"));
+    EXPECT_FALSE(os::HasX86_64Handler("/nonexistent"));
 }
 
 class Architectures : public ::testing::Test {
@@ -200,8 +201,8 @@ protected:
 };
 
 TEST_F(Architectures, ElfProgramsOfThisMachine) {
-    OS::detail::MachineInfo info;
-    OS::detail::ClassifyMachine(Machine(), info);
+    os::MachineInfo info;
+    os::ClassifyMachine(Machine(), info);
     bool result = false;
     const auto found = of("/bin/ls", result);
     if (info.hasArchitecture) {
@@ -218,34 +219,34 @@ TEST_F(Architectures, ElfProgramsOfThisMachine) {
 }
 
 TEST_F(Architectures, MachOFilesFromTheLlvmToolsAndBytes) {
-    const auto libs =
-        MachOTest::LlvmLibraries::Make(folder.path(), MachOTest::VersionPlist("1"), MachOTest::VersionPlist("1"));
+    const auto libs = zivo::test::macho::LlvmLibraries::Make(folder.path(), zivo::test::macho::VersionPlist("1"),
+                                                             zivo::test::macho::VersionPlist("1"));
     bool result = false;
     EXPECT_EQ(of(libs.x86_64, result), std::vector<OS::OSArchitecture>{OS::OS_ARCH_X86_64});
     EXPECT_EQ(of(libs.arm64, result), std::vector<OS::OSArchitecture>{OS::OS_ARCH_ARM64});  // no version gate
     EXPECT_EQ(of(libs.universal, result), (std::vector<OS::OSArchitecture>{OS::OS_ARCH_X86_64, OS::OS_ARCH_ARM64}));
 
-    MachOTest::Image thin32;
+    zivo::test::macho::Image thin32;
     thin32.magic = 0xFEEDFACE;
-    thin32.cpuType = MachOTest::kCpuI386;
-    MachOTest::Image ppc;
+    thin32.cpuType = zivo::test::macho::kCpuI386;
+    zivo::test::macho::Image ppc;
     ppc.cpuType = 18;
-    MachOTest::Image arm;
-    arm.cpuType = MachOTest::kCpuArm64;
-    const std::string universal =
-        MachOTest::Write(folder.at("universal3"), MachOTest::Universal({{MachOTest::kCpuArm64, arm.build()},
-                                                                        {18, ppc.build()},
-                                                                        {MachOTest::kCpuI386, thin32.build()},
-                                                                        {MachOTest::kCpuArm64, arm.build()}}));
+    zivo::test::macho::Image arm;
+    arm.cpuType = zivo::test::macho::kCpuArm64;
+    const std::string universal = zivo::test::macho::Write(
+        folder.at("universal3"), zivo::test::macho::Universal({{zivo::test::macho::kCpuArm64, arm.build()},
+                                                               {18, ppc.build()},
+                                                               {zivo::test::macho::kCpuI386, thin32.build()},
+                                                               {zivo::test::macho::kCpuArm64, arm.build()}}));
     EXPECT_EQ(of(universal, result), (std::vector<OS::OSArchitecture>{OS::OS_ARCH_ARM64, OS::OS_ARCH_X86}));
     EXPECT_TRUE(result);
 }
 
 TEST_F(Architectures, BundlesAreReadThroughTheirExecutable) {
-    const auto libs =
-        MachOTest::LlvmLibraries::Make(folder.path(), MachOTest::VersionPlist("1"), MachOTest::VersionPlist("1"));
+    const auto libs = zivo::test::macho::LlvmLibraries::Make(folder.path(), zivo::test::macho::VersionPlist("1"),
+                                                             zivo::test::macho::VersionPlist("1"));
     folder.file("Tool.app/Contents/Info.plist",
-                MachOTest::XmlPlist("<dict><key>CFBundleExecutable</key><string>tool</string></dict>"));
+                zivo::test::macho::XmlPlist("<dict><key>CFBundleExecutable</key><string>tool</string></dict>"));
     folder.file("Tool.app/Contents/MacOS/tool");
     std::filesystem::copy_file(libs.universal, folder.at("Tool.app/Contents/MacOS/tool"),
                                std::filesystem::copy_options::overwrite_existing);
@@ -340,7 +341,7 @@ TEST_F(LoginItems, WithoutAnEntryTheItemIsMissing) {
 }
 
 TEST(OSUtilsDesktop, OpenFileInFinderRevealsExistingItems) {
-    OpenerTest::RecordingOpener opener;
+    zivo::test::opener::RecordingOpener opener;
     NorvUtils::ScopedDesktopOpener installed(opener);
     TempFolder folder;
     const std::string file = folder.file("dir/file.txt", "x");

@@ -10,9 +10,9 @@
 
 namespace {
 
-using NorvUtils::detail::ProcessOptions;
-using NorvUtils::detail::ProcessResult;
-using NorvUtils::detail::RunProcess;
+using zivo::utils::os::ProcessOptions;
+using zivo::utils::os::ProcessResult;
+using zivo::utils::os::RunProcess;
 
 ProcessResult Shell(const std::string& script, ProcessOptions options = {}) {
     options.captureOutput = true;

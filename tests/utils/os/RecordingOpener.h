@@ -7,7 +7,7 @@
 
 #include "utils/os/DesktopOpener.h"
 
-namespace OpenerTest {
+namespace zivo::test::opener {
 
 struct Call {
     std::string method;
@@ -32,4 +32,4 @@ private:
     }
 };
 
-}  // namespace OpenerTest
+}  // namespace zivo::test::opener

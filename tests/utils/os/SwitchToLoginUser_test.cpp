@@ -129,7 +129,7 @@ TEST_F(SwitchToLoginUserTest, TakesTheConsoleUsersGroupsAndGivesTheOldOnesBack) 
     // Group 0 among root's groups is what would still open a root:root 0640 file for the console user.
     const std::vector<gid_t> rootGroups = Sorted({0, 4242});
     ScopedGroups groups(rootGroups);
-    FileUtilsTest::TempFolder temp;
+    zivo::test::files::TempFolder temp;
     ASSERT_EQ(chmod(temp.path().c_str(), 0755), 0);
     const std::string secret = temp.file("secret", "root only");
     ASSERT_EQ(chown(secret.c_str(), 0, 0), 0);
@@ -156,7 +156,7 @@ TEST_F(SwitchToLoginUserTest, TakesTheConsoleUsersGroupsAndGivesTheOldOnesBack) 
 // In a child process, which then gives up root for good so that the switch back must fail. Exit
 // status: 0, or the bits of what went wrong.
 [[noreturn]] void FailSwitchBack(const struct passwd& nobody) {
-    FileUtilsTest::RecordingLogger logger;
+    zivo::test::files::RecordingLogger logger;
     NorvUtils::SetLogger(nullptr, &logger);
     const ConsoleUser console{nobody.pw_name, nobody.pw_uid, nobody.pw_gid};
     NorvUtils::Testing::SetConsoleUserSource([console](ConsoleUser& out) {

@@ -11,7 +11,7 @@
 
 namespace {
 
-using FileUtilsTest::RecordingLogger;
+using zivo::test::files::RecordingLogger;
 
 std::string Encode(const std::string& bytes) {
     std::string out;

@@ -14,12 +14,12 @@
 #include "utils/files/FileUtilsTestSupport.h"
 #include "utils/xml/XMLParser1.h"
 
-using FileUtilsTest::ReadText;
-using FileUtilsTest::RecordingLogger;
-using FileUtilsTest::TempFolder;
 using NorvUtils::XMLNodePtr;
 using NorvUtils::XMLParser1;
 using NorvUtils::ZQNodeList;
+using zivo::test::files::ReadText;
+using zivo::test::files::RecordingLogger;
+using zivo::test::files::TempFolder;
 
 namespace {
 

@@ -6,11 +6,11 @@
 
 #include "utils/files/FileUtilsTestSupport.h"
 
-using FileUtilsTest::RecordingLogger;
 using NorvUtils::XMLNodePtr;
 using NorvUtils::XMLParser1;
 using NorvUtils::XMLStringMap;
 using NorvUtils::ZQNodeList;
+using zivo::test::files::RecordingLogger;
 
 namespace {
 

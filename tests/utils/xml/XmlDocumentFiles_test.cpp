@@ -12,12 +12,12 @@
 #include "utils/xml/XMLParser2.h"
 #include "utils/xml/XmlLimitsInternal.h"
 
-using FileUtilsTest::RecordingLogger;
-using FileUtilsTest::TempFolder;
 using NorvUtils::XMLNodePtr;
 using NorvUtils::XMLParser1;
 using NorvUtils::XMLParser2;
-namespace XmlLimits = NorvUtils::XmlLimits;
+using zivo::test::files::RecordingLogger;
+using zivo::test::files::TempFolder;
+namespace limits = zivo::utils::xml::limits;
 
 namespace {
 
@@ -58,7 +58,7 @@ const RefusedFile kRefusedFiles[] = {
      [](const TempFolder& temp) {
          // Sparse: it costs no disk, and a read of it would still be one byte too many.
          const std::string path = temp.file("huge.xml", "<a/>");
-         EXPECT_EQ(truncate(path.c_str(), static_cast<off_t>(XmlLimits::kMaxDocumentBytes + 1)), 0);
+         EXPECT_EQ(truncate(path.c_str(), static_cast<off_t>(limits::kMaxDocumentBytes + 1)), 0);
          return path;
      },
      "larger than"},
@@ -90,7 +90,7 @@ TEST(XmlDocumentFiles, BothClassesReadOnlyRegularFilesUpToTheCap) {
 TEST(XmlDocumentFiles, AFileRightAtTheCapIsReadAndASmallOneLoads) {
     TempFolder temp;
     const std::string path = temp.file("padded.xml", "<a/>");
-    ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(XmlLimits::kMaxDocumentBytes)), 0);
+    ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(limits::kMaxDocumentBytes)), 0);
     ProcessLog log;
     XMLParser2 padded;
     (void)padded.initWithXMLPath(path);  // trailing NULs: whether it parses is not the point
@@ -102,8 +102,8 @@ TEST(XmlDocumentFiles, AFileRightAtTheCapIsReadAndASmallOneLoads) {
 }
 
 TEST(XmlDocumentFiles, XMLParser1RefusesMoreAttributesOnOneElementThanItsLimit) {
-    const std::string atLimit = ElementWithAttributes(XmlLimits::kMaxAttributesPerElement);
-    const std::string overLimit = ElementWithAttributes(XmlLimits::kMaxAttributesPerElement + 1);
+    const std::string atLimit = ElementWithAttributes(limits::kMaxAttributesPerElement);
+    const std::string overLimit = ElementWithAttributes(limits::kMaxAttributesPerElement + 1);
     TempFolder temp;
     const std::string overLimitFile = temp.file("over.xml", overLimit);
     {
@@ -112,7 +112,7 @@ TEST(XmlDocumentFiles, XMLParser1RefusesMoreAttributesOnOneElementThanItsLimit) 
         ASSERT_TRUE(parser.initWithXMLString(atLimit));
         XMLNodePtr root = nullptr;
         ASSERT_TRUE(parser.getRootNode(root));
-        EXPECT_EQ(parser.getAttrsMapOfNode(root).size(), XmlLimits::kMaxAttributesPerElement);
+        EXPECT_EQ(parser.getAttrsMapOfNode(root).size(), limits::kMaxAttributesPerElement);
         EXPECT_TRUE(log.logger.lines.empty());
     }
     struct Load {
@@ -135,7 +135,7 @@ TEST(XmlDocumentFiles, XMLParser1RefusesMoreAttributesOnOneElementThanItsLimit) 
         ASSERT_EQ(log.logger.lines.size(), 1u);
         const std::string& line = log.logger.lines[0].text;
         EXPECT_NE(line.find(load.named), std::string::npos) << line;
-        EXPECT_NE(line.find("more than " + std::to_string(XmlLimits::kMaxAttributesPerElement) + " attributes"),
+        EXPECT_NE(line.find("more than " + std::to_string(limits::kMaxAttributesPerElement) + " attributes"),
                   std::string::npos)
             << line;
     }
@@ -156,5 +156,5 @@ TEST(XmlDocumentFiles, TheAttributeScanCountsOnlyStartTagsOutsideQuotesAndCommen
         {"<a x='1' y='2' xmlns:p='u'/>", true},
         {"<a x='1' y='2' z='3'", true},
     };
-    for (const auto& c : cases) EXPECT_EQ(XmlLimits::AttributesExceed(c.text, 2), c.exceedsTwo) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(limits::AttributesExceed(c.text, 2), c.exceedsTwo) << c.text;
 }

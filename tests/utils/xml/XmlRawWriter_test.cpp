@@ -10,14 +10,14 @@ constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_fragment;
 
 std::string byPugixml(pugi::xml_node node) {
     std::string text;
-    NorvUtils::XmlRawWriter::StringWriter writer(text);
+    zivo::utils::xml::raw_writer::StringWriter writer(text);
     node.print(writer, "", pugi::format_raw, pugi::encoding_auto);
     return text;
 }
 
 std::string byRawWriter(pugi::xml_node node) {
     std::string text = "kept:";
-    NorvUtils::XmlRawWriter::AppendNode(node, text);
+    zivo::utils::xml::raw_writer::AppendNode(node, text);
     return text.substr(5);
 }
 
