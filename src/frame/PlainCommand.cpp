@@ -14,7 +14,7 @@ namespace zivo::frame {
 
 namespace {
 
-using NorvUtils::PlainXml::Token;
+using zivo::utils::xml::plain::Token;
 
 // Deeper documents go the long way, whose printer walks without recursion.
 constexpr std::size_t kPlainDepthLimit = 1024;
@@ -62,7 +62,7 @@ std::vector<Token>& tokenBuffer() {
 
 bool ReadPlainCommand(std::string_view document, MessageObject& message) {
     std::vector<Token>& tokens = tokenBuffer();
-    if (!NorvUtils::PlainXml::Tokenize(document, tokens, kPlainDepthLimit)) return false;
+    if (!zivo::utils::xml::plain::Tokenize(document, tokens, kPlainDepthLimit)) return false;
     if (tokens.front().text != "command") return false;
 
     constexpr std::size_t kFields = std::size(kCommandFieldNames);
@@ -76,7 +76,7 @@ bool ReadPlainCommand(std::string_view document, MessageObject& message) {
             ++i;  // text beside the fields is no field
             continue;
         }
-        const std::size_t next = NorvUtils::PlainXml::SkipElement(tokens, i);
+        const std::size_t next = zivo::utils::xml::plain::SkipElement(tokens, i);
         const std::size_t field = fieldIndex(tokens[i].text);
         if (field < kFields && !found[field]) {
             found[field] = true;
@@ -99,7 +99,7 @@ bool ReadPlainCommand(std::string_view document, MessageObject& message) {
     if (found[kCommandPayloadField] && begin[kCommandPayloadField] < end[kCommandPayloadField]) {
         const std::size_t first = begin[kCommandPayloadField];
         const std::size_t stop =
-            tokens[first].kind == Token::Kind::Text ? first + 1 : NorvUtils::PlainXml::SkipElement(tokens, first);
+            tokens[first].kind == Token::Kind::Text ? first + 1 : zivo::utils::xml::plain::SkipElement(tokens, first);
         message.xmlData.reserve(document.size());
         printNode(tokens, first, stop, message.xmlData);
     }

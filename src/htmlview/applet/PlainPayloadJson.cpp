@@ -11,7 +11,7 @@ namespace zivo::applet {
 
 namespace {
 
-using NorvUtils::PlainXml::Token;
+using zivo::utils::xml::plain::Token;
 
 constexpr std::string_view kTextMember = "#text";
 // Up to this many children, names are compared pairwise.
@@ -50,7 +50,7 @@ std::size_t writeElement(const std::vector<Token>& tokens, std::size_t open, std
     std::size_t i = open + 1;
     while (tokens[i].kind != Token::Kind::Close) {
         stack.push_back(i);
-        i = tokens[i].kind == Token::Kind::Text ? i + 1 : NorvUtils::PlainXml::SkipElement(tokens, i);
+        i = tokens[i].kind == Token::Kind::Text ? i + 1 : zivo::utils::xml::plain::SkipElement(tokens, i);
     }
     const std::size_t end = i + 1;
     const std::size_t count = stack.size() - base;
@@ -86,7 +86,7 @@ bool AppendPlainPayloadJson(std::string& out, std::string_view payload, int root
     std::vector<Token>& tokens = tokenBuffer();
     // The root counts as depth 1 there and as `rootLevel` here.
     const auto deepest = static_cast<std::size_t>(kXml2JsonMaxDepth - rootLevel) + 1;
-    if (!NorvUtils::PlainXml::Tokenize(payload, tokens, deepest)) return false;
+    if (!zivo::utils::xml::plain::Tokenize(payload, tokens, deepest)) return false;
     const std::size_t before = out.size();
     childStack().clear();
     try {

@@ -10,7 +10,7 @@ constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
 // Index of the first byte at or after `at` that is not ASCII, or the text's size.
 std::size_t skipAscii(std::string_view text, std::size_t at) {
-    return at + StringUtils::detail::AsciiPrefixLength(text.data() + at, text.size() - at);
+    return at + zivo::utils::strings::AsciiPrefixLength(text.data() + at, text.size() - at);
 }
 
 // Index of the first byte of an ill-formed sequence at or after `at`, or the text's size.

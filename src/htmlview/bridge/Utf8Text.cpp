@@ -8,7 +8,7 @@ namespace zivo::bridge {
 
 bool IsValidUtf8(std::string_view text) {
     // Every byte of the ASCII run is a whole character, so the rest can be checked on its own.
-    const size_t at = StringUtils::detail::AsciiPrefixLength(text.data(), text.size(), true);
+    const size_t at = zivo::utils::strings::AsciiPrefixLength(text.data(), text.size(), true);
     return g_utf8_validate_len(text.data() + at, text.size() - at, nullptr);
 }
 

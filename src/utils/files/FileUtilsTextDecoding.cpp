@@ -9,7 +9,7 @@ namespace zivo::utils::files {
 
 namespace {
 
-using StringUtils::detail::IsValidUtf8;
+using zivo::utils::strings::IsValidUtf8;
 
 void AppendUtf8(std::string& out, std::uint32_t cp) {
     if (cp < 0x80) {

@@ -12,7 +12,7 @@ namespace StringUtils {
 namespace {
 
 bool IsValidUtf8Text(const std::string& text) noexcept {
-    return detail::IsValidUtf8(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    return strings::IsValidUtf8(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
 }
 
 // "%" stays as it is, so text that already holds escapes keeps them.

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace StringUtils::detail {
+namespace zivo::utils::strings {
 
 // True when the bytes are well-formed UTF-8 (no overlong forms, surrogates or values above U+10FFFF).
 bool IsValidUtf8(const std::uint8_t* data, std::size_t size) noexcept;
@@ -13,4 +13,4 @@ bool IsValidUtf8(const std::uint8_t* data, std::size_t size) noexcept;
 // texts are checked 64 bytes at a time.
 std::size_t AsciiPrefixLength(const char* data, std::size_t size, bool stopAtNul = false) noexcept;
 
-}  // namespace StringUtils::detail
+}  // namespace zivo::utils::strings

@@ -3,7 +3,7 @@
 
 #include <emmintrin.h>
 
-namespace StringUtils::detail {
+namespace zivo::utils::strings {
 
 std::size_t AsciiPrefixLength(const char* data, std::size_t size, bool stopAtNul) noexcept {
     std::size_t at = 0;
@@ -63,4 +63,4 @@ bool IsValidUtf8(const std::uint8_t* data, std::size_t size) noexcept {
     return true;
 }
 
-}  // namespace StringUtils::detail
+}  // namespace zivo::utils::strings

@@ -2,7 +2,7 @@
 
 #include <emmintrin.h>
 
-namespace NorvUtils::PlainXml {
+namespace zivo::utils::xml::plain {
 
 namespace {
 
@@ -118,4 +118,4 @@ std::size_t SkipElement(const std::vector<Token>& tokens, std::size_t open) {
     return i;
 }
 
-}  // namespace NorvUtils::PlainXml
+}  // namespace zivo::utils::xml::plain

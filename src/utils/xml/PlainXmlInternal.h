@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace NorvUtils::PlainXml {
+namespace zivo::utils::xml::plain {
 
 struct Token {
     enum class Kind { Open, Close, Text };
@@ -28,4 +28,4 @@ bool Tokenize(std::string_view document, std::vector<Token>& tokens, std::size_t
 // The index just past the Close that ends the element opened at tokens[open].
 std::size_t SkipElement(const std::vector<Token>& tokens, std::size_t open);
 
-}  // namespace NorvUtils::PlainXml
+}  // namespace zivo::utils::xml::plain

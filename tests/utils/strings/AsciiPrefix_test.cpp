@@ -6,7 +6,7 @@
 
 #include "utils/strings/Utf8Internal.h"
 
-using StringUtils::detail::AsciiPrefixLength;
+using zivo::utils::strings::AsciiPrefixLength;
 
 TEST(AsciiPrefix, EndsAtTheFirstMarkedByteAtEveryPosition) {
     for (std::size_t size = 0; size <= 140; ++size) {
