@@ -110,7 +110,10 @@ TEST_F(SharedProcesses, TheEndOfASharedProcessReachesEveryViewItServedAndEachCom
     ASSERT_EQ(viewCommand("ChangeURL", "view-1", "<initURL>" + server.url("/one") + "</initURL>"), "Success");
     ASSERT_EQ(viewCommand("ChangeURL", "view-2", "<initURL>" + server.url("/two") + "</initURL>"), "Success");
     ASSERT_TRUE(GtkTestWindow::runUntil([&] { return pageGot("/one", "for one") && pageGot("/two", "for two"); }));
-    EXPECT_EQ(webProcesses().size(), 2u) << "the two views of one owner share their new process";
+    // Read once the processes have settled: right after a relaunch the engine may still hold a
+    // process it is letting go of (seen twice in sanitizer runs on a loaded machine).
+    EXPECT_TRUE(GtkTestWindow::runUntil([&] { return webProcesses().size() == 2u; }))
+        << "the two views of one owner share their new process: " << webProcesses().size() << " processes";
 }
 
 TEST_F(SharedProcesses, DeletingOneOfTwoRelatedViewsKeepsTheOtherWorking) {
