@@ -3,6 +3,7 @@
 // the extension is a module of its own and links nothing of the library.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace zivo::bridge {
@@ -35,5 +36,17 @@ inline constexpr const char* kToPageMessageFormat = "(ssay)";
 // The method name the bridge script sends the page's console lines under; the bridge object refuses
 // it, so no page can call it.
 inline constexpr std::string_view kConsoleMethod = "zivo:console";
+
+// The console kind of the warnings the extension itself writes to the host's log (a page that has no
+// function for the host's messages): a warning, under the label "bridge".
+inline constexpr std::string_view kExtensionWarningKind = "bridge-warn";
+
+// The frame of one console call of `kind` with `line`, as the bridge script makes it for the page's
+// console (ASCII method and kind, so their UTF-16 lengths are their byte lengths).
+inline std::string ConsoleFrame(std::string_view kind, std::string_view line) {
+    std::string frame = "c2 ss " + std::to_string(kConsoleMethod.size()) + " " + std::to_string(kind.size()) + "\n";
+    frame.append(kConsoleMethod).append(kind).append(line);
+    return frame;
+}
 
 }  // namespace zivo::bridge

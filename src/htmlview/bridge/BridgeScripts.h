@@ -55,7 +55,7 @@ inline constexpr const char* kBridgeWorldSetUp =
 // script can replace. It puts the sender (when there is one) where BridgeUserScript takes it, and
 // returns the caller of the page function that the view's kToPageMessageName messages use: the
 // function is looked up at each call, as the page may define it at any time; a page without it
-// gets nothing.
+// gets nothing, and the caller answers false.
 inline constexpr const char* kPageWorldSetUp =
     "(function (apply, defineProperty, window) {"
     "  return function (send, name) {"
@@ -63,7 +63,9 @@ inline constexpr const char* kPageWorldSetUp =
     "});"
     "    return function (functionName, messageName, data) {"
     "      var target = window[functionName];"
-    "      if (typeof target === 'function') apply(target, window, [messageName, data]);"
+    "      if (typeof target !== 'function') return false;"
+    "      apply(target, window, [messageName, data]);"
+    "      return true;"
     "    };"
     "  };"
     "})(Reflect.apply, Object.defineProperty, window)";

@@ -29,7 +29,7 @@ struct ConsoleKind {
     const char* label;
 };
 
-constexpr std::array<ConsoleKind, 7> kConsoleKinds = {{
+constexpr std::array<ConsoleKind, 8> kConsoleKinds = {{
     {"error", NorvUtils::kLogError, "console.error"},
     {"warn", NorvUtils::kLogWarning, "console.warn"},
     {"info", NorvUtils::kLogInfo, "console.info"},
@@ -37,6 +37,7 @@ constexpr std::array<ConsoleKind, 7> kConsoleKinds = {{
     {"debug", NorvUtils::kLogTrace, "console.debug"},
     {"exception", NorvUtils::kLogError, "uncaught exception"},
     {"rejection", NorvUtils::kLogError, "unhandled rejection"},
+    {zivo::bridge::kExtensionWarningKind, NorvUtils::kLogWarning, "bridge"},
 }};
 
 // first: the kind; second: "source:line: text", as the bridge script writes them.

@@ -20,6 +20,10 @@ namespace {
 struct PageCaller {
     JSCContext* context = nullptr;
     JSCValue* call = nullptr;
+    // The host's messages this window had no function for, and the function they were for.
+    unsigned missed = 0;
+    std::string missedFunction;
+    std::string url;
 
     ~PageCaller() {
         if (call) g_object_unref(call);
@@ -32,6 +36,27 @@ GQuark pageCallerQuark() {
     return quark;
 }
 
+void sendBytes(WebKitWebPage* page, GBytes* bytes) {
+    GVariant* frame = g_variant_new_from_bytes(G_VARIANT_TYPE(bridge::kFromPageMessageFormat), bytes, TRUE);
+    webkit_web_page_send_message_to_view(page, webkit_user_message_new(bridge::kFromPageMessageName, frame), nullptr,
+                                         nullptr, nullptr);
+}
+
+// A warning of the extension's own, to the host's log through the view.
+void sendWarning(WebKitWebPage* page, const std::string& line) {
+    const std::string frame = bridge::ConsoleFrame(bridge::kExtensionWarningKind, line);
+    GBytes* bytes = g_bytes_new(frame.data(), frame.size());
+    sendBytes(page, bytes);
+    g_bytes_unref(bytes);
+}
+
+// Said when the page goes: how many of the host's messages it did not take.
+void reportMissed(WebKitWebPage* page, const PageCaller& caller) {
+    if (caller.missed < 2) return;
+    sendWarning(page, caller.url + ": the page did not take " + std::to_string(caller.missed) +
+                          " messages of the host in all: it had no function " + caller.missedFunction);
+}
+
 // Sends one frame to the page's view. The page is held weakly: a frame's script may outlive it.
 void postToView(JSCValue* text, gpointer pageRef) {
     Guarded([&] {
@@ -39,9 +64,7 @@ void postToView(JSCValue* text, gpointer pageRef) {
         auto* page = static_cast<WebKitWebPage*>(g_weak_ref_get(static_cast<GWeakRef*>(pageRef)));
         if (!page) return;
         if (GBytes* bytes = jsc_value_to_string_as_bytes(text)) {
-            GVariant* frame = g_variant_new_from_bytes(G_VARIANT_TYPE(bridge::kFromPageMessageFormat), bytes, TRUE);
-            webkit_web_page_send_message_to_view(page, webkit_user_message_new(bridge::kFromPageMessageName, frame),
-                                                 nullptr, nullptr, nullptr);
+            sendBytes(page, bytes);
             g_bytes_unref(bytes);
         }
         g_object_unref(page);
@@ -106,8 +129,12 @@ void setUpPageWorld(WebKitWebPage* page, WebKitFrame* frame, JSCValue* sender, b
         g_object_unref(context);
         return;
     }
+    if (auto* previous = static_cast<PageCaller*>(g_object_get_qdata(G_OBJECT(page), pageCallerQuark()))) {
+        reportMissed(page, *previous);
+    }
     auto* caller = new PageCaller;
     caller->context = context;
+    if (const char* uri = webkit_web_page_get_uri(page)) caller->url = uri;
     if (call && jsc_value_is_function(call)) {
         caller->call = call;
     } else if (call) {
@@ -127,19 +154,22 @@ void setUpFrame(WebKitScriptWorld* bridgeWorld, WebKitWebPage* page, WebKitFrame
 
 // Called as a method of the page's window, as the page would call it, with both texts; what the
 // page throws stays with it.
-void callPageFunction(WebKitWebPage* page, JSCContext* context, const char* function, const char* name, GBytes* data) {
+// True unless the page has no such function (a call that throws was taken).
+bool callPageFunction(WebKitWebPage* page, JSCContext* context, const char* function, const char* name, GBytes* data) {
     auto* caller = static_cast<PageCaller*>(g_object_get_qdata(G_OBJECT(page), pageCallerQuark()));
     if (caller && caller->call && caller->context == context) {
         JSCValue* text = jsc_value_new_string_from_bytes(context, data);
         JSCValue* result = jsc_value_function_call(caller->call, G_TYPE_STRING, function, G_TYPE_STRING, name,
                                                    JSC_TYPE_VALUE, text, G_TYPE_NONE);
+        const bool taken = !(result && jsc_value_is_boolean(result) && !jsc_value_to_boolean(result));
         if (result) g_object_unref(result);
         g_object_unref(text);
-        return;
+        return taken;
     }
     // A window without a caller of its own: the same call, through the engine's lookups.
     JSCValue* target = jsc_context_get_value(context, function);
-    if (target && jsc_value_is_function(target)) {
+    const bool taken = target && jsc_value_is_function(target);
+    if (taken) {
         JSCValue* global = jsc_context_get_global_object(context);
         JSCValue* text = jsc_value_new_string_from_bytes(context, data);
         JSCValue* result =
@@ -149,6 +179,18 @@ void callPageFunction(WebKitWebPage* page, JSCContext* context, const char* func
         g_object_unref(global);
     }
     if (target) g_object_unref(target);
+    return taken;
+}
+
+// The page had no function for a message of the host: said at the first of each page, counted until
+// the page goes.
+void noteMissed(WebKitWebPage* page, const char* function) {
+    auto* caller = static_cast<PageCaller*>(g_object_get_qdata(G_OBJECT(page), pageCallerQuark()));
+    if (!caller) return;
+    if (caller->missed++ > 0) return;
+    caller->missedFunction = function ? function : "";
+    sendWarning(page, caller->url + ": the page has no function " + caller->missedFunction +
+                          ": a message of the host was not taken (if more follow, their number is said when the page goes)");
 }
 
 gboolean deliverToPage(WebKitWebPage* page, WebKitUserMessage* message) {
@@ -164,8 +206,10 @@ gboolean deliverToPage(WebKitWebPage* page, WebKitUserMessage* message) {
     WebKitFrame* frame = webkit_web_page_get_main_frame(page);
     G_GNUC_END_IGNORE_DEPRECATIONS
     if (JSCContext* context = frame ? webkit_frame_get_js_context(frame) : nullptr) {
-        callPageFunction(page, context, g_variant_get_string(functionValue, nullptr),
-                         g_variant_get_string(nameValue, nullptr), data);
+        const char* function = g_variant_get_string(functionValue, nullptr);
+        if (!callPageFunction(page, context, function, g_variant_get_string(nameValue, nullptr), data)) {
+            noteMissed(page, function);
+        }
         jsc_context_clear_exception(context);
         g_object_unref(context);
     }

@@ -175,6 +175,31 @@ TEST_F(ScriptBridge, MalformedMessageCallsAreWarnedAboutAndRelayedAsTheyAre) {
     }
 }
 
+// A page whose function for the host's messages is missing (or misspelt) loses them: the host log
+// says so at the first, and how many when the page goes.
+TEST_F(ScriptBridge, APageWithoutTheFunctionForTheHostsMessagesIsNamed) {
+    server.addPage("/deaf", page("<script>function messageFromNativ(name, json) {}</script>"));
+    server.addPage("/next", page("p"));
+    ASSERT_EQ(createView("view-1", server.url("/deaf")), "Success");
+    ASSERT_TRUE(waitForLoad(server.url("/deaf")));
+    const std::string first = "bridge " + server.url("/deaf") +
+                              ": the page has no function messageFromNative: a message of the host was not taken (if "
+                              "more follow, their number is said when the page goes)";
+    for (int i = 0; i < 3; ++i) {
+        MessageFields note = fromOwner("Note", "<n/>");
+        note.targetInstanceID = "view-1";
+        ASSERT_EQ(host.send(note).reply, "Success");
+    }
+    ASSERT_TRUE(GtkTestWindow::runUntil([&] { return !host.logsWithText(first).empty(); }));
+    ASSERT_EQ(viewCommand("ChangeURL", "view-1", "<initURL>" + server.url("/next") + "</initURL>"), "Success");
+    const std::string count = "bridge " + server.url("/deaf") +
+                              ": the page did not take 3 messages of the host in all: it had no function "
+                              "messageFromNative";
+    ASSERT_TRUE(GtkTestWindow::runUntil([&] { return !host.logsWithText(count).empty(); }));
+    EXPECT_EQ(host.logsWithText(first).size(), 1u);
+    EXPECT_EQ(host.logsWithText(count)[0].level, 40);
+}
+
 TEST_F(ScriptBridge, TheConsoleReachesTheHostLogAtItsLevels) {
     server.addPage("/page", page("<script>\n"
                                  "console.error('e', 1);\n"
