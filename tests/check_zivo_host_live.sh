@@ -147,17 +147,20 @@ cat >"$work/unanswered.xml" <<EOF
 <scenario serve="$examples/demo">
   <createView view="v" url="{server}/index.html"/>
   <waitForLoad view="v"/>
+  <command><targetType>Core</targetType><message>NotForAnyone</message></command>
   <waitForMessage name="NoSuchMessage" timeout="3"/>
   <deleteView view="v"/>
 </scenario>
 EOF
 run unanswered run unanswered.xml
 expect_status unanswered 1
-expect_line unanswered 'FAILED step 3 (line 4, <waitForMessage>): nothing matched within 3.0 s'
+expect_line unanswered 'FAILED step 4 (line 5, <waitForMessage>): nothing matched within 3.0 s'
 expect_line unanswered 'expected: a message named "NoSuchMessage"'
 expect_match unanswered 'arrived since the step.s actions began: [0-9]+ event'
-expect_match unanswered '^\[ *[0-9.]+\]     library -> host: DemoPageReady'
-expect_line unanswered 'result: the run failed at step 3 of 4'
+# The command's own log line is in the listing whatever the page sends when (the page's ready message
+# may come before or after its load notification).
+expect_match unanswered '^\[ *[0-9.]+\]     log 20 [a-z]+ ZIVO/ProcessMessageManager: WARN: NotForAnyone message is not defined'
+expect_line unanswered 'result: the run failed at step 4 of 5'
 
 # A reply that is not the expected one.
 cat >"$work/twice.xml" <<EOF
