@@ -189,8 +189,9 @@ void noteMissed(WebKitWebPage* page, const char* function) {
     if (!caller) return;
     if (caller->missed++ > 0) return;
     caller->missedFunction = function ? function : "";
-    sendWarning(page, caller->url + ": the page has no function " + caller->missedFunction +
-                          ": a message of the host was not taken (if more follow, their number is said when the page goes)");
+    sendWarning(page,
+                caller->url + ": the page has no function " + caller->missedFunction +
+                    ": a message of the host was not taken (if more follow, their number is said when the page goes)");
 }
 
 gboolean deliverToPage(WebKitWebPage* page, WebKitUserMessage* message) {
