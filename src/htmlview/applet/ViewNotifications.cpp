@@ -75,11 +75,30 @@ const char* errorTypeText(HtmlLoadErrorType type) {
     return nullptr;
 }
 
+// The one warning for a page message that is no well-formed <command/> call, saying which view sent
+// it and what the host gets in its place.
+void logMalformedCall(const std::string& instanceID, const zivo::bridge::CallFault& fault,
+                      const MessageObject& message) {
+    bool anyField = message.targetType != TargetType::kInvalid;
+    for (const MessageText& field : kMessageTexts) {
+        if (field.member != &MessageObject::targetType && !(message.*field.member).empty()) anyField = true;
+    }
+    const std::string relayed =
+        anyField ? "the host gets the fields it has (target type \"" + message.targetType + "\", message \"" +
+                       message.message + "\")"
+                 : std::string("the host gets a message with target type \"Invalid\" and every other field empty");
+    ZIVO_LOG(NorvUtils::kLogWarning, "JS",
+             "The page of view \"%s\" made a %.*s call that is not a well-formed <command/> call: %s; %s",
+             instanceID.c_str(), static_cast<int>(fault.method.size()), fault.method.data(), fault.reason,
+             relayed.c_str());
+}
+
 }  // namespace
 
 bool ZIVOMessageProcessor::htmlMessageCallbackFn(std::string_view, std::string_view second, void* context) {
     if (!context) return true;
     try {
+        zivo::bridge::CallFault fault = zivo::bridge::TakePendingCallFault();
         if (PageMessageTooDeep(second)) {
             ZIVO_LOG(NorvUtils::kLogWarning, "ProcessMessageManager",
                      "Page message dropped: nested deeper than %d levels", kMaxPageMessageDepth);
@@ -105,11 +124,11 @@ bool ZIVOMessageProcessor::htmlMessageCallbackFn(std::string_view, std::string_v
                      instanceID.c_str());
         }
         // A document that gave no fields at all is looked at again, only then, to say why.
-        if (!second.empty() && message.targetType == TargetType::kInvalid && message.message.empty()) {
-            if (const char* why = zivo::bridge::WhyNotACommandDocument(second)) {
-                zivo::bridge::LogMalformedPageCall("messageFromHtml", why);
-            }
+        if (!fault.reason && !second.empty() && message.targetType == TargetType::kInvalid &&
+            message.message.empty()) {
+            fault = {"messageFromHtml", zivo::bridge::WhyNotACommandDocument(second)};
         }
+        if (fault.reason) logMalformedCall(instanceID, fault, message);
         if (message.message == "ACTION_DOM_READY") return true;
         if (message.message == "RegisterApplet") {
             XMLParser2 payload;

@@ -5,6 +5,13 @@
 
 namespace zivo::bridge {
 
+namespace {
+
+thread_local CallFault* tPending = nullptr;
+thread_local bool tTaken = false;
+
+}  // namespace
+
 const char* WhyNotACommandCall(unsigned argumentCount, bool firstWasText, bool secondWasText, std::string_view second) {
     if (argumentCount == 0) return "no arguments (a name and a <command/> document are expected)";
     if (argumentCount == 1) return "one argument (a name and a <command/> document are expected)";
@@ -21,10 +28,28 @@ const char* WhyNotACommandDocument(std::string_view text) {
     return nullptr;
 }
 
-void LogMalformedPageCall(const std::string& method, const char* reason) {
+PendingCallFault::PendingCallFault(CallFault fault) : mFault(fault) {
+    tPending = &mFault;
+    tTaken = false;
+}
+
+PendingCallFault::~PendingCallFault() {
+    tPending = nullptr;
+    tTaken = false;
+}
+
+void PendingCallFault::logIfNotTaken() const {
+    if (tTaken || !mFault.reason) return;
     ZIVO_LOG(NorvUtils::kLogWarning, "JS",
-             "The page's %s call is not a well-formed <command/> call: %s; it is relayed as it is", method.c_str(),
-             reason);
+             "The page's %.*s call is not a well-formed <command/> call: %s; the view's message callback gets it as "
+             "the page made it",
+             static_cast<int>(mFault.method.size()), mFault.method.data(), mFault.reason);
+}
+
+CallFault TakePendingCallFault() {
+    if (!tPending || tTaken) return {};
+    tTaken = true;
+    return *tPending;
 }
 
 }  // namespace zivo::bridge

@@ -67,12 +67,13 @@ void DispatchPageCall(const HtmlViewInitData& data, const BridgeFrame& call, Pag
     const BridgeMethod resolved = ResolveBridgeMethod(call.method, data.messageFromHtmlFnName);
     switch (resolved.action) {
         case BridgeMethod::Action::SendMessage:
-            if (const char* why =
-                    WhyNotACommandCall(call.argumentCount, call.firstWasText, call.secondWasText, call.second)) {
-                LogMalformedPageCall(call.method, why);
-            }
+        {
+            const PendingCallFault fault(
+                {call.method, WhyNotACommandCall(call.argumentCount, call.firstWasText, call.secondWasText, call.second)});
             if (data.messageCallbackFnPtr) data.messageCallbackFnPtr(call.first, call.second, data.callbackContext);
+            fault.logIfNotTaken();
             break;
+        }
         case BridgeMethod::Action::Log:
             ZIVO_LOG(resolved.logLevel, "JS", "%s", call.first.c_str());
             break;

@@ -135,7 +135,7 @@ TEST_F(ScriptBridge, UnknownMethodsAreWarnedAboutOncePerNameAndPage) {
     EXPECT_EQ(warnings("nope")[0].level, 40);
 }
 
-TEST_F(ScriptBridge, MalformedMessageCallsAreWarnedAboutAndRelayedAsTheyAre) {
+TEST_F(ScriptBridge, MalformedMessageCallsAreWarnedAboutWithTheViewAndWhatIsRelayed) {
     const struct {
         const char* call;
         const char* reason;
@@ -157,8 +157,12 @@ TEST_F(ScriptBridge, MalformedMessageCallsAreWarnedAboutAndRelayedAsTheyAre) {
         ASSERT_EQ(createView("view-1", server.url("/page")), "Success");
         ASSERT_TRUE(GtkTestWindow::runUntil([&] { return host.logsWithText("called").size() > calledBefore; }));
         const std::string warning =
-            std::string("The page's messageFromHtml call is not a well-formed <command/> call: ") + c.reason +
-            "; it is relayed as it is";
+            std::string("The page of view \"view-1\" made a messageFromHtml call that is not a well-formed "
+                        "<command/> call: ") +
+            c.reason + "; " +
+            (c.reason == cases[2].reason
+                 ? "the host gets the fields it has (target type \"Invalid\", message \"M\")"
+                 : "the host gets a message with target type \"Invalid\" and every other field empty");
         const std::vector<RecordedLog> found = host.logsWithText(warning);
         ASSERT_EQ(found.size(), 1u);
         EXPECT_EQ(found[0].level, 40);
