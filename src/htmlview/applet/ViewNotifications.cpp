@@ -124,8 +124,7 @@ bool ZIVOMessageProcessor::htmlMessageCallbackFn(std::string_view, std::string_v
                      instanceID.c_str());
         }
         // A document that gave no fields at all is looked at again, only then, to say why.
-        if (!fault.reason && !second.empty() && message.targetType == TargetType::kInvalid &&
-            message.message.empty()) {
+        if (!fault.reason && !second.empty() && message.targetType == TargetType::kInvalid && message.message.empty()) {
             fault = {"messageFromHtml", zivo::bridge::WhyNotACommandDocument(second)};
         }
         if (fault.reason) logMalformedCall(instanceID, fault, message);

@@ -66,10 +66,9 @@ void DispatchPageCall(const HtmlViewInitData& data, const BridgeFrame& call, Pag
     }
     const BridgeMethod resolved = ResolveBridgeMethod(call.method, data.messageFromHtmlFnName);
     switch (resolved.action) {
-        case BridgeMethod::Action::SendMessage:
-        {
-            const PendingCallFault fault(
-                {call.method, WhyNotACommandCall(call.argumentCount, call.firstWasText, call.secondWasText, call.second)});
+        case BridgeMethod::Action::SendMessage: {
+            const PendingCallFault fault({call.method, WhyNotACommandCall(call.argumentCount, call.firstWasText,
+                                                                          call.secondWasText, call.second)});
             if (data.messageCallbackFnPtr) data.messageCallbackFnPtr(call.first, call.second, data.callbackContext);
             fault.logIfNotTaken();
             break;

@@ -157,8 +157,9 @@ TEST_F(ScriptBridge, MalformedMessageCallsAreWarnedAboutWithTheViewAndWhatIsRela
         ASSERT_EQ(createView("view-1", server.url("/page")), "Success");
         ASSERT_TRUE(GtkTestWindow::runUntil([&] { return host.logsWithText("called").size() > calledBefore; }));
         const std::string warning =
-            std::string("The page of view \"view-1\" made a messageFromHtml call that is not a well-formed "
-                        "<command/> call: ") +
+            std::string(
+                "The page of view \"view-1\" made a messageFromHtml call that is not a well-formed "
+                "<command/> call: ") +
             c.reason + "; " +
             (c.reason == cases[2].reason
                  ? "the host gets the fields it has (target type \"Invalid\", message \"M\")"
