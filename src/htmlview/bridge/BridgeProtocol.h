@@ -41,6 +41,10 @@ inline constexpr std::string_view kConsoleMethod = "zivo:console";
 // function for the host's messages): a warning, under the label "bridge".
 inline constexpr std::string_view kExtensionWarningKind = "bridge-warn";
 
+// The console kinds of the engine's own messages and of what the bridge script reports in their place:
+// "<origin>-<level>", origin one of "security", "network", "resource", "engine", level one of "error",
+// "warn", "info", "log", "debug".
+
 // The frame of one console call of `kind` with `line`, as the bridge script makes it for the page's
 // console (ASCII method and kind, so their UTF-16 lengths are their byte lengths).
 inline std::string ConsoleFrame(std::string_view kind, std::string_view line) {

@@ -38,8 +38,12 @@ std::string consoleForwarding(const std::string& consoleMethodLiteral) {
            "    };\n"
            "  });\n"
            "  addEventListener('error', function (event) {\n"
-           "    forward('exception', (event.filename || location.href) + ':' + (event.lineno || 0),\n"
-           "            [typeof event.message === 'string' && event.message ? event.message : event.error]);\n"
+           "    var text = typeof event.message === 'string' && event.message ? event.message : event.error;\n"
+           "    if (text === 'Script error.' && !event.filename && location.protocol === 'file:') {\n"
+           "      text += ' (the engine withholds what and where for the errors of file: pages; served over http, '\n"
+           "            + 'for example by the page server of zivo-host run, the page shows them)';\n"
+           "    }\n"
+           "    forward('exception', (event.filename || location.href) + ':' + (event.lineno || 0), [text]);\n"
            "  });\n"
            "  addEventListener('unhandledrejection', function (event) {\n"
            "    var reason = event.reason;\n"
@@ -48,6 +52,44 @@ std::string consoleForwarding(const std::string& consoleMethodLiteral) {
            "    forward('rejection', source, [reason]);\n"
            "  });\n";
 }
+
+// The scripts and style sheets a page asked for and did not get, said where the engine keeps its own
+// reason to itself or words it as a script error nobody sees. `refused` holds what the policy part
+// below reported already.
+const char* kUnusedResources =
+    "  var refused = new Set();\n"
+    "  addEventListener('error', function (event) {\n"
+    "    var element = event.target;\n"
+    "    var what = element instanceof HTMLScriptElement ? 'script'\n"
+    "             : element instanceof HTMLLinkElement ? 'style sheet or preload' : '';\n"
+    "    var url = what ? String(element.src || element.href || '') : '';\n"
+    "    if (!url || refused.has(url)) return;\n"
+    "    var received = false;\n"
+    "    try {\n"
+    "      var entry = performance.getEntriesByName(url).pop();\n"
+    "      received = !!entry && (entry.transferSize > 0 || entry.decodedBodySize > 0);\n"
+    "    } catch (e) {}\n"
+    "    forward('resource-error', location.href, ['the ' + what + ' ' + url + ' was not used: ' +\n"
+    "            (received ? 'the engine refused what the server sent (for a script, a type that is not a '\n"
+    "                        + 'JavaScript type; or a failed integrity check)'\n"
+    "                      : 'it did not load or was blocked')]);\n"
+    "  }, true);\n";
+
+// What the page's content security policy refused, for private sessions, where the engine keeps its
+// console to itself. The engine may report one refusal twice (its preload scan and the element).
+const char* kPolicyRefusals =
+    "  addEventListener('securitypolicyviolation', function (event) {\n"
+    "    var blocked = event.blockedURI || 'inline';\n"
+    "    var report = event.disposition === 'report';\n"
+    "    var key = blocked + ' ' + event.violatedDirective + ' ' + report;\n"
+    "    if (refused.has(key)) return;\n"
+    "    refused.add(key);\n"
+    "    refused.add(blocked);\n"
+    "    forward(report ? 'security-warn' : 'security-error',\n"
+    "            (event.sourceFile || location.href) + ':' + (event.lineNumber || 0),\n"
+    "            ['Content Security Policy ' + (report ? 'would refuse ' : 'refused ') + blocked +\n"
+    "             ' (directive \"' + event.violatedDirective + '\")']);\n"
+    "  }, true);\n";
 
 }  // namespace
 
@@ -73,7 +115,7 @@ std::string JavaScriptStringLiteral(std::string_view text) {
     return literal + "\"";
 }
 
-std::string BridgeUserScript(std::string_view jsObjectName) {
+std::string BridgeUserScript(std::string_view jsObjectName, bool engineConsoleHidden) {
     const std::string sender = JavaScriptStringLiteral(kSenderProperty);
     const std::string consoleMethod = JavaScriptStringLiteral(kConsoleMethod);
     return "(function () {\n"
@@ -102,7 +144,8 @@ std::string BridgeUserScript(std::string_view jsObjectName) {
            "  Object.defineProperty(window, " +
            JavaScriptStringLiteral(jsObjectName) +
            ", { value: bridge, writable: true, configurable: true, enumerable: false });\n" +
-           consoleForwarding(consoleMethod) + "})();\n";
+           consoleForwarding(consoleMethod) + kUnusedResources + (engineConsoleHidden ? kPolicyRefusals : "") +
+           "})();\n";
 }
 
 }  // namespace zivo::bridge

@@ -73,8 +73,10 @@ inline constexpr const char* kPageWorldSetUp =
 // User script of every view, all frames, at document start: publishes the bridge object as
 // window[jsObjectName], which turns every method call of the page into a call of the sender, and
 // forwards the page's console, uncaught exceptions and unhandled rejections to the host's log.
-// Frames the extension has given no sender get nothing.
-std::string BridgeUserScript(std::string_view jsObjectName);
+// Frames the extension has given no sender get nothing. It also reports the scripts and style sheets
+// the page did not get, and, where the engine keeps its own console messages to itself
+// (`engineConsoleHidden`: private sessions), what the page's content security policy refused.
+std::string BridgeUserScript(std::string_view jsObjectName, bool engineConsoleHidden);
 
 // User script of views with the UI delegate, all frames, at document start: only elements the page
 // made draggable start a drag.

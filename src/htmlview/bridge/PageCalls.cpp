@@ -1,5 +1,6 @@
 #include "htmlview/bridge/PageCalls.h"
 
+#include <algorithm>
 #include <array>
 
 #include "htmlview/bridge/BridgeProtocol.h"
@@ -40,11 +41,37 @@ constexpr std::array<ConsoleKind, 8> kConsoleKinds = {{
     {zivo::bridge::kExtensionWarningKind, NorvUtils::kLogWarning, "bridge"},
 }};
 
+// The engine's own messages, and what stands in for them: "<origin>-<level>", logged as
+// "<origin> <level word>" ("security error", "network warning").
+constexpr std::array<std::string_view, 4> kEngineOrigins = {"security", "network", "resource", "engine"};
+
+// The level part: its name, the log level and the word the line shows.
+constexpr std::array<ConsoleKind, 5> kEngineLevels = {{
+    {"error", NorvUtils::kLogError, "error"},
+    {"warn", NorvUtils::kLogWarning, "warning"},
+    {"info", NorvUtils::kLogInfo, "info"},
+    {"log", NorvUtils::kLogDebug, "log"},
+    {"debug", NorvUtils::kLogTrace, "debug"},
+}};
+
 // first: the kind; second: "source:line: text", as the bridge script writes them.
 void logConsoleLine(const BridgeFrame& call, PageCallLog& log) {
     for (const ConsoleKind& kind : kConsoleKinds) {
         if (call.first != kind.name) continue;
         if (log.admitConsoleLine()) ZIVO_LOG(kind.level, "JS", "%s %s", kind.label, std::string(call.second).c_str());
+        return;
+    }
+    const std::string_view kind = call.first;
+    const std::size_t dash = kind.find('-');
+    if (dash == std::string_view::npos) return;
+    const std::string_view origin = kind.substr(0, dash);
+    if (std::find(kEngineOrigins.begin(), kEngineOrigins.end(), origin) == kEngineOrigins.end()) return;
+    for (const ConsoleKind& level : kEngineLevels) {
+        if (kind.substr(dash + 1) != level.name) continue;
+        if (log.admitConsoleLine()) {
+            ZIVO_LOG(level.level, "JS", "%.*s %s %s", static_cast<int>(origin.size()), origin.data(), level.label,
+                     std::string(call.second).c_str());
+        }
         return;
     }
 }

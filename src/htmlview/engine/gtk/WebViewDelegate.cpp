@@ -160,7 +160,7 @@ void WebViewDelegate::buildEngineView() {
     if (DeveloperExtrasEnabled()) webkit_settings_set_enable_developer_extras(settings, TRUE);
 
     mContent = GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
-    addUserScript(mContent.get(), zivo::bridge::BridgeUserScript(mData.jsObjectName));
+    addUserScript(mContent.get(), zivo::bridge::BridgeUserScript(mData.jsObjectName, mData.enablePrivateBrowsing));
     if (mData.enableUIDelegate) addUserScript(mContent.get(), zivo::bridge::kDragRuleUserScript);
 
     mSessionGeneration = HTMLViewProxyManager::networkSessionGeneration();

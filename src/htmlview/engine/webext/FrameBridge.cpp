@@ -44,10 +44,7 @@ void sendBytes(WebKitWebPage* page, GBytes* bytes) {
 
 // A warning of the extension's own, to the host's log through the view.
 void sendWarning(WebKitWebPage* page, const std::string& line) {
-    const std::string frame = bridge::ConsoleFrame(bridge::kExtensionWarningKind, line);
-    GBytes* bytes = g_bytes_new(frame.data(), frame.size());
-    sendBytes(page, bytes);
-    g_bytes_unref(bytes);
+    SendConsoleLine(page, bridge::kExtensionWarningKind, line);
 }
 
 // Said when the page goes: how many of the host's messages it did not take.
@@ -222,6 +219,13 @@ gboolean deliverToPage(WebKitWebPage* page, WebKitUserMessage* message) {
 }
 
 }  // namespace
+
+void SendConsoleLine(WebKitWebPage* page, std::string_view kind, const std::string& line) {
+    const std::string frame = bridge::ConsoleFrame(kind, line);
+    GBytes* bytes = g_bytes_new(frame.data(), frame.size());
+    sendBytes(page, bytes);
+    g_bytes_unref(bytes);
+}
 
 void SetUpFrame(WebKitScriptWorld* bridgeWorld, WebKitWebPage* page, WebKitFrame* frame) {
     Guarded([&] { setUpFrame(bridgeWorld, page, frame); });

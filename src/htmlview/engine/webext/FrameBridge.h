@@ -5,9 +5,15 @@
 // messages use, made before any page script runs.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "htmlview/engine/webext/ExtensionApi.h"
 
 namespace zivo::webext {
+
+// One console line of `kind` (see BridgeProtocol.h) to the host's log through the page's view.
+void SendConsoleLine(WebKitWebPage* page, std::string_view kind, const std::string& line);
 
 // `bridgeWorld` is the script world named bridge::kBridgeWorldName.
 void SetUpFrame(WebKitScriptWorld* bridgeWorld, WebKitWebPage* page, WebKitFrame* frame);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "htmlview/bridge/BridgeProtocol.h"
+#include "htmlview/engine/webext/EngineConsole.h"
 #include "htmlview/engine/webext/ExtensionApi.h"
 #include "htmlview/engine/webext/ExtensionGuard.h"
 #include "htmlview/engine/webext/ExtensionProtocol.h"
@@ -41,6 +42,7 @@ void onPageCreated(GObject*, WebKitWebPage* page, gpointer data) {
     if (!page) return;
     g_signal_connect(page, "send-request", G_CALLBACK(onSendRequest), data);
     g_signal_connect(page, "user-message-received", G_CALLBACK(onUserMessage), nullptr);
+    ForwardEngineConsole(page);
 }
 
 void onWindowObjectCleared(WebKitScriptWorld*, WebKitWebPage* page, WebKitFrame* frame, gpointer data) {

@@ -1,10 +1,13 @@
 // The script bridge of live views, both ways: what a page's calls on window.JSObject make of it at
 // the host, and what a page's messageFromNative receives from the host.
+#include <glib/gstdio.h>
+
 #include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "htmlview/engine/gtk/DirectView.h"
 #include "htmlview/engine/gtk/LiveViewFixture.h"
 
 namespace zivo::test {
@@ -249,6 +252,101 @@ TEST_F(ScriptBridge, TheConsoleReachesTheHostLogAtItsLevels) {
     }
     // The console of a page cannot be reached through the bridge object.
     for (const RecordedLog& line : lines) EXPECT_EQ(line.text.find("forged"), std::string::npos);
+}
+
+// What the engine says of a page itself (a style and an image its content security policy refuses, a
+// module script served under a type that is no script's, a script that is not there) reaches the host
+// log, each once: in a private view, where the engine keeps most of it to itself, as the page sees it;
+// in a persistent session in the engine's own words.
+TEST_F(ScriptBridge, TheEnginesOwnConsoleMessagesReachTheHostLog) {
+    server.addPage("/blob.bin", "document.title = 'ran';", 200, "application/octet-stream");
+    server.addPage("/page",
+                   "<!DOCTYPE html><html><head>"
+                   "<meta http-equiv=\"Content-Security-Policy\" content=\"style-src 'none'; img-src 'none'\">"
+                   "<style>body { color: red; }</style></head><body><img src=\"/pic.png\">"
+                   "<script type=\"module\" src=\"/blob.bin\"></script><script src=\"/missing.js\"></script>"
+                   "<script>addEventListener('load', function () {"
+                   "  setTimeout(function () { JSObject.logInfo('engine done'); }, 50); });</script>"
+                   "</body></html>");
+    const std::string notUsed = "resource error " + server.url("/page") + ": the script ";
+    const struct {
+        bool privateSession;
+        std::vector<std::string> starts;  // each begins one line, of level 50, exactly once
+    } cases[] = {
+        {true,
+         {"security error " + server.url("/page") +
+              ":1: Content Security Policy refused inline (directive "
+              "\"style-src-elem\")",
+          "security error " + server.url("/page") + ":0: Content Security Policy refused " + server.url("/pic.png") +
+              " (directive \"img-src\")",
+          notUsed + server.url("/blob.bin") + " was not used: the engine refused what the server sent",
+          notUsed + server.url("/missing.js") + " was not used: it did not load or was blocked",
+          "network error " + server.url("/missing.js") +
+              ":0: Failed to load resource: the server responded with a "
+              "status of 404"}},
+        {false,
+         {"security error " + server.url("/page") + ":1: Refused to apply a stylesheet",
+          "security error :0: Refused to load " + server.url("/pic.png") +
+              " because it does not appear in the img-src directive",
+          notUsed + server.url("/blob.bin") + " was not used: the engine refused what the server sent",
+          "network error " + server.url("/missing.js") + ":0: Failed to load resource"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.privateSession ? "private" : "persistent");
+        const size_t before = host.logs().size();
+        DirectView persistent;
+        if (c.privateSession) {
+            ASSERT_EQ(createView("view-1", server.url("/page")), "Success");
+        } else {
+            NorvUtils::UIUtils::HtmlViewInitData data = persistent.initData(window->container(), server.url("/page"));
+            data.enablePrivateBrowsing = false;
+            ASSERT_TRUE(persistent.view().createHtmlView(data));
+        }
+        const auto linesStarting = [&](const std::string& start) {
+            std::vector<RecordedLog> found;
+            const std::vector<RecordedLog> lines = host.logs();
+            for (size_t i = before; i < lines.size(); ++i) {
+                if (lines[i].text.rfind(start, 0) == 0) found.push_back(lines[i]);
+            }
+            return found;
+        };
+        const bool all = GtkTestWindow::runUntil([&] {
+            if (linesStarting("engine done").empty()) return false;
+            for (const std::string& start : c.starts) {
+                if (linesStarting(start).empty()) return false;
+            }
+            return true;
+        });
+        for (const std::string& start : c.starts) {
+            const std::vector<RecordedLog> found = linesStarting(start);
+            ASSERT_EQ(found.size(), 1u) << start << (all ? "" : " (not all lines came)");
+            EXPECT_EQ(found[0].level, 50);
+            EXPECT_EQ(found[0].component, "JS");
+        }
+        if (c.privateSession) {
+            ASSERT_EQ(viewCommand("DeleteView", "view-1"), "Success");
+        }
+    }
+}
+
+// The engine hides what and where of an uncaught error in a file: page ("Script error.", line 0); the
+// line says so and how to see them.
+TEST_F(ScriptBridge, AnUncaughtErrorOfAFilePageSaysWhyItsDetailsAreMissing) {
+    GError* error = nullptr;
+    gchar* folder = g_dir_make_tmp("zivo-file-page-XXXXXX", &error);
+    ASSERT_NE(folder, nullptr);
+    const std::string path = std::string(folder) + "/page.html";
+    ASSERT_TRUE(g_file_set_contents(path.c_str(), "<script>null.x;</script>", -1, nullptr));
+    ASSERT_EQ(createView("view-1", "file://" + path), "Success");
+    const std::string expected = "uncaught exception file://" + path +
+                                 ":0: Script error. (the engine withholds what and where for the errors of file: "
+                                 "pages; served over http, for example by the page server of zivo-host run, the page "
+                                 "shows them)";
+    EXPECT_TRUE(GtkTestWindow::runUntil([&] { return !host.logsWithText(expected).empty(); }));
+    ASSERT_EQ(viewCommand("DeleteView", "view-1"), "Success");
+    g_unlink(path.c_str());
+    g_rmdir(folder);
+    g_free(folder);
 }
 
 TEST_F(ScriptBridge, ConsoleLinesAreBoundedPerSecond) {
