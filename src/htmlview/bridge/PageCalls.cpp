@@ -5,6 +5,7 @@
 
 #include "htmlview/bridge/BridgeProtocol.h"
 #include "htmlview/bridge/PageCallChecks.h"
+#include "htmlview/engine/ViewNames.h"
 #include "utils/log/ZivoLog.h"
 
 namespace zivo::bridge {
@@ -55,10 +56,19 @@ constexpr std::array<ConsoleKind, 5> kEngineLevels = {{
 }};
 
 // first: the kind; second: "source:line: text", as the bridge script writes them.
-void logConsoleLine(const BridgeFrame& call, PageCallLog& log) {
+void logConsoleLine(const HtmlViewInitData& data, const BridgeFrame& call, PageCallLog& log) {
     for (const ConsoleKind& kind : kConsoleKinds) {
         if (call.first != kind.name) continue;
-        if (log.admitConsoleLine()) ZIVO_LOG(kind.level, "JS", "%s %s", kind.label, std::string(call.second).c_str());
+        if (!log.admitConsoleLine()) return;
+        // The bridge's own warnings say which view they are about, when its owner has named it.
+        const std::string view =
+            kind.name == kExtensionWarningKind ? zivo::engine::ViewName(data.callbackContext) : std::string();
+        if (!view.empty()) {
+            ZIVO_LOG(kind.level, "JS", "%s (view \"%s\") %s", kind.label, view.c_str(),
+                     std::string(call.second).c_str());
+        } else {
+            ZIVO_LOG(kind.level, "JS", "%s %s", kind.label, std::string(call.second).c_str());
+        }
         return;
     }
     const std::string_view kind = call.first;
@@ -88,7 +98,7 @@ BridgeMethod ResolveBridgeMethod(std::string_view method, std::string_view messa
 
 void DispatchPageCall(const HtmlViewInitData& data, const BridgeFrame& call, PageCallLog& log) {
     if (call.method == zivo::bridge::kConsoleMethod) {
-        logConsoleLine(call, log);
+        logConsoleLine(data, call, log);
         return;
     }
     const BridgeMethod resolved = ResolveBridgeMethod(call.method, data.messageFromHtmlFnName);

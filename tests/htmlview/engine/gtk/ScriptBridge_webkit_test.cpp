@@ -190,7 +190,7 @@ TEST_F(ScriptBridge, APageWithoutTheFunctionForTheHostsMessagesIsNamed) {
     server.addPage("/next", page("p"));
     ASSERT_EQ(createView("view-1", server.url("/deaf")), "Success");
     ASSERT_TRUE(waitForLoad(server.url("/deaf")));
-    const std::string first = "bridge " + server.url("/deaf") +
+    const std::string first = "bridge (view \"view-1\") " + server.url("/deaf") +
                               ": the page has no function messageFromNative: a message of the host was not taken (if "
                               "more follow, their number is said when the page goes)";
     for (int i = 0; i < 3; ++i) {
@@ -200,7 +200,7 @@ TEST_F(ScriptBridge, APageWithoutTheFunctionForTheHostsMessagesIsNamed) {
     }
     ASSERT_TRUE(GtkTestWindow::runUntil([&] { return !host.logsWithText(first).empty(); }));
     ASSERT_EQ(viewCommand("ChangeURL", "view-1", "<initURL>" + server.url("/next") + "</initURL>"), "Success");
-    const std::string count = "bridge " + server.url("/deaf") +
+    const std::string count = "bridge (view \"view-1\") " + server.url("/deaf") +
                               ": the page did not take 3 messages of the host in all: it had no function "
                               "messageFromNative";
     ASSERT_TRUE(GtkTestWindow::runUntil([&] { return !host.logsWithText(count).empty(); }));
