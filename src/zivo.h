@@ -80,6 +80,13 @@ ZIVO_C_API bool finalize(const char* argument);
  * logMessageFn. NULL clears it. False, changing nothing, between an initialize that worked and
  * finalize. Main thread, like initialize. */
 ZIVO_C_API bool setLogLineFunction(LogLineFn function);
+/** Who sent the message the host's sendMessageFn is handling, when it is a page's message relayed by a
+ * view: sets *instanceID to the view's instanceID and *origin to the sending page's origin (such as
+ * "https://app.example:8443"; "null" for a page without one, "" when it is not known) and returns true;
+ * the texts are valid until sendMessageFn returns. Outside such a call (the library's own messages and
+ * notifications, another thread, after the callback) it sets both to NULL and returns false. Either
+ * pointer may be NULL. */
+ZIVO_C_API bool getPageMessageSender(const char** instanceID, const char** origin);
 /** The library's own free function, the one it puts into free slots. */
 ZIVO_C_API bool DeallocateMemoryFn(const void* block);
 
@@ -91,6 +98,8 @@ typedef const char* (*ZivoProcessMessageFn)(const MessageStruct* message, FreeFn
 typedef bool (*ZivoFinalizeFn)(const char* argument);
 /** The type of setLogLineFunction, for dlsym. */
 typedef bool (*ZivoSetLogLineFunctionFn)(LogLineFn function);
+/** The type of getPageMessageSender, for dlsym. */
+typedef bool (*ZivoGetPageMessageSenderFn)(const char** instanceID, const char** origin);
 
 #ifdef __cplusplus
 } /* extern "C" */

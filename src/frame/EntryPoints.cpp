@@ -7,6 +7,7 @@
 
 #include "frame/AppletMessageManager.h"
 #include "frame/MessageObject.h"
+#include "frame/PageMessageSender.h"
 #include "utils/log/LogLines.h"
 #include "utils/log/ZivoLog.h"
 
@@ -34,6 +35,10 @@ void logException(const char* where, const char* name) noexcept {
 }  // namespace
 
 extern "C" {
+
+bool getPageMessageSender(const char** instanceID, const char** origin) {
+    return zivo::frame::CurrentPageMessageSender(instanceID, origin);
+}
 
 bool setLogLineFunction(LogLineFn function) {
     if (gStarted.load(std::memory_order_acquire)) return false;

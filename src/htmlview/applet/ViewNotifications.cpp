@@ -3,11 +3,13 @@
 #include <iterator>
 
 #include "frame/MessageFieldsInternal.h"
+#include "frame/PageMessageSender.h"
 #include "frame/TargetTypes.h"
 #include "htmlview/applet/PageMessageLimits.h"
 #include "htmlview/applet/Utf8Decoding.h"
 #include "htmlview/applet/Xml10Text.h"
 #include "htmlview/applet/ZIVOMessageProcessor.h"
+#include "htmlview/bridge/CallInFlight.h"
 #include "htmlview/bridge/PageCallChecks.h"
 #include "utils/log/ZivoLog.h"
 #include "utils/strings/StringUtils.h"
@@ -77,7 +79,7 @@ const char* errorTypeText(HtmlLoadErrorType type) {
 
 // The one warning for a page message that is no well-formed <command/> call, saying which view sent
 // it and what the host gets in its place.
-void logMalformedCall(const std::string& instanceID, const zivo::bridge::CallFault& fault,
+void logMalformedCall(const std::string& instanceID, std::string_view method, const char* fault,
                       const MessageObject& message) {
     bool anyField = message.targetType != TargetType::kInvalid;
     for (const MessageText& field : kMessageTexts) {
@@ -89,8 +91,7 @@ void logMalformedCall(const std::string& instanceID, const zivo::bridge::CallFau
                  : std::string("the host gets a message with target type \"Invalid\" and every other field empty");
     ZIVO_LOG(NorvUtils::kLogWarning, "JS",
              "The page of view \"%s\" made a %.*s call that is not a well-formed <command/> call: %s; %s",
-             instanceID.c_str(), static_cast<int>(fault.method.size()), fault.method.data(), fault.reason,
-             relayed.c_str());
+             instanceID.c_str(), static_cast<int>(method.size()), method.data(), fault, relayed.c_str());
 }
 
 }  // namespace
@@ -98,7 +99,8 @@ void logMalformedCall(const std::string& instanceID, const zivo::bridge::CallFau
 bool ZIVOMessageProcessor::htmlMessageCallbackFn(std::string_view, std::string_view second, void* context) {
     if (!context) return true;
     try {
-        zivo::bridge::CallFault fault = zivo::bridge::TakePendingCallFault();
+        const zivo::bridge::CallInFlight* call = zivo::bridge::CurrentCall();
+        const char* fault = zivo::bridge::TakeCallFault();
         if (PageMessageTooDeep(second)) {
             ZIVO_LOG(NorvUtils::kLogWarning, "ProcessMessageManager",
                      "Page message dropped: nested deeper than %d levels", kMaxPageMessageDepth);
@@ -124,10 +126,10 @@ bool ZIVOMessageProcessor::htmlMessageCallbackFn(std::string_view, std::string_v
                      instanceID.c_str());
         }
         // A document that gave no fields at all is looked at again, only then, to say why.
-        if (!fault.reason && !second.empty() && message.targetType == TargetType::kInvalid && message.message.empty()) {
-            fault = {"messageFromHtml", zivo::bridge::WhyNotACommandDocument(second)};
+        if (!fault && !second.empty() && message.targetType == TargetType::kInvalid && message.message.empty()) {
+            fault = zivo::bridge::WhyNotACommandDocument(second);
         }
-        if (fault.reason) logMalformedCall(instanceID, fault, message);
+        if (fault) logMalformedCall(instanceID, call ? call->method : "messageFromHtml", fault, message);
         if (message.message == "ACTION_DOM_READY") return true;
         if (message.message == "RegisterApplet") {
             XMLParser2 payload;
@@ -143,6 +145,8 @@ bool ZIVOMessageProcessor::htmlMessageCallbackFn(std::string_view, std::string_v
             }
             message.isAsync = false;
         }
+        const std::string origin = call ? std::string(call->origin) : std::string();
+        const zivo::frame::RelayingPageMessage sender(instanceID, origin);
         processor.getExternalGateway()->sendMessage(message);
     } catch (...) {
         ZIVO_LOG(NorvUtils::kLogError, "ProcessMessageManager", "Relaying a page message failed");

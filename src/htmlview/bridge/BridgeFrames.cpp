@@ -71,12 +71,22 @@ std::optional<BridgeFrame> ReadBridgeFrame(std::string_view bytes, std::string& 
         return std::nullopt;
     }
     at += 3;
-    if (!readNumber(bytes, at, ' ', methodUnits) || !readNumber(bytes, at, '\n', firstUnits)) return std::nullopt;
+    size_t originBytes = 0;
+    if (!readNumber(bytes, at, ' ', methodUnits) || !readNumber(bytes, at, ' ', firstUnits) ||
+        !readNumber(bytes, at, '\n', originBytes) || originBytes > bytes.size() - at) {
+        return std::nullopt;
+    }
+    const std::string_view origin = bytes.substr(at, originBytes);
+    for (const char c : origin) {
+        if (c < 0x21 || c > 0x7e) return std::nullopt;  // a serialized origin is printable ASCII
+    }
+    at += originBytes;
     const std::string_view rest = bytes.substr(at);
     const size_t methodBytes = Utf8PrefixForUtf16Units(rest, methodUnits);
     if (methodBytes == std::string_view::npos) return std::nullopt;
     const size_t firstBytes = Utf8PrefixForUtf16Units(rest.substr(methodBytes), firstUnits);
     if (firstBytes == std::string_view::npos) return std::nullopt;
+    frame.origin = origin;
     frame.argumentCount = unsigned(count > 0xFFFF ? 0xFFFF : count);
     frame.firstWasText = firstFlag == 's';
     frame.secondWasText = secondFlag == 's';

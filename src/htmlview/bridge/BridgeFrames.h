@@ -16,6 +16,9 @@ struct BridgeFrame {
     // Calls: "" when it was no text; loads: the frame's URL. A view of the frame's bytes, or of the
     // caller's `repaired` text when they were not valid UTF-8: valid while both live.
     std::string_view second;
+    // Calls: the serialized origin of the calling document ("https://a.test", "null"), "" for the
+    // extension's own lines; a view of the frame's bytes.
+    std::string_view origin;
     unsigned argumentCount = 0;
     bool firstWasText = false;
     bool secondWasText = false;

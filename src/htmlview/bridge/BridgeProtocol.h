@@ -19,10 +19,11 @@ inline constexpr const char* kSenderProperty = "__zivoBridgeSend";
 
 // Web page -> view: one user message per page call or child-frame load, the UTF-8 bytes of one
 // frame of text:
-//   "c<argc> <f><f> <m> <a>\n" method first second   a page called a method on the bridge object:
-//       <argc> how many arguments it passed, <f> 's' when the first and second were texts, else 'x'
-//       (they then count as ""), <m> and <a> the lengths of method and first in UTF-16 code units;
-//       second is the rest;
+//   "c<argc> <f><f> <m> <a> <o>\n" origin method first second
+//       a page called a method on the bridge object: <argc> how many arguments it passed, <f> 's' when
+//       the first and second were texts, else 'x' (they then count as ""), <m> and <a> the lengths of
+//       method and first in UTF-16 code units, <o> the length of the calling document's serialized
+//       origin (ASCII; 0 for the extension's own lines); second is the rest;
 //   "l\n" url                                        a child frame finished loading.
 // Bytes, not a script value: the view's process never runs its own script engine for them.
 inline constexpr const char* kFromPageMessageName = "zivo.fromPage";
@@ -48,7 +49,7 @@ inline constexpr std::string_view kExtensionWarningKind = "bridge-warn";
 // The frame of one console call of `kind` with `line`, as the bridge script makes it for the page's
 // console (ASCII method and kind, so their UTF-16 lengths are their byte lengths).
 inline std::string ConsoleFrame(std::string_view kind, std::string_view line) {
-    std::string frame = "c2 ss " + std::to_string(kConsoleMethod.size()) + " " + std::to_string(kind.size()) + "\n";
+    std::string frame = "c2 ss " + std::to_string(kConsoleMethod.size()) + " " + std::to_string(kind.size()) + " 0\n";
     frame.append(kConsoleMethod).append(kind).append(line);
     return frame;
 }

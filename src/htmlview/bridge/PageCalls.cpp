@@ -4,6 +4,7 @@
 #include <array>
 
 #include "htmlview/bridge/BridgeProtocol.h"
+#include "htmlview/bridge/CallInFlight.h"
 #include "htmlview/bridge/PageCallChecks.h"
 #include "htmlview/engine/ViewNames.h"
 #include "utils/log/ZivoLog.h"
@@ -104,10 +105,11 @@ void DispatchPageCall(const HtmlViewInitData& data, const BridgeFrame& call, Pag
     const BridgeMethod resolved = ResolveBridgeMethod(call.method, data.messageFromHtmlFnName);
     switch (resolved.action) {
         case BridgeMethod::Action::SendMessage: {
-            const PendingCallFault fault({call.method, WhyNotACommandCall(call.argumentCount, call.firstWasText,
-                                                                          call.secondWasText, call.second)});
+            const HandOver handOver(
+                {call.method, call.origin,
+                 WhyNotACommandCall(call.argumentCount, call.firstWasText, call.secondWasText, call.second)});
             if (data.messageCallbackFnPtr) data.messageCallbackFnPtr(call.first, call.second, data.callbackContext);
-            fault.logIfNotTaken();
+            handOver.logFaultIfNotTaken();
             break;
         }
         case BridgeMethod::Action::Log:

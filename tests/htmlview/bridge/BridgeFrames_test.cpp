@@ -14,27 +14,31 @@ TEST(BridgeFrames, CallsAndLoadsAreReadAndAnythingElseIsRefused) {
         std::string method, first, second;
         unsigned count;
         bool firstText, secondText;
+        std::string origin;
     } cases[] = {
-        {"a call", "c2 ss 15 5\nmessageFromHtmlfirst<command/>", true, BridgeFrame::Kind::Call, "messageFromHtml",
-         "first", "<command/>", 2, true, true},
-        {"no arguments", "c0 xx 7 0\nlogWarn", true, BridgeFrame::Kind::Call, "logWarn", "", "", 0, false, false},
-        {"an empty method name", "c1 sx 0 2\nab", true, BridgeFrame::Kind::Call, "", "ab", "", 1, true, false},
+        {"a call", "c2 ss 15 5 14\nhttps://a.testmessageFromHtmlfirst<command/>", true, BridgeFrame::Kind::Call,
+         "messageFromHtml", "first", "<command/>", 2, true, true, "https://a.test"},
+        {"no arguments", "c0 xx 7 0 0\nlogWarn", true, BridgeFrame::Kind::Call, "logWarn", "", "", 0, false, false, ""},
+        {"an empty method name", "c1 sx 0 2 0\nab", true, BridgeFrame::Kind::Call, "", "ab", "", 1, true, false, ""},
         // Lengths count UTF-16 units: "é" is one, "😀" two.
-        {"non-ASCII texts", "c2 ss 2 3\n\xc3\xa9x\xf0\x9f\x98\x80yrest", true, BridgeFrame::Kind::Call, "\xc3\xa9x",
-         "\xf0\x9f\x98\x80y", "rest", 2, true, true},
-        {"a second text holding the separator", "c2 ss 1 1\nab\nc 1 2\nz", true, BridgeFrame::Kind::Call, "a", "b",
-         "\nc 1 2\nz", 2, true, true},
-        {"invalid UTF-8 made valid", "c1 ss 1 0\nm\xff", true, BridgeFrame::Kind::Call, "m", "", "\xef\xbf\xbd", 1,
-         true, true},
+        {"non-ASCII texts", "c2 ss 2 3 4\nnull\xc3\xa9x\xf0\x9f\x98\x80yrest", true, BridgeFrame::Kind::Call,
+         "\xc3\xa9x", "\xf0\x9f\x98\x80y", "rest", 2, true, true, "null"},
+        {"a second text holding the separator", "c2 ss 1 1 0\nab\nc 1 2\nz", true, BridgeFrame::Kind::Call, "a", "b",
+         "\nc 1 2\nz", 2, true, true, ""},
+        {"invalid UTF-8 made valid", "c1 ss 1 0 0\nm\xff", true, BridgeFrame::Kind::Call, "m", "", "\xef\xbf\xbd", 1,
+         true, true, ""},
         {"a child frame's load", "l\nhttp://a.test/frame", true, BridgeFrame::Kind::FrameLoaded, "", "",
-         "http://a.test/frame", 0, false, false},
-        {"empty", "", false, {}, "", "", "", 0, false, false},
-        {"an unknown kind", "q\nx", false, {}, "", "", "", 0, false, false},
-        {"a length past the end", "c2 ss 9 0\nabc", false, {}, "", "", "", 0, false, false},
-        {"half a surrogate pair", "c1 ss 1 0\n\xf0\x9f\x98\x80", false, {}, "", "", "", 0, false, false},
-        {"a bad flag", "c2 sq 1 0\na", false, {}, "", "", "", 0, false, false},
-        {"a missing number", "c2 ss  0\na", false, {}, "", "", "", 0, false, false},
-        {"no header end", "c2 ss 1 0", false, {}, "", "", "", 0, false, false},
+         "http://a.test/frame", 0, false, false, ""},
+        {"empty", "", false, {}, "", "", "", 0, false, false, ""},
+        {"an unknown kind", "q\nx", false, {}, "", "", "", 0, false, false, ""},
+        {"a length past the end", "c2 ss 9 0 0\nabc", false, {}, "", "", "", 0, false, false, ""},
+        {"half a surrogate pair", "c1 ss 1 0 0\n\xf0\x9f\x98\x80", false, {}, "", "", "", 0, false, false, ""},
+        {"a bad flag", "c2 sq 1 0 0\na", false, {}, "", "", "", 0, false, false, ""},
+        {"a missing number", "c2 ss  0 0\na", false, {}, "", "", "", 0, false, false, ""},
+        {"an origin past the end", "c0 xx 0 0 9\nnull", false, {}, "", "", "", 0, false, false, ""},
+        {"an origin that is not ASCII", "c0 xx 0 0 2\n\xc3\xa9", false, {}, "", "", "", 0, false, false, ""},
+        {"no origin length", "c2 ss 1 0\nab", false, {}, "", "", "", 0, false, false, ""},
+        {"no header end", "c2 ss 1 0 0", false, {}, "", "", "", 0, false, false, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -53,6 +57,7 @@ TEST(BridgeFrames, CallsAndLoadsAreReadAndAnythingElseIsRefused) {
         EXPECT_EQ(frame->argumentCount, c.count);
         EXPECT_EQ(frame->firstWasText, c.firstText);
         EXPECT_EQ(frame->secondWasText, c.secondText);
+        EXPECT_EQ(frame->origin, c.origin);
     }
 }
 
