@@ -154,6 +154,12 @@ const char* HostSession::answer(const MessageStruct* message, FreeFn* freeSlot) 
     recorded.recordWasNull = message == nullptr;
     if (message) recorded.fields = readMessageStruct(*message);
     recorded.freeSlotWasNull = freeSlot && *freeSlot == nullptr;
+    const char* senderInstanceID = nullptr;
+    const char* senderOrigin = nullptr;
+    if (entryPoints().getPageMessageSender && entryPoints().getPageMessageSender(&senderInstanceID, &senderOrigin)) {
+        recorded.senderInstanceID = senderInstanceID ? senderInstanceID : "";
+        recorded.senderOrigin = senderOrigin ? senderOrigin : "";
+    }
 
     SessionObserver* observer = nullptr;
     const char* reply = nullptr;

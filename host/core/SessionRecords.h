@@ -20,6 +20,9 @@ struct RecordedMessage {
     OptionalText reply;            // what the host answered; null for no reply
     const void* replyPointer = nullptr;
     bool freeFunctionHanded = false;  // the host put its free function in the slot
+    // A relayed page message: the view that sent it and the page's origin (getPageMessageSender).
+    OptionalText senderInstanceID;
+    OptionalText senderOrigin;
 };
 
 // One call of the log function.

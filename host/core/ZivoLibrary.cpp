@@ -47,6 +47,10 @@ std::shared_ptr<ZivoLibrary> ZivoLibrary::open(const std::string& path, std::str
                               lookUp(handle, path, "DeallocateMemoryFn", entryPoints.deallocateMemory, error) &&
                               lookUp(handle, path, kGetMessageManagerSymbol, entryPoints.getMessageManager, error);
         if (!complete) return nullptr;  // left mapped: its constructors have run
+        std::string optional;
+        if (!lookUp(handle, path, "getPageMessageSender", entryPoints.getPageMessageSender, optional)) {
+            entryPoints.getPageMessageSender = nullptr;
+        }
         error.clear();
         return std::shared_ptr<ZivoLibrary>(new ZivoLibrary(path, handle, entryPoints));
     } catch (const std::exception& e) {

@@ -12,14 +12,17 @@ using InitializeFn = decltype(&::initialize);
 using ProcessMessageFn = decltype(&::processMessage);
 using FinalizeFn = decltype(&::finalize);
 using GetMessageManagerFn = decltype(&::GetMessageManager);
+using GetPageMessageSenderFn = decltype(&::getPageMessageSender);
 
-// The raw entry points; all set once a library has loaded.
+// The raw entry points; all set once a library has loaded, but for those an older library may lack
+// (null then).
 struct EntryPoints {
     InitializeFn initialize = nullptr;
     ProcessMessageFn processMessage = nullptr;
     FinalizeFn finalize = nullptr;
     FreeFn deallocateMemory = nullptr;
     GetMessageManagerFn getMessageManager = nullptr;
+    GetPageMessageSenderFn getPageMessageSender = nullptr;  // may be null
 };
 
 inline constexpr const char* kGetMessageManagerSymbol = "_Z17GetMessageManagerv";

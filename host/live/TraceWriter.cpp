@@ -189,6 +189,9 @@ std::string messageLine(const RecordedMessage& message) {
     } else {
         line += " to " + describeTarget(f) + ": " + payload;
     }
+    if (message.senderInstanceID) {
+        line += " (from the page " + text(message.senderOrigin) + " of view \"" + *message.senderInstanceID + "\")";
+    }
     if (message.reply) line += " (host answered \"" + *message.reply + "\")";
     return line;
 }
@@ -211,6 +214,9 @@ void TraceWriter::onMessage(const RecordedMessage& message) {
     const std::string payload = maskPasswordElement(name, text(f.xmlData));
     addFields(json, f, payload);
     if (const std::optional<LoadDetails> details = readLoadDetails(payload)) json.add("load", details->status);
+    if (message.senderInstanceID) {
+        json.add("senderInstanceID", *message.senderInstanceID).add("senderOrigin", text(message.senderOrigin));
+    }
     if (message.reply) json.add("reply", *message.reply);
     write(messageLine(message), std::move(json));
 }

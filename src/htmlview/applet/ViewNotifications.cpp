@@ -1,5 +1,6 @@
 // The views' callbacks: page messages relayed to the host, load results turned into <loadDetails/>
 // notifications for the applet that owns the view.
+#include <array>
 #include <iterator>
 
 #include "frame/MessageFieldsInternal.h"
@@ -77,6 +78,36 @@ const char* errorTypeText(HtmlLoadErrorType type) {
     return nullptr;
 }
 
+// What a page's "RegisterApplet" payload gets from the library: the view's instance id where the page
+// wrote none, and this applet's own identity, which only the library may state: elements of those names
+// the page wrote are removed first, with a warning.
+void completeRegistration(MessageObject& message, const std::string& instanceID,
+                          const std::array<std::string, 3>& applet) {
+    static const char* const kAppletElements[] = {"uiEngineAppletID", "uiEngineAppletVersion",
+                                                  "uiEngineAppletInstanceID"};
+    XMLParser2 payload;
+    XMLNodePtr root = nullptr;
+    if (!payload.initWithXMLString(message.xmlData) || !payload.getRootNode(root)) return;
+    if (!payload.getNodeForXQuery("//instanceID", root)) payload.addChildToNode("instanceID", instanceID, root);
+    std::string removed;
+    for (const char* name : kAppletElements) {
+        int count = 0;
+        bool any = false;
+        for (XMLNodePtr node : payload.getNodeListForXQuery(std::string("//") + name, &count, root)) {
+            any = (node != root && payload.deleteNode(node)) || any;
+        }
+        if (any) removed += removed.empty() ? name : std::string(", ") + name;
+    }
+    if (!removed.empty()) {
+        ZIVO_LOG(NorvUtils::kLogWarning, "ProcessMessageManager",
+                 "The page of view \"%s\" wrote %s into its RegisterApplet message: removed, the library states "
+                 "them",
+                 instanceID.c_str(), removed.c_str());
+    }
+    for (std::size_t i = 0; i < applet.size(); ++i) payload.addChildToNode(kAppletElements[i], applet[i], root);
+    payload.getXMLString(message.xmlData);
+}
+
 // The one warning for a page message that is no well-formed <command/> call, saying which view sent
 // it and what the host gets in its place.
 void logMalformedCall(const std::string& instanceID, std::string_view method, const char* fault,
@@ -132,17 +163,8 @@ bool ZIVOMessageProcessor::htmlMessageCallbackFn(std::string_view, std::string_v
         if (fault) logMalformedCall(instanceID, call ? call->method : "messageFromHtml", fault, message);
         if (message.message == "ACTION_DOM_READY") return true;
         if (message.message == "RegisterApplet") {
-            XMLParser2 payload;
-            XMLNodePtr root = nullptr;
-            if (payload.initWithXMLString(message.xmlData) && payload.getRootNode(root)) {
-                if (!payload.getNodeForXQuery("//instanceID", root)) {
-                    payload.addChildToNode("instanceID", instanceID, root);
-                }
-                payload.addChildToNode("uiEngineAppletID", processor.mAppletID, root);
-                payload.addChildToNode("uiEngineAppletVersion", processor.mAppletVersion, root);
-                payload.addChildToNode("uiEngineAppletInstanceID", processor.mAppletInstanceID, root);
-                payload.getXMLString(message.xmlData);
-            }
+            completeRegistration(message, instanceID,
+                                 {processor.mAppletID, processor.mAppletVersion, processor.mAppletInstanceID});
             message.isAsync = false;
         }
         const std::string origin = call ? std::string(call->origin) : std::string();

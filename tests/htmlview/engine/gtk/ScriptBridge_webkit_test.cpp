@@ -27,9 +27,13 @@ std::vector<RecordedMessage> messagesFromPage(const StandInHost& host, const std
     return host.messagesNamed(name);
 }
 
+// The host can ask, while it handles a relayed message, which view and which page origin sent it; the
+// library's own notifications have no such sender. The identity "RegisterApplet" states is the
+// library's alone.
 TEST_F(ScriptBridge, PageMessagesReachTheHost) {
     server.addPage("/page", page("<script>send('Hello', '<p>x</p>');"
-                                 "send('RegisterApplet', '<r><name>n</name></r>');"
+                                 "send('RegisterApplet', '<r><name>n</name><uiEngineAppletID>forged</uiEngineAppletID>"
+                                 "<x><uiEngineAppletVersion>9</uiEngineAppletVersion></x></r>');"
                                  "send('ACTION_DOM_READY', '');</script>"));
     ASSERT_EQ(createView("view-1", server.url("/page")), "Success");
     ASSERT_TRUE(GtkTestWindow::runUntil([&] { return !host.messagesNamed("RegisterApplet").empty(); }));
@@ -39,11 +43,21 @@ TEST_F(ScriptBridge, PageMessagesReachTheHost) {
     EXPECT_EQ(hello[0].fields.targetType, "Applet");
     EXPECT_EQ(hello[0].fields.targetID, "Owner");
     EXPECT_EQ(hello[0].fields.xmlData, "<p>x</p>");
+    EXPECT_EQ(hello[0].senderInstanceID, "view-1");
+    EXPECT_EQ(hello[0].senderOrigin, server.origin());
+    ASSERT_TRUE(waitForLoad(server.url("/page")));
+    for (const RecordedMessage& notification : host.messagesNamed(kViewEvent)) {
+        EXPECT_FALSE(notification.senderInstanceID.has_value());
+    }
+    EXPECT_EQ(host.logsWithText("The page of view \"view-1\" wrote uiEngineAppletID, uiEngineAppletVersion into its "
+                                "RegisterApplet message: removed, the library states them")
+                  .size(),
+              1u);
 
     const std::vector<RecordedMessage> registered = messagesFromPage(host, "RegisterApplet");
     ASSERT_EQ(registered.size(), 1u);
     EXPECT_EQ(registered[0].fields.xmlData,
-              "<?xml version=\"1.0\"?><r><name>n</name><instanceID>view-1</instanceID><uiEngineAppletID>ZIVO"
+              "<?xml version=\"1.0\"?><r><name>n</name><x/><instanceID>view-1</instanceID><uiEngineAppletID>ZIVO"
               "</uiEngineAppletID><uiEngineAppletVersion>2.0</uiEngineAppletVersion><uiEngineAppletInstanceID>zi-1"
               "</uiEngineAppletInstanceID></r>");
     EXPECT_EQ(registered[0].fields.isAsync, 0);
