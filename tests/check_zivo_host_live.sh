@@ -94,7 +94,10 @@ expect_png() {
         fail "$1: no screenshot $2"
         return
     fi
-    "$png_check" "$2" "$3" "$4" 16 >/dev/null || fail "$1: the screenshot is not a ${3}x$4 picture of the page"
+    if ! "$png_check" "$2" "$3" "$4" 16 >/dev/null; then
+        fail "$1: the screenshot is not a ${3}x$4 picture of the page"
+        grep -E 'screenshot|resize|Resized' "$work/$1.out" | head -20 >&2 || true
+    fi
 }
 
 # Every shipped scenario passes (the play scenarios too: run plays their steps as well).

@@ -12,6 +12,9 @@ namespace {
 constexpr int kIntervalMs = 100;
 // A frame of the page can arrive late; one that stayed the same this long is taken as settled.
 constexpr int kStableAttempts = 3;
+// A picture of two colours is often a view whose web process has not drawn its new size yet, which a
+// busy machine can delay for a while: it counts as settled only after this long.
+constexpr int kStableAttemptsOfTwoColours = 20;
 
 std::string absolute(const std::string& path) {
     std::error_code error;
@@ -62,7 +65,7 @@ bool ViewScreenshot::attempt(bool last) {
     }
     WidgetPicture picture = pictureOf(view);
     mStableFor = picture.drawn() && !picture.uniform && picture.samePixels(mPrevious) ? mStableFor + 1 : 0;
-    if (mStableFor < kStableAttempts && !last) {
+    if (mStableFor < (picture.twoColours ? kStableAttemptsOfTwoColours : kStableAttempts) && !last) {
         mPrevious = std::move(picture);
         return false;
     }

@@ -11,16 +11,22 @@ namespace zivo::host {
 
 namespace {
 
-bool allPixelsEqual(const std::vector<unsigned char>& pixels) {
-    if (pixels.size() < 4) return true;
+// How many colours the pixels hold, counted up to three.
+int coloursUpToThree(const std::vector<unsigned char>& pixels) {
+    if (pixels.size() < 4) return 1;
     uint32_t first = 0;
+    uint32_t second = 0;
+    int colours = 1;
     std::memcpy(&first, pixels.data(), 4);
     for (std::size_t at = 4; at + 4 <= pixels.size(); at += 4) {
         uint32_t pixel = 0;
         std::memcpy(&pixel, pixels.data() + at, 4);
-        if (pixel != first) return false;
+        if (pixel == first || (colours == 2 && pixel == second)) continue;
+        if (colours == 2) return 3;
+        second = pixel;
+        colours = 2;
     }
-    return true;
+    return colours;
 }
 
 cairo_status_t appendPng(void* closure, const unsigned char* data, unsigned int length) {
@@ -47,7 +53,9 @@ WidgetPicture pictureOf(GtkWidget* widget) {
         picture.pixels.clear();
         return picture;
     }
-    picture.uniform = allPixelsEqual(picture.pixels);
+    const int colours = coloursUpToThree(picture.pixels);
+    picture.uniform = colours == 1;
+    picture.twoColours = colours == 2;
     return picture;
 }
 

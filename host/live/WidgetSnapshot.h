@@ -13,6 +13,7 @@ struct WidgetPicture {
     int height = 0;
     int scale = 1;                      // device pixels per logical pixel: width and height are device pixels
     bool uniform = false;               // every pixel has the same colour: nothing drawn yet, or a blank page
+    bool twoColours = false;            // exactly two colours: often a view whose page has not drawn yet
     std::vector<unsigned char> pixels;  // Cairo's ARGB32, width * 4 bytes a row; empty when nothing was drawn
     std::string error;
 
