@@ -7,7 +7,7 @@
 
 #include "frame/AppletMessageManager.h"
 #include "frame/MessageObject.h"
-#include "frame/PageMessageSender.h"
+#include "frame/PageMessageSenderInternal.h"
 #include "utils/log/LogLines.h"
 #include "utils/log/ZivoLog.h"
 

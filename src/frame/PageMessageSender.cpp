@@ -1,4 +1,4 @@
-#include "frame/PageMessageSender.h"
+#include "frame/PageMessageSenderInternal.h"
 
 namespace zivo::frame {
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string_view>
 
+#include "htmlview/applet/BridgeOrigins.h"
 #include "htmlview/applet/ViewResults.h"
 #include "htmlview/applet/ZIVOMessageProcessor.h"
 #include "utils/log/ZivoLog.h"
@@ -90,6 +91,17 @@ AppletMessageOutput ZIVOMessageProcessor::CreateView(const MessageObject& messag
     parser.stringValueForXQuery("//enableUIDelegate", enableUIDelegate);
     parser.stringValueForXQuery("//recreate", recreate);
     parser.stringValueForXQuery("//callbackMessageName", callbackMessageName);
+    std::string bridgeOrigins;
+    if (parser.getNodeForXQuery("//bridgeOrigins")) {
+        std::string text, bad;
+        parser.stringValueForXQuery("//bridgeOrigins", text);
+        if (!zivo::applet::ParseBridgeOrigins(text, bridgeOrigins, bad)) {
+            const std::string reason = "its <bridgeOrigins> \"" + bad.substr(0, 200) +
+                                       "\" is no origin list (http:// or https:// origins such as "
+                                       "\"https://app.example:8443\", or file://, separated by spaces)";
+            return failure("CreateView", reason.c_str());
+        }
+    }
 
     ViewAddress address;
     address.sourceID = message.sourceID;
@@ -98,6 +110,7 @@ AppletMessageOutput ZIVOMessageProcessor::CreateView(const MessageObject& messag
     address.callbackMessageName = callbackMessageName;
     address.initURL = initURL;
     address.instanceID = instanceID;
+    address.bridgeOrigins = bridgeOrigins;
 
     ViewRegistry::ViewStart start;
     std::shared_ptr<HtmlView> view;

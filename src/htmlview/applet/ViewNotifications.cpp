@@ -4,12 +4,13 @@
 #include <iterator>
 
 #include "frame/MessageFieldsInternal.h"
-#include "frame/PageMessageSender.h"
+#include "frame/PageMessageSenderInternal.h"
 #include "frame/TargetTypes.h"
 #include "htmlview/applet/PageMessageLimits.h"
 #include "htmlview/applet/Utf8Decoding.h"
 #include "htmlview/applet/Xml10Text.h"
 #include "htmlview/applet/ZIVOMessageProcessor.h"
+#include "htmlview/bridge/BridgeProtocol.h"
 #include "htmlview/bridge/CallInFlight.h"
 #include "htmlview/bridge/PageCallChecks.h"
 #include "utils/log/ZivoLog.h"
@@ -138,9 +139,19 @@ bool ZIVOMessageProcessor::htmlMessageCallbackFn(std::string_view, std::string_v
             return true;
         }
         ZIVOMessageProcessor& processor = *GetInstance();
-        std::string instanceID;
+        std::string instanceID, bridgeOrigins;
         // A view that has left the registry speaks for nobody any more.
-        if (!processor.mViews.instanceIDOf(context, instanceID)) return true;
+        if (!processor.mViews.identityOf(context, instanceID, bridgeOrigins)) return true;
+        const std::string_view origin = call ? call->origin : std::string_view();
+        if (!zivo::bridge::OriginAllowed(bridgeOrigins, origin)) {
+            if (processor.mViews.firstRefusedOriginThisLoad(context)) {
+                ZIVO_LOG(NorvUtils::kLogWarning, "ProcessMessageManager",
+                         "The page of view \"%s\" is of origin \"%.*s\", which its bridge is not for (%s): its "
+                         "messages are not relayed, nor the host's delivered (said once per page load)",
+                         instanceID.c_str(), static_cast<int>(origin.size()), origin.data(), bridgeOrigins.c_str());
+            }
+            return true;
+        }
         MessageObject message(second);
         // Only a character reference can make a text that is no UTF-8 of a valid page text.
         if (second.find('&') != std::string_view::npos) makeTextsValid(message);
@@ -167,8 +178,8 @@ bool ZIVOMessageProcessor::htmlMessageCallbackFn(std::string_view, std::string_v
                                  {processor.mAppletID, processor.mAppletVersion, processor.mAppletInstanceID});
             message.isAsync = false;
         }
-        const std::string origin = call ? std::string(call->origin) : std::string();
-        const zivo::frame::RelayingPageMessage sender(instanceID, origin);
+        const std::string senderOrigin(origin);
+        const zivo::frame::RelayingPageMessage sender(instanceID, senderOrigin);
         processor.getExternalGateway()->sendMessage(message);
     } catch (...) {
         ZIVO_LOG(NorvUtils::kLogError, "ProcessMessageManager", "Relaying a page message failed");

@@ -63,6 +63,7 @@ ViewRegistry::Lookup ViewRegistry::remove(const std::string& instanceID, View& v
     if (!record->second.htmlView) return Lookup::NoView;
     view = std::move(record->second.htmlView);
     mMendedThisLoad.erase(it->second);
+    mRefusedThisLoad.erase(it->second);
     mRecords.erase(record);
     mHandles.erase(it);
     return Lookup::Found;
@@ -76,6 +77,7 @@ std::vector<ViewRegistry::View> ViewRegistry::takeAll() {
     mHandles.clear();
     mRecords.clear();
     mMendedThisLoad.clear();
+    mRefusedThisLoad.clear();
     return views;
 }
 
@@ -90,9 +92,24 @@ bool ViewRegistry::firstMendedTextThisLoad(void* context) {
     return recordAt(context) && mMendedThisLoad.insert(handleOf(context)).second;
 }
 
+bool ViewRegistry::firstRefusedOriginThisLoad(void* context) {
+    Guard guard(mMutex);
+    return recordAt(context) && mRefusedThisLoad.insert(handleOf(context)).second;
+}
+
 void ViewRegistry::loadEnded(void* context) {
     Guard guard(mMutex);
     mMendedThisLoad.erase(handleOf(context));
+    mRefusedThisLoad.erase(handleOf(context));
+}
+
+bool ViewRegistry::identityOf(void* context, std::string& instanceID, std::string& bridgeOrigins) const {
+    Guard guard(mMutex);
+    const browserDetails* record = recordAt(context);
+    if (!record) return false;
+    instanceID = record->address.instanceID;
+    bridgeOrigins = record->address.bridgeOrigins;
+    return true;
 }
 
 bool ViewRegistry::addressOf(void* context, ViewAddress& address) const {

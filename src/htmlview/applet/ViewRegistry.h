@@ -29,6 +29,7 @@ struct ViewAddress {
     std::string callbackMessageName;  // the name of the notifications
     std::string initURL;              // the start URL, as "CreateView" gave it
     std::string instanceID;           // the view's own id
+    std::string bridgeOrigins;        // the serialized origins its bridge is for, one space apart; "": all
 };
 
 }  // namespace zivo::applet
@@ -82,10 +83,16 @@ public:
     // The instance id of `context`'s entry; false when it has left the registry.
     bool instanceIDOf(void* context, std::string& instanceID) const;
 
+    // The instance id and bridge origins of `context`'s entry; false when it has left the registry.
+    bool identityOf(void* context, std::string& instanceID, std::string& bridgeOrigins) const;
+
     // True the first time since its last load ended that a page text of `context`'s view had to be
     // mended for the host's XML parser: the view warns once per page load.
     bool firstMendedTextThisLoad(void* context);
-    // A load of `context`'s view has ended: its next mended text warns again.
+    // True the first time since its last load ended that a page of `context`'s view that its bridge is
+    // not for sent a message: the view warns once per page load.
+    bool firstRefusedOriginThisLoad(void* context);
+    // A load of `context`'s view has ended: its next mended text and refused origin warn again.
     void loadEnded(void* context);
 
     // Stores the credentials new views start with; the views there are now, which are to take them too.
@@ -118,6 +125,7 @@ private:
     std::map<std::string, Handle> mHandles;                           // by instance id: what the commands name
     std::unordered_map<Handle, browserDetails, HandleHash> mRecords;  // by handle: what the callbacks carry
     std::unordered_set<Handle, HandleHash> mMendedThisLoad;           // views that warned of mended text
+    std::unordered_set<Handle, HandleHash> mRefusedThisLoad;          // views that warned of a refused origin
     std::uintptr_t mNextHandle = 1;                                   // never 0: a null context is no view's
     std::string mProxyUserName;
     std::string mProxyPassword;

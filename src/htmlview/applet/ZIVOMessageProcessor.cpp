@@ -6,7 +6,7 @@
 #include "htmlview/applet/ViewResults.h"
 #include "htmlview/engine/MainThreadLog.h"
 #include "htmlview/engine/MainThreadRequest.h"
-#include "htmlview/engine/ViewNames.h"
+#include "htmlview/engine/ViewOwnerLookups.h"
 #include "htmlview/engine/WebProcessMemory.h"
 #include "utils/log/ZivoLog.h"
 #include "utils/xml/XMLParser2.h"
@@ -38,11 +38,16 @@ AppletMessageManager* GetMessageManager() {
 bool ZIVOMessageProcessor::initialize(const char* commandLine, InitializationStructure* init) {
     if (!AppletMessageManager::initialize(commandLine, init)) return false;
     zivo::engine::main_thread_log::Open();
-    zivo::engine::SetViewNamer([](void* context) {
-        std::string instanceID;
-        GetInstance()->mViews.instanceIDOf(context, instanceID);
-        return instanceID;
-    });
+    zivo::engine::SetViewOwnerLookups({[](void* context) {
+                                           std::string instanceID;
+                                           GetInstance()->mViews.instanceIDOf(context, instanceID);
+                                           return instanceID;
+                                       },
+                                       [](void* context) {
+                                           std::string instanceID, origins;
+                                           GetInstance()->mViews.identityOf(context, instanceID, origins);
+                                           return origins;
+                                       }});
     // GTK 3 and GTK 4 cannot share a process: a host of the other toolkit is told which library to load.
     const std::string mismatch = NorvUtils::UIUtils::PlatformToolkitMismatch();
     if (!mismatch.empty()) {
@@ -84,7 +89,7 @@ bool ZIVOMessageProcessor::processMessage(const std::string& name, const std::st
 bool ZIVOMessageProcessor::finalize(const char*) {
     // The library's own threads (the proxy relay's) may outlive finalize: none of their lines may follow it.
     zivo::engine::main_thread_log::Close();
-    zivo::engine::SetViewNamer(nullptr);
+    zivo::engine::SetViewOwnerLookups({});
     // The registry is emptied under its lock and the views are destroyed after it is released, so a
     // handler still using one of them keeps it alive until it is done.
     for (std::shared_ptr<NorvUtils::UIUtils::HtmlView>& view : mViews.takeAll()) {

@@ -30,9 +30,10 @@ inline constexpr const char* kFromPageMessageName = "zivo.fromPage";
 inline constexpr const char* kFromPageMessageFormat = "ay";
 
 // View -> web page: a user message that calls the main frame's global function with two texts,
-// (function, name, data); data is UTF-8 bytes, so nothing checks the largest text twice.
+// (function, name, origins, data); data is UTF-8 bytes, so nothing checks the largest text twice.
+// The call is made only when the main frame's document is of one of `origins` (OriginAllowed).
 inline constexpr const char* kToPageMessageName = "zivo.toPage";
-inline constexpr const char* kToPageMessageFormat = "(ssay)";
+inline constexpr const char* kToPageMessageFormat = "(sssay)";
 
 // The method name the bridge script sends the page's console lines under; the bridge object refuses
 // it, so no page can call it.
@@ -45,6 +46,20 @@ inline constexpr std::string_view kExtensionWarningKind = "bridge-warn";
 // The console kinds of the engine's own messages and of what the bridge script reports in their place:
 // "<origin>-<level>", origin one of "security", "network", "resource", "engine", level one of "error",
 // "warn", "info", "log", "debug".
+
+// Whether the serialized `origin` of a page is one of `origins`, the origins a view's bridge is for
+// (one space apart; "" holds every origin). An unknown origin ("") is none of them.
+inline bool OriginAllowed(std::string_view origins, std::string_view origin) {
+    if (origins.empty()) return true;
+    if (origin.empty()) return false;
+    for (std::size_t at = 0; at <= origins.size();) {
+        std::size_t end = origins.find(' ', at);
+        if (end == std::string_view::npos) end = origins.size();
+        if (origins.substr(at, end - at) == origin) return true;
+        at = end + 1;
+    }
+    return false;
+}
 
 // The frame of one console call of `kind` with `line`, as the bridge script makes it for the page's
 // console (ASCII method and kind, so their UTF-16 lengths are their byte lengths).

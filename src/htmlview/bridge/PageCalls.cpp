@@ -6,7 +6,7 @@
 #include "htmlview/bridge/BridgeProtocol.h"
 #include "htmlview/bridge/CallInFlight.h"
 #include "htmlview/bridge/PageCallChecks.h"
-#include "htmlview/engine/ViewNames.h"
+#include "htmlview/engine/ViewOwnerLookups.h"
 #include "utils/log/ZivoLog.h"
 
 namespace zivo::bridge {

@@ -1,10 +1,13 @@
 #include "htmlview/engine/gtk/WebViewDelegate.h"
 
+#include "htmlview/engine/ViewOwnerLookups.h"
+
 #include "htmlview/bridge/BridgeFrames.h"
 #include "htmlview/bridge/BridgeProtocol.h"
 #include "htmlview/bridge/BridgeScripts.h"
 #include "htmlview/bridge/PageCalls.h"
 #include "htmlview/engine/MainThread.h"
+#include "htmlview/engine/ViewOwnerLookups.h"
 #include "htmlview/engine/gtk/BoundaryGuard.h"
 #include "htmlview/engine/gtk/DebugMarker.h"
 #include "htmlview/engine/gtk/HTMLViewProxyManager.h"
@@ -250,14 +253,17 @@ void WebViewDelegate::releaseWaitingLoad() {
 
 void WebViewDelegate::callPageFunction(const std::string& functionName, const std::string& name, std::string data) {
     if (!hasView()) return;
+    // The web process checks the origin of the page it delivers to, which may have moved on by then.
+    const std::string origins = zivo::engine::BridgeOriginsOf(mData.callbackContext);
     if (!WebExtensionInstalled()) {
-        CallPageFunction(mView.get(), functionName, name, data);
+        if (origins.empty()) CallPageFunction(mView.get(), functionName, name, data);
         return;
     }
     // One message to the page's web process, whose extension calls the function with both texts.
-    GVariant* texts[] = {TextVariant(functionName), TextVariant(name), Utf8BytesVariant(std::move(data))};
+    GVariant* texts[] = {TextVariant(functionName), TextVariant(name), TextVariant(origins),
+                         Utf8BytesVariant(std::move(data))};
     webkit_web_view_send_message_to_page(
-        mView.get(), webkit_user_message_new(zivo::bridge::kToPageMessageName, g_variant_new_tuple(texts, 3)), nullptr,
+        mView.get(), webkit_user_message_new(zivo::bridge::kToPageMessageName, g_variant_new_tuple(texts, 4)), nullptr,
         nullptr, nullptr);
 }
 

@@ -24,6 +24,8 @@ struct PageCaller {
     unsigned missed = 0;
     std::string missedFunction;
     std::string url;
+    std::string origin;          // the serialized origin of the window's document
+    bool refusedOrigin = false;  // a message of the host was kept from this window for its origin
 
     ~PageCaller() {
         if (call) g_object_unref(call);
@@ -81,10 +83,20 @@ JSCValue* newPoster(JSCContext* context, WebKitWebPage* page) {
 }
 
 // The sender the bridge world makes for the frame, or null when the frame may not use the bridge.
-JSCValue* makeSender(WebKitScriptWorld* bridgeWorld, WebKitWebPage* page, WebKitFrame* frame, bool mainFrame) {
+// `origin` gets the serialized origin of the frame's document, read where no page script can change it.
+JSCValue* makeSender(WebKitScriptWorld* bridgeWorld, WebKitWebPage* page, WebKitFrame* frame, bool mainFrame,
+                     std::string& origin) {
     if (!bridgeWorld || !page) return nullptr;
     JSCContext* bridgeContext = webkit_frame_get_js_context_for_script_world(frame, bridgeWorld);
     if (!bridgeContext) return nullptr;
+    if (JSCValue* value = jsc_context_evaluate(bridgeContext, "String(location.origin)", -1)) {
+        if (jsc_value_is_string(value)) {
+            char* text = jsc_value_to_string(value);
+            origin = text ? text : "";
+            g_free(text);
+        }
+        g_object_unref(value);
+    }
     JSCValue* sender = nullptr;
     JSCValue* setUp = jsc_context_evaluate(bridgeContext, bridge::kBridgeWorldSetUp, -1);
     if (setUp && jsc_value_is_function(setUp)) {
@@ -106,7 +118,8 @@ JSCValue* makeSender(WebKitScriptWorld* bridgeWorld, WebKitWebPage* page, WebKit
 
 // Hands the sender to the page's world and, for the main frame, keeps the caller it returns as the
 // page's caller for the main frame's new window object.
-void setUpPageWorld(WebKitWebPage* page, WebKitFrame* frame, JSCValue* sender, bool mainFrame) {
+void setUpPageWorld(WebKitWebPage* page, WebKitFrame* frame, JSCValue* sender, bool mainFrame,
+                    const std::string& origin) {
     if (!sender && !mainFrame) return;
     JSCContext* context = webkit_frame_get_js_context(frame);
     if (!context) return;
@@ -132,6 +145,7 @@ void setUpPageWorld(WebKitWebPage* page, WebKitFrame* frame, JSCValue* sender, b
     auto* caller = new PageCaller;
     caller->context = context;
     if (const char* uri = webkit_web_page_get_uri(page)) caller->url = uri;
+    caller->origin = origin;
     if (call && jsc_value_is_function(call)) {
         caller->call = call;
     } else if (call) {
@@ -144,8 +158,9 @@ void setUpPageWorld(WebKitWebPage* page, WebKitFrame* frame, JSCValue* sender, b
 void setUpFrame(WebKitScriptWorld* bridgeWorld, WebKitWebPage* page, WebKitFrame* frame) {
     if (!frame) return;
     const bool mainFrame = webkit_frame_is_main_frame(frame);
-    JSCValue* sender = makeSender(bridgeWorld, page, frame, mainFrame);
-    setUpPageWorld(page, frame, sender, mainFrame);
+    std::string origin;
+    JSCValue* sender = makeSender(bridgeWorld, page, frame, mainFrame, origin);
+    setUpPageWorld(page, frame, sender, mainFrame, origin);
     if (sender) g_object_unref(sender);
 }
 
@@ -191,12 +206,29 @@ void noteMissed(WebKitWebPage* page, const char* function) {
                     ": a message of the host was not taken (if more follow, their number is said when the page goes)");
 }
 
+// Whether the page's current document is of one of the origins the view's bridge is for; said once
+// per page when it is not.
+bool mayDeliver(WebKitWebPage* page, std::string_view origins) {
+    if (origins.empty()) return true;
+    auto* caller = static_cast<PageCaller*>(g_object_get_qdata(G_OBJECT(page), pageCallerQuark()));
+    if (caller && bridge::OriginAllowed(origins, caller->origin)) return true;
+    if (caller && !caller->refusedOrigin) {
+        caller->refusedOrigin = true;
+        sendWarning(page, caller->url + ": the page is of origin \"" + caller->origin +
+                              "\", which the view's bridge is not for: the host's messages are not delivered to it");
+    }
+    return false;
+}
+
 gboolean deliverToPage(WebKitWebPage* page, WebKitUserMessage* message) {
     GVariant* parameters = webkit_user_message_get_parameters(message);
     if (!parameters || !g_variant_is_of_type(parameters, G_VARIANT_TYPE(bridge::kToPageMessageFormat))) return TRUE;
+    const char* origins = nullptr;
+    g_variant_get_child(parameters, 2, "&s", &origins);
+    if (!mayDeliver(page, origins ? origins : "")) return TRUE;
     GVariant* functionValue = g_variant_get_child_value(parameters, 0);
     GVariant* nameValue = g_variant_get_child_value(parameters, 1);
-    GVariant* dataValue = g_variant_get_child_value(parameters, 2);
+    GVariant* dataValue = g_variant_get_child_value(parameters, 3);
     GBytes* data = g_variant_get_data_as_bytes(dataValue);
     // Deprecated with the engine's move to frames in other processes, and still the way to the
     // main frame of a page that lives in this one.

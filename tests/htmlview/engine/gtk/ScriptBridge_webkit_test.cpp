@@ -405,6 +405,58 @@ TEST_F(ScriptBridge, OnlyFramesOfThePagesOriginMayUseIt) {
     EXPECT_TRUE(loaded(other.url("/child")));
 }
 
+// A view whose bridge is for named origins relays only what pages of those origins send and delivers
+// the host's messages only to them; each side says so once per page.
+TEST_F(ScriptBridge, ABridgeForNamedOriginsServesOnlyThem) {
+    TestHttpServer other;
+    const std::string echo = page(
+        "<script>function messageFromNative(name, json) { send('Echo', '<e/>'); }"
+        "send('Hello', '<h/>'); send('Hello', '<h/>');</script>");
+    server.addPage("/page", echo);
+    other.addPage("/page", echo);
+    ASSERT_EQ(createView("view-1", server.url("/page"),
+                         "<bridgeOrigins> " + server.origin() + "/ HTTPS://App.Example:443 </bridgeOrigins>"),
+              "Success");
+    ASSERT_TRUE(GtkTestWindow::runUntil([&] { return host.messagesNamed("Hello").size() == 2; }));
+    ASSERT_TRUE(waitForLoad(server.url("/page")));
+    ASSERT_EQ(sendToPage("Ping"), "Success");
+    ASSERT_TRUE(GtkTestWindow::runUntil([&] { return host.messagesNamed("Echo").size() == 1; }));
+
+    ASSERT_EQ(viewCommand("ChangeURL", "view-1", "<initURL>" + other.url("/page") + "</initURL>"), "Success");
+    ASSERT_TRUE(waitForLoad(other.url("/page")));
+    ASSERT_EQ(sendToPage("Ping"), "Success");
+    ASSERT_EQ(sendToPage("Ping"), "Success");
+    const std::string notDelivered = "bridge (view \"view-1\") " + other.url("/page") + ": the page is of origin \"" +
+                                     other.origin() +
+                                     "\", which the view's bridge is not for: the host's messages are not delivered "
+                                     "to it";
+    ASSERT_TRUE(GtkTestWindow::runUntil([&] { return !host.logsWithText(notDelivered).empty(); }));
+    EXPECT_EQ(host.logsWithText(notDelivered).size(), 1u);
+    EXPECT_EQ(host.logsWithText("The page of view \"view-1\" is of origin \"" + other.origin() +
+                                "\", which its bridge is not for (" + server.origin() +
+                                " https://app.example): its messages are not relayed, nor the host's delivered (said "
+                                "once per page load)")
+                  .size(),
+              1u);
+    EXPECT_EQ(host.messagesNamed("Hello").size(), 2u);
+    EXPECT_EQ(host.messagesNamed("Echo").size(), 1u);
+}
+
+TEST_F(ScriptBridge, ABridgeOriginListThatNamesNoOriginFailsCreateView) {
+    for (const char* text : {"", "   ", "ftp://a.example", "https://a.example/path", "http://a.example:99999",
+                             "https://a.example http://", "app.example"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(createView("view-1", server.url("/page"), std::string("<bridgeOrigins>") + text + "</bridgeOrigins>"),
+                  "Failure");
+        bool logged = false;
+        for (const RecordedLog& line : host.logs()) {
+            logged = logged || line.text.rfind("\"CreateView\" failed: its <bridgeOrigins> \"", 0) == 0;
+        }
+        EXPECT_TRUE(logged);
+    }
+    EXPECT_TRUE(window->webViews().empty());
+}
+
 TEST_F(ScriptBridge, MessageFromNativeGetsTheNameAndTheMessageAsJson) {
     server.addPage("/page", page("<script>function messageFromNative(name, json) {"
                                  "  JSObject.logInfo(typeof name + ':' + name + '|' + json); }</script>"));
