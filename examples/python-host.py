@@ -105,6 +105,8 @@ class Host:
         self.library.processMessage.restype = ctypes.c_void_p
         self.library.finalize.argtypes = [ctypes.c_char_p]
         self.library.finalize.restype = ctypes.c_bool
+        self.library.getPageMessageSender.argtypes = [ctypes.POINTER(ctypes.c_char_p), ctypes.POINTER(ctypes.c_char_p)]
+        self.library.getPageMessageSender.restype = ctypes.c_bool
         self.loop = GLib.MainLoop()
         self.loaded = self.answered = self.failed = False
         # The callback objects must outlive finalize: the library keeps their addresses.
@@ -142,6 +144,13 @@ class Host:
             self.stop(True, "the page message was refused")
         return GLib.SOURCE_REMOVE
 
+    def sender(self):
+        """The view and page origin of the page message being handled; None for the library's own."""
+        instance, origin = ctypes.c_char_p(), ctypes.c_char_p()
+        if not self.library.getPageMessageSender(ctypes.byref(instance), ctypes.byref(origin)):
+            return None
+        return text(instance.value), text(origin.value)
+
     def receive(self, message_pointer, free_slot):
         """Everything the library sends, on the main thread: view notifications and the page's messages."""
         if free_slot:
@@ -149,6 +158,8 @@ class Host:
         message = message_pointer.contents
         name, xml = text(message.message), text(message.xmlData)
         if name == "ViewEvent":
+            if self.sender() is not None:
+                self.stop(True, "a notification of the library named a page as its sender")
             status = ElementTree.fromstring(xml).findtext(".//status")
             if status == "success" and not self.loaded:
                 self.loaded = True
@@ -156,6 +167,10 @@ class Host:
             elif status == "error":
                 self.stop(True, "the page did not load: " + xml)
         elif name == "Pong":
+            # Anything a page writes into its message can be forged; who sent it cannot.
+            if self.sender() != (VIEW_ID, "file://"):
+                self.stop(True, "the answer came from %r, not from the page of %s" % (self.sender(), VIEW_ID))
+                return ctypes.addressof(self.success_reply)
             self.answered = ElementTree.fromstring(xml).text == GREETING
             self.stop(not self.answered, "the page's answer changed the text: " + xml)
         return ctypes.addressof(self.success_reply)
