@@ -28,6 +28,8 @@ using zivo::bridge::IsValidUtf8;
 using zivo::bridge::ReadBridgeFrame;
 
 constexpr char16_t kReplacement = 0xFFFD;
+// The origin of the calling document, as the sender puts it before the texts.
+constexpr std::string_view kOrigin = "https://page.test:8443";
 
 bool highSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool lowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
@@ -101,8 +103,8 @@ std::u16string frameText(const PageCall& call) {
     const std::u16string second = call.secondIsText ? call.second : u"";
     const std::string header = "c" + std::to_string(call.count) + " " + (call.firstIsText ? "s" : "x") +
                                (call.secondIsText ? "s" : "x") + " " + std::to_string(call.method.size()) + " " +
-                               std::to_string(first.size()) + "\n";
-    return ascii(header) + call.method + first + second;
+                               std::to_string(first.size()) + " " + std::to_string(kOrigin.size()) + "\n";
+    return ascii(header) + ascii(kOrigin) + call.method + first + second;
 }
 
 PageCall callFrom(const uint8_t* data, size_t size, const NorvUtils::UIUtils::HtmlViewInitData& view) {
@@ -206,9 +208,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     call.second = wellFormed(call.second);
     const std::string wellFormedSent = engineBytes(frameText(call));
     const auto frame = ReadBridgeFrame(wellFormedSent, repaired);
-    if (!frame || frame->kind != BridgeFrame::Kind::Call || frame->argumentCount != call.count ||
-        frame->firstWasText != call.firstIsText || frame->secondWasText != call.secondIsText ||
-        frame->method != expectedText(call.method) ||
+    if (!frame || frame->kind != BridgeFrame::Kind::Call || frame->origin != kOrigin ||
+        frame->argumentCount != call.count || frame->firstWasText != call.firstIsText ||
+        frame->secondWasText != call.secondIsText || frame->method != expectedText(call.method) ||
         frame->first != (call.firstIsText ? expectedText(call.first) : "") ||
         frame->second != (call.secondIsText ? expectedText(call.second) : "")) {
         std::abort();
