@@ -39,8 +39,9 @@ inline constexpr const char* kToPageMessageFormat = "(sssay)";
 // it, so no page can call it.
 inline constexpr std::string_view kConsoleMethod = "zivo:console";
 
-// The console kind of the warnings the extension itself writes to the host's log (a page that has no
-// function for the host's messages): a warning, under the label "bridge".
+// The console kind of the bridge's own warnings to the host's log, from the extension (a page that has
+// no function for the host's messages) or the bridge script (a page that tried to replace the bridge
+// object): a warning, under the label "bridge".
 inline constexpr std::string_view kExtensionWarningKind = "bridge-warn";
 
 // The console kinds of the engine's own messages and of what the bridge script reports in their place:

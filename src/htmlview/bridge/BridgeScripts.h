@@ -78,6 +78,10 @@ inline constexpr const char* kPageWorldSetUp =
 // Frames the extension has given no sender get nothing. It also reports the scripts and style sheets
 // the page did not get, and, where the engine keeps its own console messages to itself
 // (`engineConsoleHidden`: private sessions), what the page's content security policy refused.
+// The page can neither replace, redefine nor delete the property or the object's methods (an
+// assignment of anything but the object is warned about once per document), and the builtins the
+// script calls once the page runs are the ones it took at its start: a page that replaces them
+// changes nothing of it.
 std::string BridgeUserScript(std::string_view jsObjectName, bool engineConsoleHidden);
 
 // User script of views with the UI delegate, all frames, at document start: only elements the page
