@@ -2,7 +2,8 @@
 # zivo-host (or zivo-host-gtk3 with libzivo-gtk3.so) with real web views: the shipped scenarios pass
 # under `run`; failing scenarios fail with what was expected and what arrived; the demo's trace shows a
 # completed load, a page message, the page's log lines and the warning of its missing image, and its
-# screenshot is a PNG of the view's size that is not blank; `show` is driven from standard input.
+# screenshot is a PNG of the view's size that is not blank; screenshots compare with references;
+# `show` is driven from standard input.
 # Without a display the host starts Xvfb itself, and one run checks exactly that.
 # Usage: check_zivo_host_live.sh ZIVO_HOST_BINARY LIBZIVO_PATH EXAMPLES_DIR PNG_CHECK_BINARY
 set -u
@@ -223,6 +224,73 @@ cat >"$work/module.xml" <<EOF
 EOF
 run module run module.xml
 expect_status module 0
+
+# Screenshots compared with references. A missing reference fails, says how to make one and keeps
+# the picture; --update-references writes it, and the page then matches it. Against a reference whose
+# red block (50x80 pixels) has another colour the run fails with the count of those pixels, and keeps
+# the picture and the differences. At twice the scale the picture has twice the device pixels.
+mkdir -p "$work/compare"
+cp "$examples/compare/blocks.html" "$work/compare/blocks.html"
+sed 's/#d63a2f/#d6602f/' "$examples/compare/blocks.html" >"$work/compare/changed.html"
+for page in blocks changed; do
+    cat >"$work/compare-$page.xml" <<EOF
+<scenario>
+  <createView view="v" url="compare/$page.html"/>
+  <waitForLoad view="v"/>
+  <resize view="v" x="0" y="0" width="160" height="120"/>
+  <compareScreenshot view="v" reference="references/blocks.png"/>
+</scenario>
+EOF
+done
+reference="$work/references/blocks.png"
+run compare-missing run compare-blocks.xml
+expect_status compare-missing 1
+expect_line compare-missing "FAILED step 4 (line 5, <compareScreenshot>): there is no reference $reference (run with --update-references to make this picture the reference); the picture is in $work/blocks.actual.png"
+"$png_check" "$work/blocks.actual.png" 160 120 4 >/dev/null || fail "compare-missing: no picture of 160x120 kept"
+rm -f "$work/blocks.actual.png"
+
+run compare-update run --update-references compare-blocks.xml
+expect_status compare-update 0
+expect_line compare-update "compare: 160x120 written to $reference as a new reference (--update-references)"
+"$png_check" "$reference" 160 120 4 >/dev/null || fail "compare-update: the reference is not a picture of 160x120"
+run compare-same run compare-blocks.xml
+expect_status compare-same 0
+expect_line compare-same "compare: 160x120 matches $reference: no pixel differs by more than 16; the largest difference is 0"
+[ ! -e "$work/blocks.actual.png" ] || fail "compare-same: a passing comparison kept a picture"
+
+run compare-changed-reference run --update-references compare-changed.xml
+expect_status compare-changed-reference 0
+expect_line compare-changed-reference "compare: 160x120 written to $reference, replacing the reference there"
+run compare-differs run compare-blocks.xml
+expect_status compare-differs 1
+expect_line compare-differs "FAILED step 4 (line 5, <compareScreenshot>): 4000 of 19200 pixels (20.83%) differ from $reference by more than 16 of 255, the largest difference is 38; the picture is in $work/blocks.actual.png, the differences (in red) in $work/blocks.diff.png"
+expect_line compare-differs 'expected: at most 0 pixels (maxDiffPixels 0%) that differ by more than 16'
+"$png_check" "$work/blocks.actual.png" 160 120 4 >/dev/null || fail "compare-differs: no picture of 160x120 kept"
+"$png_check" "$work/blocks.diff.png" 160 120 2 >/dev/null || fail "compare-differs: no difference image of 160x120"
+
+# GDK_SCALE sets the scale factor on X11 only.
+if [ -n "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    (cd "$work" && GDK_SCALE=2 "$host" --library "$library" run compare-changed.xml >"$work/compare-scale.out" \
+        2>"$work/compare-scale.err" </dev/null)
+    status=$?
+    expect_status compare-scale 1
+    expect_line compare-scale "the picture is 320x240 device pixels, the reference 160x120 ($reference): a reference taken at another size or scale factor does not match"
+fi
+
+# A share of the pixels that could be read as a count is refused before anything runs.
+cat >"$work/compare-count.xml" <<EOF
+<scenario>
+  <createView view="v" url="compare/blocks.html"/>
+  <compareScreenshot reference="references/blocks.png" maxDiffPixels="5"/>
+</scenario>
+EOF
+run compare-count run compare-count.xml
+expect_status compare-count 2
+if ! grep -F -e "line 3, column 4" "$work/compare-count.err" |
+    grep -F -e "<compareScreenshot maxDiffPixels> must be a share of the pixels, a percentage such as 0.5% or a fraction such as 0.005, not '5'" >/dev/null; then
+    fail "compare-count: no parse error with its line"
+    show_output compare-count
+fi
 
 # show, driven by hand: commands arrive through a pipe while the window runs. A host that died
 # must fail the checks, not kill this script with SIGPIPE.

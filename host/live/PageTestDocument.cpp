@@ -176,6 +176,27 @@ private:
             attributes.fail("<" + std::string(mElementName) + " matches> is not a regular expression: " + e.what());
         }
     }
+    void readTolerance(const Attributes& attributes, PixelTolerance& tolerance) const {
+        if (attributes.has("threshold")) {
+            const std::optional<int> threshold = parseChannelThreshold(attributes.text("threshold"));
+            if (!threshold) {
+                attributes.fail("<" + std::string(mElementName) +
+                                " threshold> must be a whole number from 0 to 255, not '" +
+                                attributes.text("threshold") + "'");
+            }
+            tolerance.threshold = *threshold;
+        }
+        if (attributes.has("maxDiffPixels")) {
+            const std::optional<double> share = parsePixelShare(attributes.text("maxDiffPixels"));
+            if (!share) {
+                attributes.fail("<" + std::string(mElementName) +
+                                " maxDiffPixels> must be a share of the pixels, a percentage such as 0.5% or a "
+                                "fraction such as 0.005, not '" +
+                                attributes.text("maxDiffPixels") + "'");
+            }
+            tolerance.maxDiffShare = *share;
+        }
+    }
     void readTimeout(const Attributes& attributes, PageTestStep& step) const {
         step.timeoutSeconds = attributes.seconds("timeout").value_or(defaultTimeout());
     }
@@ -304,6 +325,17 @@ PageTestStep StepReader::read(const pugi::xml_node& element) {
         readTimeout(attributes, step);
         return step;
     }
+    if (name == "compareScreenshot") {
+        Attributes attributes(element, {"view", "reference", "threshold", "maxDiffPixels", "timeout"});
+        step.kind = Kind::CompareScreenshot;
+        step.view = viewOf(attributes);
+        const std::string reference = attributes.required("reference", "FILE.png");
+        if (reference.empty()) attributes.fail("<compareScreenshot reference> is empty");
+        step.reference = (std::filesystem::path(mFolder) / reference).lexically_normal().string();
+        readTolerance(attributes, step.tolerance);
+        readTimeout(attributes, step);
+        return step;
+    }
     if (name == "waitForLoad") {
         Attributes attributes(element, {"view", "status", "code", "contains", "matches", "timeout"});
         step.kind = Kind::Wait;
@@ -346,11 +378,12 @@ PageTestStep StepReader::read(const pugi::xml_node& element) {
         readTimeout(attributes, step);
         return step;
     }
-    throw ParseFault{element.offset_debug(),
-                     "unknown step <" + name +
-                         "> (a step is one of reply, command, createView, changeURL, showView, hideView, deleteView, "
-                         "send, setProxyCredentials, resize, script, screenshot, waitForLoad, waitForMessage, "
-                         "waitForLog)"};
+    throw ParseFault{
+        element.offset_debug(),
+        "unknown step <" + name +
+            "> (a step is one of reply, command, createView, changeURL, showView, hideView, deleteView, "
+            "send, setProxyCredentials, resize, script, screenshot, compareScreenshot, waitForLoad, waitForMessage, "
+            "waitForLog)"};
 }
 
 }  // namespace

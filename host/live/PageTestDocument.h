@@ -8,6 +8,7 @@
 //     <send view="demo" message="DemoGreeting"><greeting>hi</greeting></send>
 //     <script view="demo" contains="Demo">document.title</script>
 //     <screenshot view="demo" file="demo.png"/>
+//     <compareScreenshot view="demo" reference="demo-reference.png" threshold="16" maxDiffPixels="0.1%"/>
 //     <deleteView view="demo"/>
 //   </scenario>
 //
@@ -22,6 +23,7 @@
 #include "core/HostSession.h"
 #include "core/MessageFields.h"
 #include "live/EventPattern.h"
+#include "live/PixelComparison.h"
 
 namespace zivo::host {
 
@@ -41,6 +43,7 @@ struct PageTestStep {
         FillView,
         Script,
         Screenshot,
+        CompareScreenshot,
         Wait
     };
     Kind kind = Kind::Command;
@@ -60,12 +63,14 @@ struct PageTestStep {
     int width = 0, height = 0, x = 0, y = 0;   // ResizeWindow, PlaceView
     std::string code;                          // Script
     std::string file;                          // Screenshot
+    std::string reference;                     // CompareScreenshot: absolute
+    PixelTolerance tolerance;                  // CompareScreenshot
     std::optional<std::string> expectedReply;  // nullopt: any reply
     std::string replyName;                     // Reply
     HostReply reply;                           // Reply
     MessageFields command;                     // Command
     EventPattern pattern;                      // Wait; Script: the check of its value (contains, matches)
-    double timeoutSeconds = 10;                // Wait, Script, Screenshot
+    double timeoutSeconds = 10;                // Wait, Script, Screenshot, CompareScreenshot
 
     bool waits() const { return kind == Kind::Wait || kind == Kind::Script; }
 };

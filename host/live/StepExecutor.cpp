@@ -4,7 +4,9 @@
 
 #include <cstdio>
 
+#include "core/CommandLine.h"
 #include "live/PageScript.h"
+#include "live/ReferenceCheck.h"
 
 namespace zivo::host {
 
@@ -69,6 +71,10 @@ std::string describeStep(const PageTestStep& step, const std::string& url) {
             return "script in the page of " + quotedText(step.view) + ": " + step.code;
         case Kind::Screenshot:
             return "screenshot of " + quotedText(step.view) + " to " + step.file;
+        case Kind::CompareScreenshot:
+            return "screenshot of " + quotedText(step.view) + " compared with " + step.reference + " (threshold " +
+                   std::to_string(step.tolerance.threshold) + ", maxDiffPixels " +
+                   describeShare(step.tolerance.maxDiffShare) + ")";
         case Kind::Wait:
             return "wait for " + step.pattern.describe() + " (up to " + seconds(step.timeoutSeconds) + ")";
     }
@@ -234,6 +240,9 @@ bool StepExecutor::runAction(const PageTestStep& step) {
         case Kind::Screenshot:
             startScreenshot(step.view, step.file, step.timeoutSeconds, false);
             return false;
+        case Kind::CompareScreenshot:
+            startComparison(step);
+            return false;
         case Kind::Reply:
         case Kind::Wait:
             break;
@@ -260,6 +269,44 @@ void StepExecutor::startScreenshot(const std::string& viewID, const std::string&
                 }
                 return;
             }
+            mState = State::Idle;
+            scheduleAdvance();
+        });
+}
+
+void StepExecutor::startComparison(const PageTestStep& step) {
+    mState = State::Busy;
+    ReferenceCheckRequest request;
+    request.referencePath = step.reference;
+    request.outputFolder = currentDirectory();
+    request.tolerance = step.tolerance;
+    request.updateReference = mHost.options().updateReferences;
+    mScreenshot = std::make_unique<ViewScreenshot>(
+        mHost.window(), step.view, step.timeoutSeconds, [this, request](WidgetPicture&& picture) {
+            if (!picture.drawn()) {
+                fail("no screenshot: " + picture.error, "", false);
+                return;
+            }
+            const bool blank = picture.uniform;
+            const ReferenceCheckOutcome outcome =
+                checkAgainstReference(PixelImage{picture.width, picture.height, std::move(picture.pixels)}, request);
+            if (!outcome.passed) {
+                fail(outcome.failure, outcome.expected, false);
+                return;
+            }
+            JsonLine json;
+            json.add("reference", request.referencePath).add("updated", outcome.updated);
+            json.add("width", picture.width).add("height", picture.height).add("blank", blank);
+            if (!outcome.updated) {
+                const PixelComparison& comparison = outcome.comparison;
+                json.add("differing", static_cast<long long>(comparison.differing));
+                json.add("allowed", static_cast<long long>(comparison.allowed));
+                json.add("largest", comparison.largest).add("threshold", request.tolerance.threshold);
+            }
+            mHost.trace().note(
+                "compare",
+                outcome.line + (blank ? " (the view shows a single colour: nothing drawn, or a blank page)" : ""),
+                std::move(json));
             mState = State::Idle;
             scheduleAdvance();
         });

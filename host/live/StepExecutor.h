@@ -51,6 +51,7 @@ private:
     bool tryMatch();
     void stopTimers();
     void startScreenshot(const std::string& viewID, const std::string& file, double timeoutSeconds, bool finalOne);
+    void startComparison(const PageTestStep& step);
     void fail(const std::string& summary, const std::string& expected, bool showArrived);
     void finish(bool passed);
     std::string withServer(const std::string& text) const;

@@ -35,6 +35,11 @@ ViewScreenshot::ViewScreenshot(HostWindow& window, std::string viewID, std::stri
     mSource = g_timeout_add(kIntervalMs, &ViewScreenshot::onTick, this);
 }
 
+ViewScreenshot::ViewScreenshot(HostWindow& window, std::string viewID, double timeoutSeconds, Settled settled)
+    : ViewScreenshot(window, std::move(viewID), std::string(), timeoutSeconds, nullptr) {
+    mSettled = std::move(settled);
+}
+
 ViewScreenshot::~ViewScreenshot() {
     if (mSource != 0) g_source_remove(mSource);
 }
@@ -45,6 +50,12 @@ int ViewScreenshot::onTick(void* data) {
     if (!self->attempt(last)) return G_SOURCE_CONTINUE;
     self->mSource = 0;
     // The owner may destroy this object from `done`: nothing is touched after it.
+    if (self->mSettled) {
+        Settled settled = std::move(self->mSettled);
+        WidgetPicture picture = std::move(self->mPictureForSettled);
+        settled(std::move(picture));
+        return G_SOURCE_REMOVE;
+    }
     Done done = std::move(self->mDone);
     ScreenshotOutcome outcome = std::move(self->mOutcomeForDone);
     done(outcome);
@@ -60,6 +71,7 @@ bool ViewScreenshot::attempt(bool last) {
         outcome.error = mWindow.existingSlot(mViewID)
                             ? "the library placed no view in the container of \"" + mViewID + "\" (its log says why)"
                             : "there is no view \"" + mViewID + "\"";
+        mPictureForSettled.error = outcome.error;
         mOutcomeForDone = std::move(outcome);
         return true;
     }
@@ -68,6 +80,10 @@ bool ViewScreenshot::attempt(bool last) {
     if (mStableFor < (picture.twoColours ? kStableAttemptsOfTwoColours : kStableAttempts) && !last) {
         mPrevious = std::move(picture);
         return false;
+    }
+    if (mSettled) {
+        mPictureForSettled = std::move(picture);
+        return true;
     }
     outcome.width = picture.width;
     outcome.height = picture.height;

@@ -32,10 +32,14 @@ struct ScreenshotOutcome {
 class ViewScreenshot {
 public:
     using Done = std::function<void(const ScreenshotOutcome&)>;
+    // The settled picture itself, not written anywhere; without pixels, its error says why.
+    using Settled = std::function<void(WidgetPicture&&)>;
 
     // `done` is called once, from the main loop, never from inside start(). The time-out is
     // stretched in sanitizer builds (hostWaitScale()).
     ViewScreenshot(HostWindow& window, std::string viewID, std::string path, double timeoutSeconds, Done done);
+    // The same wait, for a caller that does more with the picture than write it.
+    ViewScreenshot(HostWindow& window, std::string viewID, double timeoutSeconds, Settled settled);
     ~ViewScreenshot();
     ViewScreenshot(const ViewScreenshot&) = delete;
     ViewScreenshot& operator=(const ViewScreenshot&) = delete;
@@ -48,8 +52,10 @@ private:
     const std::string mViewID;
     const std::string mPath;
     Done mDone;
+    Settled mSettled;
     gint64 mDeadline;  // monotonic, in microseconds
     ScreenshotOutcome mOutcomeForDone;
+    WidgetPicture mPictureForSettled;
     WidgetPicture mPrevious;
     int mStableFor = 0;
     unsigned mSource = 0;

@@ -1,10 +1,9 @@
 #include "live/WidgetSnapshot.h"
 
-#include <cairo.h>
-
 #include <cstdint>
 #include <cstring>
 
+#include "live/PngFile.h"
 #include "live/Toolkit.h"
 
 namespace zivo::host {
@@ -27,11 +26,6 @@ int coloursUpToThree(const std::vector<unsigned char>& pixels) {
         colours = 2;
     }
     return colours;
-}
-
-cairo_status_t appendPng(void* closure, const unsigned char* data, unsigned int length) {
-    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-    return CAIRO_STATUS_SUCCESS;
 }
 
 }  // namespace
@@ -60,31 +54,11 @@ WidgetPicture pictureOf(GtkWidget* widget) {
 }
 
 bool savePng(const WidgetPicture& picture, const std::string& path, std::string& error) {
-    const std::size_t row = static_cast<std::size_t>(picture.width) * 4;
-    if (!picture.drawn() || picture.width <= 0 || picture.height <= 0 ||
-        picture.pixels.size() != row * static_cast<std::size_t>(picture.height) ||
-        cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, picture.width) != static_cast<int>(row)) {
+    if (!picture.drawn()) {
         error = picture.error.empty() ? "there is no picture" : picture.error;
         return false;
     }
-    // Cairo only reads the pixels here.
-    cairo_surface_t* surface =
-        cairo_image_surface_create_for_data(const_cast<unsigned char*>(picture.pixels.data()), CAIRO_FORMAT_ARGB32,
-                                            picture.width, picture.height, static_cast<int>(row));
-    std::string png;
-    const cairo_status_t encoded = cairo_surface_write_to_png_stream(surface, appendPng, &png);
-    cairo_surface_destroy(surface);
-    if (encoded != CAIRO_STATUS_SUCCESS) {
-        error = std::string("cannot encode the picture as PNG: ") + cairo_status_to_string(encoded);
-        return false;
-    }
-    GError* failure = nullptr;
-    const bool written = g_file_set_contents(path.c_str(), png.data(), static_cast<gssize>(png.size()), &failure);
-    if (!written) {
-        error = "cannot write '" + path + "': " + (failure ? failure->message : "unknown error");
-        g_clear_error(&failure);
-    }
-    return written;
+    return writePng(picture.width, picture.height, picture.pixels, path, error);
 }
 
 }  // namespace zivo::host
