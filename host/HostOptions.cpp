@@ -205,8 +205,9 @@ std::string usageText(const std::string& program) {
         "  demo   serves the demo page on a loopback port, shows it, runs its scenario and writes a\n"
         "         screenshot (zivo-demo.png unless --screenshot says otherwise).\n"
         "  run    runs a scenario with views: creates them, waits for notifications and page\n"
-        "         messages, sends messages, takes screenshots; exit status 0 only when every step\n"
-        "         passed. The format is described in examples/README.md.\n\n"
+        "         messages, sends messages, takes screenshots and compares them with reference\n"
+        "         pictures; exit status 0 only when every step passed. The format is described in\n"
+        "         examples/README.md.\n\n"
         "show, run and demo need a display; without DISPLAY or WAYLAND_DISPLAY they start Xvfb.\n\n"
         "Options:\n";
     for (const OptionRule& rule : optionRules()) {
