@@ -23,8 +23,9 @@ std::string commandLineWith(const std::string& memoryLimit) {
 // Keeps 8 MiB blocks, written so that they count in the process's footprint, a few milliseconds
 // apart so that the engine's measurements run between them. No cap of the machine's own works here
 // without root-level side effects (no user session manager, and address-space limits do not suit
-// the engine's reservations), so the page stops by itself at 1.5 GiB: a limit that does not work
-// fails the test and cannot starve the machine.
+// the engine's reservations), so the page stops growing at 1.5 GiB and holds what it has: on a busy
+// machine it may get there before the engine's next measurement, which then ends it all the same; a
+// limit that does not work leaves it there, fails the test and cannot starve the machine.
 const char* const kRunawayPage =
     "<script>\n"
     "var kept = [];\n"
@@ -35,7 +36,7 @@ const char* const kRunawayPage =
     "  block.fill(kept.length % 251 + 1);\n"
     "  kept.push(block);\n"
     "  allocated += chunk;\n"
-    "  if (allocated >= 1536 * 1024 * 1024) { send('StoppedByItself', ''); return; }\n"
+    "  if (allocated >= 1536 * 1024 * 1024) return;\n"
     "  setTimeout(grow, 5);\n"
     "}\n"
     "window.addEventListener('load', function () { setTimeout(grow, 0); });\n"
@@ -65,10 +66,7 @@ TEST_F(MemoryLimit, APageThatRunsAwayIsEndedAndTheViewLoadsAgain) {
     const std::string runaway = server.url("/runaway");
     ASSERT_EQ(createView("view-1", runaway), "Success");
     ASSERT_TRUE(waitForLoad(runaway));
-    ASSERT_TRUE(GtkTestWindow::runUntil(
-        [&] { return processEnded(runaway) || !host.messagesNamed("StoppedByItself").empty(); }));
-    EXPECT_TRUE(host.messagesNamed("StoppedByItself").empty()) << "the page reached 1.5 GiB";
-    ASSERT_TRUE(processEnded(runaway));
+    ASSERT_TRUE(GtkTestWindow::runUntil([&] { return processEnded(runaway); }));
     const std::vector<RecordedLog> logs = host.logsWithText(
         "The web process of a view ended (it exceeded its memory limit); the view stays empty until it loads a URL "
         "again");
