@@ -103,6 +103,7 @@ const std::vector<OptionRule>& optionRules() {
         {"--keep-open", nullptr, "run, demo: keep the window open after the last step, reading commands",
          setSwitch(&HostOptions::keepOpen)},
         {"--exit", nullptr, "demo: end after the last step, also on a desktop", setSwitch(&HostOptions::exitAtEnd)},
+        {"--junit", "FILE", "run: write a JUnit XML report of the scenarios to FILE", setText(&HostOptions::junitPath)},
         {"--help", nullptr, "show this help", setSwitch(&HostOptions::help)},
         {"--version", nullptr, "print the version", setSwitch(&HostOptions::version)},
     };
