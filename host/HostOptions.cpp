@@ -189,7 +189,7 @@ std::string usageText(const std::string& program) {
     // "Usage:" then "  or:" lines, the form man page generators read as the synopsis.
     std::string text = "Usage: " + program + " [options] play SCENARIO|-\n";
     for (const char* form : {"[options] SCENARIO|-          (the same as play)", "[options] show URL|FILE",
-                             "[options] demo", "[options] run SCENARIO"}) {
+                             "[options] demo", "[options] run SCENARIO|FOLDER..."}) {
         text += "  or:  " + program + " " + form + "\n";
     }
     text +=
@@ -204,7 +204,9 @@ std::string usageText(const std::string& program) {
         "         screenshot (zivo-demo.png unless --screenshot says otherwise).\n"
         "  run    runs a scenario with views: creates them, waits for notifications and page\n"
         "         messages, sends messages, takes screenshots; exit status 0 only when every step\n"
-        "         passed. The format is described in examples/README.md.\n\n"
+        "         passed. Several files, or folders of *.scenario.xml files, run one after another\n"
+        "         and end with the line \"N passed, N failed\"; --junit FILE writes a JUnit XML\n"
+        "         report for CI. The format is described in examples/README.md.\n\n"
         "show, run and demo need a display; without DISPLAY or WAYLAND_DISPLAY they start Xvfb.\n\n"
         "Options:\n";
     for (const OptionRule& rule : optionRules()) {

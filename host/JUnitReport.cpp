@@ -164,8 +164,7 @@ std::string junitReport(const std::string& name, const std::vector<ScenarioRecor
         total.seconds += counts.seconds;
     }
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    out += "<testsuites name=\"" + attribute(name) + "\"" + countAttributes(total) +
-           ">\n";
+    out += "<testsuites name=\"" + attribute(name) + "\"" + countAttributes(total) + ">\n";
     for (const ScenarioRecord& scenario : scenarios) {
         out += "  <testsuite name=\"" + attribute(scenario.path) + "\"" + countAttributes(countsOf(scenario)) + ">\n";
         for (const CaseRecord& c : scenario.cases) addCase(out, scenario.path, c);

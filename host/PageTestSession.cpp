@@ -108,10 +108,10 @@ ScenarioRecord ScenarioRunner::run(const std::string& path, PageTest scenario, c
             mErr << mProgram << ": " << error << "\n";
             return recorder.notStarted(error);
         }
-        server.setRequestListener([this](const std::string& method, const std::string& path, unsigned status) {
+        server.setRequestListener([this](const std::string& method, const std::string& served, unsigned code) {
             mHost.trace().note(
-                "server", method + " " + path + " " + std::to_string(status),
-                JsonLine().add("method", method).add("path", path).add("status", static_cast<int>(status)));
+                "server", method + " " + served + " " + std::to_string(code),
+                JsonLine().add("method", method).add("path", served).add("status", static_cast<int>(code)));
         });
     }
     if (!startHost(mSettings.title(path), error)) return recorder.notStarted(error);
@@ -167,7 +167,8 @@ int overallStatus(const std::vector<ScenarioRecord>& records) {
 int runPageTestSession(const HostOptions& options, const PageTestSettings& settings, const std::string& program,
                        std::ostream& out, std::ostream& err) {
     std::vector<ReadScenario> scenarios;
-    for (const ScenarioInput& input : settings.scenarios) scenarios.push_back(readScenario(input, options, program, err));
+    for (const ScenarioInput& input : settings.scenarios)
+        scenarios.push_back(readScenario(input, options, program, err));
 
     ScenarioRunner runner(options, settings, program, out, err);
     std::vector<ScenarioRecord> records;

@@ -3,9 +3,9 @@
 //
 // Several scenarios run one after another in one process, on one display, with the library loaded
 // once: each gets a library initialised afresh and a window of its own, and the library is
-// finalised when it ends, which deletes every view it left. Nothing one scenario did (views,
-// proxy credentials, the host's replies) reaches the next, and each one's trace reads as it would
-// alone.
+// finalised when it ends, which deletes every view it left, also those of a step that failed: no
+// view and none of the host's replies of one scenario reaches the next, and each one's trace reads
+// as it would alone.
 #pragma once
 
 #include <functional>
@@ -24,7 +24,7 @@ struct PageTestSettings {
     bool keepOpen = false;                 // read commands after the last step until the window is closed
     bool keepOpenOnDesktop = false;        // ... also when the display is a real one and stdin is a terminal
     std::function<std::string(const std::string& scenarioPath)> title;  // of the window
-    std::string junitPath;                                               // "" for no report
+    std::string junitPath;                                              // "" for no report
     bool summary = false;  // print "N passed, N failed" after the last scenario
 };
 

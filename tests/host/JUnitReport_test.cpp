@@ -25,16 +25,30 @@ TEST(JUnitReport, TextBecomesCharacterDataXmlAllows) {
         {"line breaks and tabs in text", "a\n\tb", false, "a\n\tb"},
         {"line breaks and tabs in an attribute", "a\n\tb\rc", true, "a&#10;&#9;b&#13;c"},
         {"a carriage return in text", "a\r\nb", false, "a&#13;\nb"},
-        {"control characters", std::string("a\x01" "b\x1b[0m\x7f", 8) + std::string(1, '\0') + "c", false,
-         "ab[0m\x7f" "c"},
+        {"control characters",
+         std::string("a\x01"
+                     "b\x1b[0m\x7f",
+                     8) +
+             std::string(1, '\0') + "c",
+         false,
+         "ab[0m\x7f"
+         "c"},
         {"UTF-8 of two, three and four bytes", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", false,
          "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"},
-        {"a byte that starts nothing", "a\xFF" "b", false, "a\xEF\xBF\xBD" "b"},
+        {"a byte that starts nothing",
+         "a\xFF"
+         "b",
+         false,
+         "a\xEF\xBF\xBD"
+         "b"},
         {"a sequence cut short", "a\xE2\x82", false, "a\xEF\xBF\xBD\xEF\xBF\xBD"},
         {"an overlong form", "\xC0\xAF", false, "\xEF\xBF\xBD\xEF\xBF\xBD"},
         {"an encoded surrogate", "\xED\xA0\x80", false, "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
         {"beyond U+10FFFF", "\xF4\x90\x80\x80", false, "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
-        {"the non-characters U+FFFE and U+FFFF", "a\xEF\xBF\xBE\xEF\xBF\xBF" "b", false, "ab"},
+        {"the non-characters U+FFFE and U+FFFF",
+         "a\xEF\xBF\xBE\xEF\xBF\xBF"
+         "b",
+         false, "ab"},
     };
     for (const EscapeCase& c : cases) EXPECT_EQ(xmlEscaped(c.text, c.attribute), c.escaped) << c.what;
 }
