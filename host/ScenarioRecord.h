@@ -1,6 +1,6 @@
 // What each scenario of a `zivo-host run` came to, case by case: what its summary line counts and
 // its JUnit report holds. A case is a step, or what failed outside the steps (a file that does not
-// parse, a host that could not start, the screenshot after the last step).
+// parse, a host that could not start, the picture of --screenshot).
 #pragma once
 
 #include <string>

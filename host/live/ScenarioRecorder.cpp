@@ -4,7 +4,8 @@ namespace zivo::host {
 
 namespace {
 
-constexpr const char* kAfterLastStep = "screenshot after the last step";
+// The picture of --screenshot, taken after the last step or before the first view is deleted.
+constexpr const char* kFinalScreenshot = "--screenshot";
 
 // The failure's lines as its message: the first without "FAILED step N (...): ", which the case's
 // name says, the others without the trace's indent.
@@ -80,7 +81,7 @@ void ScenarioRecorder::failed(std::size_t index, const std::vector<std::string>&
     if (index >= mRecord.cases.size()) {
         closeCurrent();
         CaseRecord after;
-        after.name = kAfterLastStep;
+        after.name = kFinalScreenshot;
         mRecord.cases.push_back(std::move(after));
         index = mRecord.cases.size() - 1;
     }
