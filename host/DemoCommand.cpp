@@ -26,11 +26,11 @@ int demoCommand(const HostOptions& options, const std::string& program, std::ost
         return 1;
     }
     PageTestSettings settings;
-    settings.scenarioPath = (std::filesystem::path(folder) / kDemoScenario).string();
+    settings.scenarios.push_back({(std::filesystem::path(folder) / kDemoScenario).string(), ""});
     settings.screenshotPath = options.screenshotPath.empty() ? std::string("zivo-demo.png") : options.screenshotPath;
     settings.keepOpen = options.keepOpen;
     settings.keepOpenOnDesktop = !options.exitAtEnd;
-    settings.title = program + " demo";
+    settings.title = [program](const std::string&) { return program + " demo"; };
     return runPageTestSession(options, settings, program, out, err);
 }
 

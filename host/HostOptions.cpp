@@ -106,6 +106,7 @@ const std::vector<OptionRule>& optionRules() {
          "run: <compareScreenshot> steps write their pictures as the references and pass",
          setSwitch(&HostOptions::updateReferences)},
         {"--exit", nullptr, "demo: end after the last step, also on a desktop", setSwitch(&HostOptions::exitAtEnd)},
+        {"--junit", "FILE", "run: write a JUnit XML report of the scenarios to FILE", setText(&HostOptions::junitPath)},
         {"--help", nullptr, "show this help", setSwitch(&HostOptions::help)},
         {"--version", nullptr, "print the version", setSwitch(&HostOptions::version)},
     };
@@ -191,7 +192,7 @@ std::string usageText(const std::string& program) {
     // "Usage:" then "  or:" lines, the form man page generators read as the synopsis.
     std::string text = "Usage: " + program + " [options] play SCENARIO|-\n";
     for (const char* form : {"[options] SCENARIO|-          (the same as play)", "[options] show URL|FILE",
-                             "[options] demo", "[options] run SCENARIO"}) {
+                             "[options] demo", "[options] run SCENARIO|FOLDER..."}) {
         text += "  or:  " + program + " " + form + "\n";
     }
     text +=
@@ -206,7 +207,9 @@ std::string usageText(const std::string& program) {
         "         screenshot (zivo-demo.png unless --screenshot says otherwise).\n"
         "  run    runs a scenario with views: creates them, waits for notifications and page\n"
         "         messages, sends messages, takes screenshots and compares them with reference\n"
-        "         pictures; exit status 0 only when every step passed. The format is described in\n"
+        "         pictures; exit status 0 only when every step passed. Several files, or folders of\n"
+        "         *.scenario.xml files, run one after another and end with the line \"N passed, N\n"
+        "         failed\"; --junit FILE writes a JUnit XML report for CI. The format is described in\n"
         "         examples/README.md.\n\n"
         "show, run and demo need a display; without DISPLAY or WAYLAND_DISPLAY they start Xvfb.\n\n"
         "Options:\n";

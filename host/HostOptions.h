@@ -25,6 +25,7 @@ struct HostOptions {
     bool keepOpen = false;                 // run/demo: keep the window open after the last step
     bool exitAtEnd = false;                // demo: never keep the window open
     bool updateReferences = false;         // run: <compareScreenshot> writes its reference
+    std::string junitPath;                 // run: where the JUnit report goes; empty: none
     std::vector<std::string> positionals;  // "-" stays a positional: standard input
 };
 

@@ -29,6 +29,8 @@ packages=(
   # the live tests under Wayland (weston's headless backend); the accessibility check of the GTK 3
   # build walks the window's tree over the accessibility bus
   weston python3-pyatspi gir1.2-atspi-2.0 libatk-adaptor
+  # the check of zivo-host run's JUnit report reads it back
+  python3-junitparser
 )
 # npm installs the page-api folder into the page project of the package test. Debian's npm, unless
 # another Node.js installation already brings its own (Debian's would conflict with it).

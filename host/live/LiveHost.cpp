@@ -48,6 +48,21 @@ bool LiveHost::start(const std::string& title, std::string& error) {
 
     mSession = std::make_unique<HostSession>(library);
     mSession->setKeepRecords(false);
+    return beginSession(title, error);
+}
+
+bool LiveHost::startAgain(const std::string& title, std::string& error) {
+    finish();
+    mWindow.reset();  // after finalize, which has deleted the views in it
+    mSession->clearReplies();
+    mInitialized = false;
+    mFinished = false;
+    mQuitting = false;
+    mStatus = 0;
+    return beginSession(title, error);
+}
+
+bool LiveHost::beginSession(const std::string& title, std::string& error) {
     mSession->setObserver(&mObservers);
     answerLocalConfigPath(*mSession);
     const std::string commandLine = buildCommandLine(mOptions.identity);

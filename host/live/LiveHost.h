@@ -32,6 +32,11 @@ public:
     // False with `error` set (nothing is left running).
     bool start(const std::string& title, std::string& error);
 
+    // After finish(): the window goes, the host's replies are forgotten, and the library is
+    // initialised again with a new window, for the next of several scenarios. False with `error`
+    // set when initialize fails.
+    bool startAgain(const std::string& title, std::string& error);
+
     // Runs the main loop until quit(); returns the status given to quit().
     int run();
     void quit(int status);
@@ -71,6 +76,8 @@ public:
 
 private:
     static int onSignal(void* self);
+    // initialize, then the window.
+    bool beginSession(const std::string& title, std::string& error);
 
     const HostOptions mOptions;
     TraceWriter mTrace;

@@ -119,10 +119,11 @@ std::string StepExecutor::withServer(const std::string& text) const {
     return out;
 }
 
-std::string StepExecutor::stepTitle() const {
-    const PageTestStep& step = mScenario.steps[mCurrent];
-    return "step " + std::to_string(mCurrent + 1) + " (line " + std::to_string(step.line) + ", <" + step.element + ">)";
+std::string stepName(std::size_t index, const PageTestStep& step) {
+    return "step " + std::to_string(index + 1) + " (line " + std::to_string(step.line) + ", <" + step.element + ">)";
 }
+
+std::string StepExecutor::stepTitle() const { return stepName(mCurrent, mScenario.steps[mCurrent]); }
 
 void StepExecutor::advance() {
     while (mState == State::Idle && !mHost.quitting()) {
@@ -142,6 +143,7 @@ void StepExecutor::advance() {
             return;
         }
         mCurrent = mNext++;
+        if (mEvents.started) mEvents.started(mCurrent);
         mHost.trace().note("step", stepTitle() + ": " + describeStep(step, withServer(step.url)),
                            JsonLine()
                                .add("step", static_cast<long long>(mCurrent) + 1)
@@ -263,6 +265,7 @@ void StepExecutor::startScreenshot(const std::string& viewID, const std::string&
             if (!outcome.written) {
                 if (finalOne) {
                     mFailure = "the run's steps passed, but the screenshot could not be written";
+                    if (mEvents.failed) mEvents.failed(mScenario.steps.size(), {mFailure + ": " + outcome.error});
                     finish(false);
                 } else {
                     fail("no screenshot: " + outcome.error, "", false);
@@ -426,6 +429,7 @@ void StepExecutor::fail(const std::string& summary, const std::string& expected,
         json.addRaw("arrived", jsonArray(shown));
     }
     mHost.trace().lines(textLines, std::move(json));
+    if (mEvents.failed) mEvents.failed(mCurrent, textLines);
     mFailure =
         "the run failed at step " + std::to_string(mCurrent + 1) + " of " + std::to_string(mScenario.steps.size());
     finish(false);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "live/LiveHost.h"
 #include "live/PageServer.h"
@@ -16,6 +17,18 @@
 #include "live/ViewScreenshot.h"
 
 namespace zivo::host {
+
+// "step 3 (line 4, <waitForMessage>)": how the trace and the report name the step at `index`.
+std::string stepName(std::size_t index, const PageTestStep& step);
+
+// What a report of the run learns of its steps, besides the trace.
+struct StepEvents {
+    // Step `index` (from 0) begins.
+    std::function<void(std::size_t index)> started;
+    // The run fails at step `index`, or after the last one when it is the number of steps; `lines`
+    // are the trace's lines of the failure.
+    std::function<void(std::size_t index, const std::vector<std::string>& lines)> failed;
+};
 
 class StepExecutor {
 public:
@@ -28,6 +41,7 @@ public:
     // Takes a screenshot of the first view created into `path`: just before that view is deleted,
     // or after the last step.
     void setFinalScreenshot(const std::string& path) { mFinalScreenshot = path; }
+    void setStepEvents(StepEvents events) { mEvents = std::move(events); }
 
     void start();
 
@@ -65,6 +79,7 @@ private:
     bool mFinalScreenshotTaken = false;
     std::string mFirstView;
     std::string mFailure;
+    StepEvents mEvents;
 
     State mState = State::Idle;
     std::size_t mNext = 0;     // the step to run next

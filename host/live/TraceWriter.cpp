@@ -50,6 +50,13 @@ std::string oneLine(const std::string& text) {
     return out;
 }
 
+// "[  1.234] ": the seconds since the trace began, in front of every readable line.
+std::string timeStamp(double seconds) {
+    char stamp[24];
+    std::snprintf(stamp, sizeof stamp, "[%7.3f] ", seconds);
+    return stamp;
+}
+
 std::string text(const OptionalText& value) { return value ? *value : std::string(); }
 
 JsonLine& addOptional(JsonLine& line, const char* name, const OptionalText& value) {
@@ -171,11 +178,21 @@ std::string TraceWriter::maskText(const std::string& value) const {
 
 void TraceWriter::write(const std::string& textLine, JsonLine jsonLine) {
     std::lock_guard lock(mMutex);
-    char stamp[24];
     const double seconds = elapsed();
-    std::snprintf(stamp, sizeof stamp, "[%7.3f] ", seconds);
+    const std::string stamp = timeStamp(seconds);
     const std::string line = mJson ? JsonLine().add("time", seconds).append(jsonLine).str() : stamp + oneLine(textLine);
     mOut << maskText(line) << std::endl;  // flushed: a crash in the library must not swallow what came before
+    if (mTap && !textLine.empty()) tap(stamp, {textLine});
+}
+
+void TraceWriter::tap(const std::string& stamp, const std::vector<std::string>& textLines) {
+    if (!mTap) return;
+    for (const std::string& line : textLines) mTap(maskText(stamp + oneLine(line)));
+}
+
+void TraceWriter::setLineTap(std::function<void(const std::string&)> tap) {
+    std::lock_guard lock(mMutex);
+    mTap = std::move(tap);
 }
 
 std::string messageLine(const RecordedMessage& message) {
@@ -268,6 +285,8 @@ void TraceWriter::reply(const std::string& messageName, const SendResult& result
 void TraceWriter::lines(const std::vector<std::string>& textLines, JsonLine json) {
     if (mJson) {
         write("", std::move(json));
+        std::lock_guard lock(mMutex);
+        tap(timeStamp(elapsed()), textLines);
         return;
     }
     for (const std::string& line : textLines) write(line, JsonLine());

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <ostream>
 #include <set>
@@ -47,15 +48,23 @@ public:
     void note(const std::string& kind, const std::string& text);
     void note(const std::string& kind, const std::string& text, JsonLine fields);
 
+    // Gets every later line as the readable trace shows it, masked and with its time stamp, also
+    // under --json: what a report of the run keeps. Called with the trace's lock held, from any
+    // thread; null stops it.
+    void setLineTap(std::function<void(const std::string&)> tap);
+
 private:
     std::string maskText(const std::string& text) const;
     void write(const std::string& textLine, JsonLine jsonLine);
+    // Hands readable lines to the tap only; with the lock held.
+    void tap(const std::string& stamp, const std::vector<std::string>& textLines);
 
     mutable std::mutex mMutex;  // the library may call back from other threads
     std::ostream& mOut;
     const bool mJson;
     const std::chrono::steady_clock::time_point mStart;
     std::set<std::string> mSecrets;
+    std::function<void(const std::string&)> mTap;
 };
 
 }  // namespace zivo::host
