@@ -208,9 +208,9 @@ std::string usageText(const std::string& program) {
         "  run    runs a scenario with views: creates them, waits for notifications and page\n"
         "         messages, sends messages, takes screenshots and compares them with reference\n"
         "         pictures; exit status 0 only when every step passed. Several files, or folders of\n"
-        "         *.scenario.xml files, run one after another and end with the line \"N passed, N\n"
-        "         failed\"; --junit FILE writes a JUnit XML report for CI. The format is described in\n"
-        "         examples/README.md.\n\n"
+        "         *.scenario.xml files, run one after another and end with the line\n"
+        "         \"N passed, N failed\"; --junit FILE writes a JUnit XML report for CI. The format is\n"
+        "         described in examples/README.md.\n\n"
         "show, run and demo need a display; without DISPLAY or WAYLAND_DISPLAY they start Xvfb.\n\n"
         "Options:\n";
     for (const OptionRule& rule : optionRules()) {
