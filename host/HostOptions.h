@@ -24,6 +24,7 @@ struct HostOptions {
     std::string examplesDir;               // demo: where the demo page lives; empty: the shipped one
     bool keepOpen = false;                 // run/demo: keep the window open after the last step
     bool exitAtEnd = false;                // demo: never keep the window open
+    int inspectPort = 0;                   // show, run, demo: the web inspector's loopback port; 0: off
     std::vector<std::string> positionals;  // "-" stays a positional: standard input
 };
 
