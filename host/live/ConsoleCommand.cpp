@@ -127,8 +127,8 @@ ConsoleParse parseConsoleLine(const std::string& line) {
     };
     static const Bare kBare[] = {{"show", ConsoleCommand::Kind::Show},     {"hide", ConsoleCommand::Kind::Hide},
                                  {"delete", ConsoleCommand::Kind::Delete}, {"inspect", ConsoleCommand::Kind::Inspect},
-                                 {"help", ConsoleCommand::Kind::Help},
-                                 {"quit", ConsoleCommand::Kind::Quit},     {"exit", ConsoleCommand::Kind::Quit}};
+                                 {"help", ConsoleCommand::Kind::Help},     {"quit", ConsoleCommand::Kind::Quit},
+                                 {"exit", ConsoleCommand::Kind::Quit}};
     for (const Bare& bare : kBare) {
         if (verb != bare.verb) continue;
         if (!words.empty()) return fail(verb + " takes nothing after it");

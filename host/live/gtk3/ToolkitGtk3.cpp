@@ -30,9 +30,8 @@ struct KeyHandler {
 
 gboolean keyPressed(GtkWidget*, GdkEventKey* event, gpointer handler) {
     const auto* key = static_cast<const KeyHandler*>(handler);
-    return key->callback(event->keyval,
-                         static_cast<GdkModifierType>(event->state & gtk_accelerator_get_default_mod_mask()),
-                         key->data);
+    return key->callback(
+        event->keyval, static_cast<GdkModifierType>(event->state & gtk_accelerator_get_default_mod_mask()), key->data);
 }
 
 void freeKeyHandler(gpointer handler, GClosure*) { delete static_cast<KeyHandler*>(handler); }

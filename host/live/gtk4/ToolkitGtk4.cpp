@@ -78,9 +78,7 @@ void addOverlay(GtkWidget* overlay, GtkWidget* child) { gtk_overlay_add_overlay(
 
 void removeOverlay(GtkWidget* overlay, GtkWidget* child) { gtk_overlay_remove_overlay(GTK_OVERLAY(overlay), child); }
 
-bool activateAction(GtkWidget* widget, const char* name) {
-    return gtk_widget_activate_action(widget, name, nullptr);
-}
+bool activateAction(GtkWidget* widget, const char* name) { return gtk_widget_activate_action(widget, name, nullptr); }
 
 int widgetWidth(GtkWidget* widget) { return gtk_widget_get_width(widget); }
 

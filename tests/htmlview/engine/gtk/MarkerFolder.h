@@ -2,11 +2,12 @@
 // redirected to a folder of the test for its lifetime: without createMarker there is no marker.
 #pragma once
 
-#include <glib/gstdio.h>
 #include <glib.h>
+#include <glib/gstdio.h>
 
-#include <cstdlib>
 #include <string>
+
+#include "support/ScopedEnvironment.h"
 
 namespace zivo::test {
 
@@ -15,20 +16,12 @@ public:
     MarkerFolder() {
         char pattern[] = "/tmp/zivo-marker-XXXXXX";
         mRoot = g_mkdtemp(pattern) ? pattern : "";
-        const char* previous = std::getenv("XDG_DATA_DIRS");
-        mPrevious = previous ? previous : "";
-        mHadPrevious = previous != nullptr;
-        setenv("XDG_DATA_DIRS", (mRoot + ":/usr/local/share:/usr/share").c_str(), 1);
+        mEnvironment.set("XDG_DATA_DIRS", mRoot + ":/usr/local/share:/usr/share");
     }
     ~MarkerFolder() {
         g_remove(markerPath().c_str());
         g_rmdir((mRoot + "/Kestro").c_str());
         g_rmdir(mRoot.c_str());
-        if (mHadPrevious) {
-            setenv("XDG_DATA_DIRS", mPrevious.c_str(), 1);
-        } else {
-            unsetenv("XDG_DATA_DIRS");
-        }
     }
     MarkerFolder(const MarkerFolder&) = delete;
     MarkerFolder& operator=(const MarkerFolder&) = delete;
@@ -41,8 +34,7 @@ public:
 
 private:
     std::string mRoot;
-    std::string mPrevious;
-    bool mHadPrevious = false;
+    ScopedEnvironment mEnvironment;
 };
 
 }  // namespace zivo::test

@@ -9,14 +9,13 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "htmlview/engine/gtk/LiveViewFixture.h"
 #include "htmlview/engine/gtk/MarkerFolder.h"
 #include "live/Toolkit.h"
+#include "support/ScopedEnvironment.h"
 
 namespace zivo::test {
 namespace {
@@ -24,36 +23,6 @@ namespace {
 constexpr const char* kSetting = "ZIVO_WEB_INSPECTOR";
 constexpr const char* kHttpServer = "WEBKIT_INSPECTOR_HTTP_SERVER";
 constexpr const char* kServer = "WEBKIT_INSPECTOR_SERVER";
-
-// Environment variables set for the test and put back after it.
-class ScopedEnvironment {
-public:
-    ~ScopedEnvironment() {
-        for (const auto& [name, value] : mSaved) {
-            if (value) {
-                setenv(name.c_str(), value->c_str(), 1);
-            } else {
-                unsetenv(name.c_str());
-            }
-        }
-    }
-    // nullptr unsets it.
-    void set(const char* name, const char* value) {
-        if (!mSaved.count(name)) {
-            const char* previous = std::getenv(name);
-            mSaved[name] = previous ? std::optional<std::string>(previous) : std::nullopt;
-        }
-        if (value) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    void set(const char* name, const std::string& value) { set(name, value.c_str()); }
-
-private:
-    std::map<std::string, std::optional<std::string>> mSaved;
-};
 
 // A loopback port held for the test, bound and not listening, so that no other test's server takes
 // it; the engine's listener reuses addresses as this socket does, so the engine can still listen on it.
@@ -190,6 +159,15 @@ protected:
         return window->firstWebView();
     }
 
+    // nullptr unsets it.
+    void setVariable(const char* name, const char* value) {
+        if (value) {
+            environment.set(name, value);
+        } else {
+            environment.unset(name);
+        }
+    }
+
     ScopedEnvironment environment;
 };
 
@@ -213,7 +191,7 @@ TEST_P(DebuggingSwitch, OpensTheInspectorAndTheRemoteOneOnLoopback) {
         ASSERT_TRUE(folder.createMarker());
     }
     ReservedPort port;
-    environment.set(kSetting, c.setting);
+    setVariable(kSetting, c.setting);
     environment.set(kHttpServer, port.on("127.0.0.1"));
     restart();
     expectLogLine(c.logged, 30);
@@ -255,7 +233,7 @@ TEST_F(WebInspector, NothingOfItIsReachableWithoutTheMarkerOrTheSetting) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.setting ? c.setting : "unset");
-        environment.set(kSetting, c.setting);
+        setVariable(kSetting, c.setting);
         environment.set(kHttpServer, httpPort.on("127.0.0.1"));
         environment.set(kServer, serverPort.on("localhost"));
         restart();
@@ -329,7 +307,8 @@ TEST_F(WebInspector, TheInspectActionOpensTheInspectorInItsOwnWindow) {
     const unsigned windows = toolkit::topLevelWindowCount();
 
     ASSERT_TRUE(activateInspector(view));
-    const std::string opened = "The web inspector of the view showing " + server.url("/page") + " opened in its own window";
+    const std::string opened =
+        "The web inspector of the view showing " + server.url("/page") + " opened in its own window";
     ASSERT_TRUE(GtkTestWindow::runUntil([&] { return !host.logsWithText(opened).empty(); }));
     GtkWidget* inspectorView = GTK_WIDGET(webkit_web_inspector_get_web_view(inspector));
     ASSERT_NE(inspectorView, nullptr);
