@@ -72,6 +72,18 @@ bool applyTimeout(HostOptions& o, const std::string& v, std::string& error) {
     return true;
 }
 
+bool applyInspect(HostOptions& o, const std::string& v, std::string& error) {
+    int port = 0;
+    const char* end = v.data() + v.size();
+    const auto result = std::from_chars(v.data(), end, port);
+    if (v.empty() || result.ec != std::errc() || result.ptr != end || port < 1 || port > 65535) {
+        error = "--inspect wants a port number from 1 to 65535, not '" + v + "'";
+        return false;
+    }
+    o.inspectPort = port;
+    return true;
+}
+
 const std::vector<OptionRule>& optionRules() {
     static const std::vector<OptionRule> rules{
         {"--library", "PATH",
@@ -107,6 +119,10 @@ const std::vector<OptionRule>& optionRules() {
          setSwitch(&HostOptions::updateReferences)},
         {"--exit", nullptr, "demo: end after the last step, also on a desktop", setSwitch(&HostOptions::exitAtEnd)},
         {"--junit", "FILE", "run: write a JUnit XML report of the scenarios to FILE", setText(&HostOptions::junitPath)},
+        {"--inspect", "PORT",
+         "show, run, demo: the web inspector for the views, also in a browser at http://127.0.0.1:PORT/ "
+         "(development only: anyone on this machine can reach the port)",
+         applyInspect},
         {"--help", nullptr, "show this help", setSwitch(&HostOptions::help)},
         {"--version", nullptr, "print the version", setSwitch(&HostOptions::version)},
     };

@@ -26,6 +26,7 @@ struct HostOptions {
     bool exitAtEnd = false;                // demo: never keep the window open
     bool updateReferences = false;         // run: <compareScreenshot> writes its reference
     std::string junitPath;                 // run: where the JUnit report goes; empty: none
+    int inspectPort = 0;                   // show, run, demo: the web inspector's loopback port; 0: off
     std::vector<std::string> positionals;  // "-" stays a positional: standard input
 };
 

@@ -86,7 +86,13 @@ int showCommand(const HostOptions& options, const std::string& program, std::ost
     }
     ConsoleSession console(host, viewID, url, kCallbackMessage);
     console.startReading();
+    host.window().setInspectorKey([&console] {
+        ConsoleCommand inspect;
+        inspect.kind = ConsoleCommand::Kind::Inspect;
+        console.execute(inspect);
+    });
     const int status = host.run();
+    host.window().setInspectorKey(nullptr);
     host.events().setListener(nullptr);
     host.finish();
     return status;

@@ -9,6 +9,7 @@
 #include "HostOptions.h"
 #include "PlayCommand.h"
 #include "Subcommands.h"
+#include "WebInspectorOption.h"
 
 int main(int argc, char** argv) {
     const std::string program = zivo::host::hostProgram();
@@ -41,6 +42,16 @@ int main(int argc, char** argv) {
         if (subcommand == "help") {
             std::cout << zivo::host::usageText(program);
             return 0;
+        }
+        if (options.inspectPort != 0) {
+            if (subcommand == "play") {
+                std::cerr << program << ": --inspect goes with show, run and demo (play makes no views)\n";
+                return 2;
+            }
+            if (!zivo::host::switchOnWebInspector(options.inspectPort, error)) {
+                std::cerr << program << ": " << error << "\n";
+                return 2;
+            }
         }
         if (subcommand == "show") return zivo::host::showCommand(options, program, std::cout, std::cerr);
         if (subcommand == "run") return zivo::host::runCommand(options, program, std::cout, std::cerr);

@@ -126,8 +126,9 @@ ConsoleParse parseConsoleLine(const std::string& line) {
         ConsoleCommand::Kind kind;
     };
     static const Bare kBare[] = {{"show", ConsoleCommand::Kind::Show},     {"hide", ConsoleCommand::Kind::Hide},
-                                 {"delete", ConsoleCommand::Kind::Delete}, {"help", ConsoleCommand::Kind::Help},
-                                 {"quit", ConsoleCommand::Kind::Quit},     {"exit", ConsoleCommand::Kind::Quit}};
+                                 {"delete", ConsoleCommand::Kind::Delete}, {"inspect", ConsoleCommand::Kind::Inspect},
+                                 {"help", ConsoleCommand::Kind::Help},     {"quit", ConsoleCommand::Kind::Quit},
+                                 {"exit", ConsoleCommand::Kind::Quit}};
     for (const Bare& bare : kBare) {
         if (verb != bare.verb) continue;
         if (!words.empty()) return fail(verb + " takes nothing after it");
@@ -150,6 +151,7 @@ const char* consoleHelp() {
            "  create [URL] | delete        CreateView again | DeleteView\n"
            "  script CODE                  run CODE in a page that includes zivo-host-script.js\n"
            "  screenshot FILE              write a PNG of the view\n"
+           "  inspect                      open the view's web inspector in its own window (or F12, Ctrl+Shift+I)\n"
            "  quit                         finalise the library and end (after the screenshots being taken)\n";
 }
 

@@ -12,6 +12,7 @@
 //   delete                  "DeleteView"
 //   script CODE             runs CODE in a page that uses zivo-host-script.js
 //   screenshot FILE         writes a PNG of the view
+//   inspect                 opens the view's web inspector in a window of its own (F12, Ctrl+Shift+I)
 //   help                    lists the commands
 //   quit                    finalises the library and ends
 //
@@ -38,6 +39,7 @@ struct ConsoleCommand {
         Delete,
         Script,
         Screenshot,
+        Inspect,
         Help,
         Quit
     };

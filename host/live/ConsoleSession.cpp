@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "core/CommandDocument.h"
+#include "live/Toolkit.h"
 
 namespace zivo::host {
 
@@ -38,6 +39,21 @@ void ConsoleSession::takeScreenshot(const std::string& path) {
             mHost.trace().note("screenshot", describeScreenshot(outcome));
             if (mQuitRequested && screenshotsPending() == 0 && !mHost.quitting()) mHost.quit(0);
         });
+}
+
+void ConsoleSession::openInspector() {
+    const std::string problem = mHost.viewProblem(mViewID);
+    if (!problem.empty()) {
+        mHost.trace().note("error", problem);
+        return;
+    }
+    if (!toolkit::activateAction(mHost.window().viewWidget(mViewID), "zivo.inspect")) {
+        mHost.trace().note("error", std::string("the web inspector is off: start ") + hostProgram() +
+                                        " with --inspect=PORT (or with ZIVO_WEB_INSPECTOR=1 in its environment), "
+                                        "or place the webview.debug marker (docs/pages.md)");
+        return;
+    }
+    mHost.trace().note("info", "opening the web inspector of view \"" + mViewID + "\" in its own window");
 }
 
 void ConsoleSession::requestQuit() {
@@ -146,6 +162,9 @@ void ConsoleSession::execute(const ConsoleCommand& command) {
         }
         case Kind::Screenshot:
             takeScreenshot(command.text);
+            return;
+        case Kind::Inspect:
+            openInspector();
             return;
         case Kind::Help: {
             std::istringstream help(consoleHelp());

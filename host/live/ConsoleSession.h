@@ -33,6 +33,8 @@ private:
 
     void onLine(const std::string& line);
     void takeScreenshot(const std::string& path);
+    // Through the action the library puts on a view with developer extras ("zivo.inspect").
+    void openInspector();
     // Quits at once, or once the screenshots still being taken are written (bounded by kQuitWait).
     void requestQuit();
     size_t screenshotsPending() const;

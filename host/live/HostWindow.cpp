@@ -13,6 +13,7 @@ HostWindow::HostWindow(int width, int height, const std::string& title, std::fun
     mOverlay = toolkit::newOverlay(mRow);
     toolkit::setWindowChild(mWindow, mOverlay);
     mCloseHandler = toolkit::onCloseRequest(mWindow, &HostWindow::onCloseRequest, this);
+    toolkit::onKeyPress(mWindow, &HostWindow::onKey, this);
     resize(width, height);
 }
 
@@ -28,7 +29,19 @@ void HostWindow::onCloseRequest(void* self) {
     if (window->mOnClose) window->mOnClose();
 }
 
+bool HostWindow::onKey(unsigned keyval, GdkModifierType modifiers, void* self) {
+    auto* window = static_cast<HostWindow*>(self);
+    const bool controlShift = modifiers == (GDK_CONTROL_MASK | GDK_SHIFT_MASK);
+    const bool inspectorKey =
+        (keyval == GDK_KEY_F12 && modifiers == 0) || (controlShift && (keyval == GDK_KEY_I || keyval == GDK_KEY_i));
+    if (!inspectorKey || !window->mOnInspectorKey) return false;
+    window->mOnInspectorKey();
+    return true;
+}
+
 void HostWindow::present() { gtk_window_present(mWindow); }
+
+void HostWindow::setInspectorKey(std::function<void()> onInspect) { mOnInspectorKey = std::move(onInspect); }
 
 void HostWindow::setTitle(const std::string& title) { gtk_window_set_title(mWindow, title.c_str()); }
 

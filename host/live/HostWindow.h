@@ -22,6 +22,8 @@ public:
 
     void present();
     void setTitle(const std::string& title);
+    // `onInspect` runs when F12 or Ctrl+Shift+I is pressed in the window; null lets the keys through.
+    void setInspectorKey(std::function<void()> onInspect);
 
     // The slot of `viewID`, made when it does not exist yet.
     GtkWidget* slotFor(const std::string& viewID);
@@ -43,6 +45,7 @@ public:
 
 private:
     static void onCloseRequest(void* self);
+    static bool onKey(unsigned keyval, GdkModifierType modifiers, void* self);
     static gboolean onTick(GtkWidget* window, GdkFrameClock* clock, gpointer self);
     // Grows or shrinks the window until its content is the size asked for.
     void fitContent();
@@ -56,6 +59,7 @@ private:
     guint mFitTick = 0;
     std::map<std::string, GtkWidget*> mSlots;
     std::function<void()> mOnClose;
+    std::function<void()> mOnInspectorKey;
     unsigned long mCloseHandler = 0;
 };
 

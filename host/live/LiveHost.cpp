@@ -3,6 +3,7 @@
 #include <glib-unix.h>
 #include <signal.h>
 
+#include "WebInspectorOption.h"
 #include "core/LocalConfigPath.h"
 #include "live/PageScript.h"
 #include "live/Toolkit.h"
@@ -74,6 +75,14 @@ bool LiveHost::beginSession(const std::string& title, std::string& error) {
     }
     mInitialized = true;
     mTrace.note("info", "initialize returned true");
+    if (mOptions.inspectPort != 0) {
+        const std::string url = webInspectorUrl(mOptions.inspectPort);
+        mTrace.note("inspector",
+                    "open " + url +
+                        " in a browser to inspect the views (for development only: anyone on this machine can "
+                        "reach the port)",
+                    JsonLine().add("url", url));
+    }
 
     mWindow = std::make_unique<HostWindow>(mOptions.windowWidth, mOptions.windowHeight, title, [this] {
         mTrace.note("info", "the window was closed");

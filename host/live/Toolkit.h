@@ -19,6 +19,11 @@ void destroyWindow(GtkWindow* window);
 // `callback(data)` runs when the person asks to close the window, which stays. Returns the
 // handler's id for g_signal_handler_disconnect.
 unsigned long onCloseRequest(GtkWindow* window, void (*callback)(void*), void* data);
+// `callback(keyval, modifiers, data)` sees each key pressed in the window before the widget with the
+// focus does (a page takes every key it is given); true from it ends the key there. `modifiers` holds
+// only those that shortcuts use (gtk_accelerator_get_default_mod_mask).
+void onKeyPress(GtkWindow* window, bool (*callback)(unsigned keyval, GdkModifierType modifiers, void* data),
+                void* data);
 // Resizes a window, also one that is on screen already.
 void resizeWindow(GtkWindow* window, int width, int height);
 
@@ -37,6 +42,10 @@ void removeOverlay(GtkWidget* overlay, GtkWidget* child);
 GtkWidget* newViewSlot();
 // What the library placed in the slot, or null.
 GtkWidget* slotContent(GtkWidget* slot);
+
+// Activates the action `name` ("prefix.action") that `widget` or a widget around it carries; false
+// when there is none of that name.
+bool activateAction(GtkWidget* widget, const char* name);
 
 // The widget's allocated size.
 int widgetWidth(GtkWidget* widget);

@@ -23,6 +23,19 @@ gboolean deleteRequested(GtkWidget*, GdkEvent*, gpointer handler) {
 
 void freeCloseHandler(gpointer handler, GClosure*) { delete static_cast<CloseHandler*>(handler); }
 
+struct KeyHandler {
+    bool (*callback)(unsigned, GdkModifierType, void*);
+    void* data;
+};
+
+gboolean keyPressed(GtkWidget*, GdkEventKey* event, gpointer handler) {
+    const auto* key = static_cast<const KeyHandler*>(handler);
+    return key->callback(
+        event->keyval, static_cast<GdkModifierType>(event->state & gtk_accelerator_get_default_mod_mask()), key->data);
+}
+
+void freeKeyHandler(gpointer handler, GClosure*) { delete static_cast<KeyHandler*>(handler); }
+
 }  // namespace
 
 bool initialise() { return gtk_init_check(nullptr, nullptr); }
@@ -41,6 +54,12 @@ void destroyWindow(GtkWindow* window) {
 unsigned long onCloseRequest(GtkWindow* window, void (*callback)(void*), void* data) {
     return g_signal_connect_data(window, "delete-event", G_CALLBACK(deleteRequested), new CloseHandler{callback, data},
                                  freeCloseHandler, G_CONNECT_DEFAULT);
+}
+
+// Before the window's own handler, which hands the key to the widget with the focus.
+void onKeyPress(GtkWindow* window, bool (*callback)(unsigned, GdkModifierType, void*), void* data) {
+    g_signal_connect_data(window, "key-press-event", G_CALLBACK(keyPressed), new KeyHandler{callback, data},
+                          freeKeyHandler, G_CONNECT_DEFAULT);
 }
 
 // The default size counts only until the window is first shown.
@@ -84,6 +103,16 @@ GtkWidget* newViewSlot() {
 }
 
 GtkWidget* slotContent(GtkWidget* slot) { return gtk_bin_get_child(GTK_BIN(slot)); }
+
+bool activateAction(GtkWidget* widget, const char* name) {
+    const char* dot = std::strchr(name, '.');
+    if (!dot) return false;
+    const std::string prefix(name, dot);
+    GActionGroup* group = gtk_widget_get_action_group(widget, prefix.c_str());
+    if (!group || !g_action_group_has_action(group, dot + 1)) return false;
+    g_action_group_activate_action(group, dot + 1, nullptr);
+    return true;
+}
 
 int widgetWidth(GtkWidget* widget) { return gtk_widget_get_allocated_width(widget); }
 

@@ -19,6 +19,19 @@ gboolean closeRequested(GtkWindow*, gpointer handler) {
 
 void freeCloseHandler(gpointer handler, GClosure*) { delete static_cast<CloseHandler*>(handler); }
 
+struct KeyHandler {
+    bool (*callback)(unsigned, GdkModifierType, void*);
+    void* data;
+};
+
+gboolean keyPressed(GtkEventControllerKey*, guint keyval, guint, GdkModifierType state, gpointer handler) {
+    const auto* key = static_cast<const KeyHandler*>(handler);
+    return key->callback(keyval, static_cast<GdkModifierType>(state & gtk_accelerator_get_default_mod_mask()),
+                         key->data);
+}
+
+void freeKeyHandler(gpointer handler, GClosure*) { delete static_cast<KeyHandler*>(handler); }
+
 }  // namespace
 
 bool initialise() { return gtk_init_check(); }
@@ -39,6 +52,14 @@ unsigned long onCloseRequest(GtkWindow* window, void (*callback)(void*), void* d
                                  freeCloseHandler, G_CONNECT_DEFAULT);
 }
 
+void onKeyPress(GtkWindow* window, bool (*callback)(unsigned, GdkModifierType, void*), void* data) {
+    GtkEventController* keys = gtk_event_controller_key_new();
+    gtk_event_controller_set_propagation_phase(keys, GTK_PHASE_CAPTURE);
+    g_signal_connect_data(keys, "key-pressed", G_CALLBACK(keyPressed), new KeyHandler{callback, data}, freeKeyHandler,
+                          G_CONNECT_DEFAULT);
+    gtk_widget_add_controller(GTK_WIDGET(window), keys);
+}
+
 void resizeWindow(GtkWindow* window, int width, int height) { gtk_window_set_default_size(window, width, height); }
 
 void setWindowChild(GtkWindow* window, GtkWidget* child) { gtk_window_set_child(window, child); }
@@ -56,6 +77,8 @@ GtkWidget* newOverlay(GtkWidget* main) {
 void addOverlay(GtkWidget* overlay, GtkWidget* child) { gtk_overlay_add_overlay(GTK_OVERLAY(overlay), child); }
 
 void removeOverlay(GtkWidget* overlay, GtkWidget* child) { gtk_overlay_remove_overlay(GTK_OVERLAY(overlay), child); }
+
+bool activateAction(GtkWidget* widget, const char* name) { return gtk_widget_activate_action(widget, name, nullptr); }
 
 int widgetWidth(GtkWidget* widget) { return gtk_widget_get_width(widget); }
 

@@ -6,6 +6,7 @@
 #include "htmlview/applet/ViewResults.h"
 #include "htmlview/engine/MainThreadLog.h"
 #include "htmlview/engine/MainThreadRequest.h"
+#include "htmlview/engine/PageDebugging.h"
 #include "htmlview/engine/ViewOwnerLookups.h"
 #include "htmlview/engine/WebProcessMemory.h"
 #include "utils/log/ZivoLog.h"
@@ -55,6 +56,7 @@ bool ZIVOMessageProcessor::initialize(const char* commandLine, InitializationStr
         return false;
     }
     NorvUtils::UIUtils::EnableCookies();
+    NorvUtils::UIUtils::PreparePageDebugging();
     std::string memoryLimit;
     NorvUtils::XMLParser2 parser;
     if (commandLine && parser.initWithXMLString(commandLine))

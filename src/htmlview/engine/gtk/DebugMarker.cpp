@@ -8,7 +8,7 @@
 namespace zivo::engine::gtk {
 
 namespace {
-std::atomic<bool> gDeveloperExtras{false};
+std::atomic<bool> gSeen{false};
 }  // namespace
 
 std::string DebugMarkerPath() {
@@ -21,10 +21,10 @@ std::string DebugMarkerPath() {
 bool CheckDebugMarker() {
     const std::string path = DebugMarkerPath();
     const bool present = !path.empty() && NorvUtils::FileUtils::PathExists(path);
-    if (present) gDeveloperExtras.store(true);
+    if (present) gSeen.store(true);
     return present;
 }
 
-bool DeveloperExtrasEnabled() { return gDeveloperExtras.load(); }
+bool DebugMarkerSeen() { return gSeen.load(); }
 
 }  // namespace zivo::engine::gtk

@@ -9,8 +9,9 @@
 #include "htmlview/engine/MainThread.h"
 #include "htmlview/engine/ViewOwnerLookups.h"
 #include "htmlview/engine/gtk/BoundaryGuard.h"
-#include "htmlview/engine/gtk/DebugMarker.h"
+#include "htmlview/engine/gtk/DebugMode.h"
 #include "htmlview/engine/gtk/HTMLViewProxyManager.h"
+#include "htmlview/engine/gtk/InspectorWindow.h"
 #include "htmlview/engine/gtk/LoadClassification.h"
 #include "htmlview/engine/gtk/NewWindowPolicy.h"
 #include "htmlview/engine/gtk/PageRequests.h"
@@ -136,7 +137,7 @@ bool WebViewDelegate::create(const HtmlViewInitData& data) {
         return false;
     }
     ChooseRenderingMode();
-    mDebugMode = CheckDebugMarker();
+    mDebugMode = DebugModeForNewView();
     mData = data;
     mTornDown = false;
     // Nothing of an earlier web view of this controller carries over.
@@ -160,7 +161,8 @@ void WebViewDelegate::buildEngineView() {
     webkit_settings_set_enable_tabs_to_links(settings, TRUE);
     // The host's window is the host's: a page's fullscreen request is refused outright.
     webkit_settings_set_enable_fullscreen(settings, FALSE);
-    if (DeveloperExtrasEnabled()) webkit_settings_set_enable_developer_extras(settings, TRUE);
+    const bool inspector = DeveloperExtrasEnabled();
+    if (inspector) webkit_settings_set_enable_developer_extras(settings, TRUE);
 
     mContent = GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
     addUserScript(mContent.get(), zivo::bridge::BridgeUserScript(mData.jsObjectName, mData.enablePrivateBrowsing));
@@ -174,6 +176,7 @@ void WebViewDelegate::buildEngineView() {
     g_object_unref(settings);
     mProcessListing.join(mData.ownerID, mView.get());
     mCancellable = GObjectPtr<GCancellable>::adopt(g_cancellable_new());
+    if (inspector) OfferInspector(mView.get());
 
     mViewSignals.connect(mView.get(), weak_from_this(), mData.enableUIDelegate);
     AnswerPageRequests(mView.get(), mSignals);

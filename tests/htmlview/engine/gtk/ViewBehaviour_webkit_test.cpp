@@ -1,9 +1,6 @@
 // What a live view lets a page do and what the host can do with it: new windows, the context menu,
 // drags and drops, scripts run in its frames, showing, hiding and resizing.
-#include <glib/gstdio.h>
-
 #include <atomic>
-#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -11,6 +8,7 @@
 
 #include "htmlview/engine/gtk/DirectView.h"
 #include "htmlview/engine/gtk/LiveViewFixture.h"
+#include "htmlview/engine/gtk/MarkerFolder.h"
 #include "utils/os/DesktopOpener.h"
 
 namespace zivo::test {
@@ -131,39 +129,6 @@ TEST_F(ViewBehaviour, NewWindowsOpenAtAHumanPace) {
     EXPECT_EQ(second.webViews().size(), 1u);
     EXPECT_TRUE(server.requestsFor("/x").empty());
 }
-
-// Redirects the machine-wide data folder, where the maker's common folder lies, to a folder of the test.
-class MarkerFolder {
-public:
-    MarkerFolder() {
-        char pattern[] = "/tmp/zivo-marker-XXXXXX";
-        mRoot = g_mkdtemp(pattern) ? pattern : "";
-        const char* previous = std::getenv("XDG_DATA_DIRS");
-        mPrevious = previous ? previous : "";
-        mHadPrevious = previous != nullptr;
-        setenv("XDG_DATA_DIRS", (mRoot + ":/usr/local/share:/usr/share").c_str(), 1);
-    }
-    ~MarkerFolder() {
-        g_remove(markerPath().c_str());
-        g_rmdir((mRoot + "/Kestro").c_str());
-        g_rmdir(mRoot.c_str());
-        if (mHadPrevious) {
-            setenv("XDG_DATA_DIRS", mPrevious.c_str(), 1);
-        } else {
-            unsetenv("XDG_DATA_DIRS");
-        }
-    }
-    std::string markerPath() const { return mRoot + "/Kestro/webview.debug"; }
-    bool createMarker() const {
-        g_mkdir_with_parents((mRoot + "/Kestro").c_str(), 0700);
-        return g_file_set_contents(markerPath().c_str(), "", 0, nullptr);
-    }
-
-private:
-    std::string mRoot;
-    std::string mPrevious;
-    bool mHadPrevious = false;
-};
 
 // TRUE: the view keeps the page's context menu from being shown.
 bool contextMenuSuppressed(WebKitWebView* view) {
