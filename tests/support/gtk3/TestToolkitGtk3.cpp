@@ -19,9 +19,13 @@ GtkWidget* newWindow(GtkWidget* child, int width, int height) {
 
 void destroyWindow(GtkWidget* window) { gtk_widget_destroy(window); }
 
+// Windows of the toplevel kind only: a tooltip is a popup window, shown wherever the pointer happens to rest.
 unsigned topLevelWindowCount() {
     GList* windows = gtk_window_list_toplevels();
-    const unsigned count = g_list_length(windows);
+    unsigned count = 0;
+    for (GList* window = windows; window; window = window->next) {
+        if (gtk_window_get_window_type(GTK_WINDOW(window->data)) == GTK_WINDOW_TOPLEVEL) ++count;
+    }
     g_list_free(windows);
     return count;
 }
