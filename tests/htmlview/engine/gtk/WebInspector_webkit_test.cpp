@@ -1,6 +1,8 @@
 // The web inspector of live views: page debugging switched on by ZIVO_WEB_INSPECTOR=1 or by the
 // marker, the engine's remote inspector on loopback addresses only and only then, and the inspector
-// a host opens through the view's "zivo.inspect" action, in a window of its own.
+// a host opens through the view's "zivo.inspect" action, in a window of its own. The engine reads
+// the remote inspector's variables once, with the process's first web context, so each test needs a
+// process of its own, as ctest gives every test.
 #include <arpa/inet.h>
 #include <libsoup/soup.h>
 #include <netinet/in.h>
@@ -204,8 +206,9 @@ TEST_P(DebuggingSwitch, OpensTheInspectorAndTheRemoteOneOnLoopback) {
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(developerExtras(view));
     EXPECT_FALSE(contextMenuSuppressed(view));
+    // The engine lists the page's target under the title it had when the target was made, which may be
+    // none yet: its URL is what always names it.
     const std::string listing = listingWith(port.port(), server.url("/page"));
-    EXPECT_NE(listing.find("The inspected page"), std::string::npos) << listing;
     EXPECT_NE(listing.find(server.url("/page")), std::string::npos) << listing;
 }
 
