@@ -175,6 +175,9 @@ void WebViewDelegate::buildEngineView() {
         mContent.get(), settings));
     g_object_unref(settings);
     mProcessListing.join(mData.ownerID, mView.get());
+    // Fixed for the web view's life ("CreateView" with other origins makes a new one): asked once, not
+    // at every message.
+    mBridgeOrigins = zivo::engine::BridgeOriginsOf(mData.callbackContext);
     mCancellable = GObjectPtr<GCancellable>::adopt(g_cancellable_new());
     if (inspector) OfferInspector(mView.get());
 
@@ -257,13 +260,12 @@ void WebViewDelegate::releaseWaitingLoad() {
 void WebViewDelegate::callPageFunction(const std::string& functionName, const std::string& name, std::string data) {
     if (!hasView()) return;
     // The web process checks the origin of the page it delivers to, which may have moved on by then.
-    const std::string origins = zivo::engine::BridgeOriginsOf(mData.callbackContext);
     if (!WebExtensionInstalled()) {
-        if (origins.empty()) CallPageFunction(mView.get(), functionName, name, data);
+        if (mBridgeOrigins.empty()) CallPageFunction(mView.get(), functionName, name, data);
         return;
     }
     // One message to the page's web process, whose extension calls the function with both texts.
-    GVariant* texts[] = {TextVariant(functionName), TextVariant(name), TextVariant(origins),
+    GVariant* texts[] = {TextVariant(functionName), TextVariant(name), TextVariant(mBridgeOrigins),
                          Utf8BytesVariant(std::move(data))};
     webkit_web_view_send_message_to_page(
         mView.get(), webkit_user_message_new(zivo::bridge::kToPageMessageName, g_variant_new_tuple(texts, 4)), nullptr,

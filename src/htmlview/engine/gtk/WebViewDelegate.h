@@ -95,6 +95,8 @@ private:
     PageEventSink mPageEvents;  // set before the view is made
     bool mDebugMode = false;
     unsigned mSessionGeneration = 0;
+    // The origins the view's bridge is for, as its owner named them when this web view was made.
+    std::string mBridgeOrigins;
     NavigationTracker mNavigation;
     LoadRequests mLoads;
     zivo::bridge::PageCallLog mPageCalls;
